@@ -1,0 +1,32 @@
+// Reading and writing the program's byte files: sound files, image files (atomic saves).
+#pragma once
+
+#include "SoundImage.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace oktu {
+
+// The first bytes of a file, at most maxBytes; nullopt when it cannot be opened for reading.
+// A read that ends early gives the bytes read so far.
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std::size_t maxBytes);
+
+enum class LoadStatus { Accepted, CannotOpen, TooShort, BadSignature, ReadFailed };
+
+// Opens an image file for reading only and checks its size and signature before anything is
+// read into target: target changes only when the file is accepted (or, rarely, when the
+// system fails in the middle of the read: ReadFailed, and target is no longer a whole image).
+LoadStatus LoadImageFile(const QString& path, Image target);
+
+enum class SaveStatus { Saved, CannotOpen, WriteFailed };
+
+// Writes the 1,048,576 bytes atomically: the file appears whole or not at all, and an existing
+// file keeps its bytes when anything fails.
+SaveStatus SaveImageFile(const QString& path, ConstImage image);
+
+} // namespace oktu

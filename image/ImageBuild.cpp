@@ -1,0 +1,22 @@
+// Building an image and judging an image file.
+#include "ImageBuild.h"
+
+namespace oktu {
+
+void BuildImage(Image image, const TrackTimes& times, const ParameterValues& values) {
+    EncodeTrackTable(image, times);
+    EncodeParameters(image, values);
+    // The signature goes in before the checksum is taken, so the checksum covers it.
+    StampSignature(image);
+    StoreChecksum(image, ImageChecksum(image));
+}
+
+ImageFileCheck CheckImageFile(std::uint64_t fileSize,
+                              std::span<const std::uint8_t, kSignatureSize> signatureBytes) {
+    if (fileSize < kImageSize) {
+        return ImageFileCheck::TooShort;
+    }
+    return IsSignature(signatureBytes) ? ImageFileCheck::Accepted : ImageFileCheck::BadSignature;
+}
+
+} // namespace oktu

@@ -1,0 +1,187 @@
+// The module link: port and baud choice, the settings file, the port preparation, the RTS
+// pulse, the response wait, and the program / read / verify dialogues with the module.
+#pragma once
+
+#include "SerialPort.h"
+#include "SoundImage.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace oktu {
+
+namespace text {
+inline constexpr std::string_view kSettingsFileName = "OKTU.ini";
+inline constexpr std::string_view kInitFileError = "Init File could not be opened";
+inline constexpr std::string_view kNoPortSelected = "No serial port selected";
+inline constexpr std::string_view kConnectedTo = "Connected to: ";
+inline constexpr std::string_view kConnectedAt = " at: ";
+inline constexpr std::string_view kDisconnectedTo = "Disconnected to:";
+inline constexpr std::string_view kRtsUnavailable = "RTS line not available on ";
+inline constexpr std::string_view kTransmissionError = "Error during transmission";
+inline constexpr std::string_view kNoRespondLog = "No respond from the modul, operation aborted";
+inline constexpr std::string_view kNoRespondMessage =
+    "Error : No respond from the modul, operation aborted";
+inline constexpr std::string_view kIncompleteBlock =
+    "Error : Incomplete block from the modul, operation aborted";
+// Programming
+inline constexpr std::string_view kModulNotReady = "ERROR : Modul not ready";
+inline constexpr std::string_view kErasingNotPossible =
+    "ERROR : Connectiion failed, erasing not possible";
+inline constexpr std::string_view kErasingInProgress = "Erasing flash in progress";
+inline constexpr std::string_view kErasingCaption = "Erasing flash";
+inline constexpr std::string_view kErasingAborted = "ERROR : Connection failed, erasing aborted";
+inline constexpr std::string_view kErasingDone = "Erasing flash is done";
+inline constexpr std::string_view kProgrammationNotPossible =
+    "ERROR : Connection failed, programmation not possible";
+inline constexpr std::string_view kProgrammingFlash = "Programming Flash";
+inline constexpr std::string_view kProgrammingPage = "Programming page # ";
+inline constexpr std::string_view kWritingFailed = "ERROR : Writing failed";
+inline constexpr std::string_view kCheckingInProgress = "Checking flash in progress";
+inline constexpr std::string_view kCheckingImpossible =
+    "ERROR : Connection failed, Checking impossible";
+inline constexpr std::string_view kProgrammingSuccessful = "Flash Programming successful";
+inline constexpr std::string_view kProgrammingFailed = "Flash Programing failed";
+// Read and verify
+inline constexpr std::string_view kReadingFlash = "Reading Flash";
+inline constexpr std::string_view kReadingAndChecking = "Reading and Checking Flash";
+inline constexpr std::string_view kReadindAndCheckingLog = "Readind and Checking file";
+inline constexpr std::string_view kCheckingFailedAt = "Flash checking  failed at adresse = 0x";
+inline constexpr std::string_view kCheckingSuccessful = "Flash Checking  successful";
+inline constexpr std::string_view kWaiting = "Waiting";
+} // namespace text
+
+// ---- Rates ----------------------------------------------------------------------------------
+inline constexpr int kBaudCount = 4;
+inline constexpr std::array<int, kBaudCount> kBaudRates = {38400, 56000, 57600, 115200};
+inline constexpr std::array<std::string_view, kBaudCount> kBaudEntries = {"38400", "56000",
+                                                                         "57600", "115200"};
+// The rate texts of the connect line: the middle two have no blank before "Bauds".
+inline constexpr std::array<std::string_view, kBaudCount> kBaudTexts = {
+    "38400 Bauds", "56000Bauds", "57600Bauds", "115200 Bauds"};
+inline constexpr int kDefaultBaudIndex = 3; // 115200
+
+// ---- Port list and settings file --------------------------------------------------------------
+inline constexpr std::size_t kShownPorts = 10;
+
+// Sorted case-insensitively; every entry after the tenth blanked (the list keeps its length).
+std::vector<std::string> PortListEntries(std::vector<std::string> names);
+
+struct PortChoice {
+    int portIndex = 0;
+    int baudIndex = kDefaultBaudIndex;
+    bool operator==(const PortChoice&) const = default;
+};
+
+// Two one-digit indexes naming existing entries ("23"); anything else: nullopt.
+std::optional<PortChoice> ParseSettings(std::string_view content, int portCount);
+std::string FormatSettings(PortChoice choice);
+// Read access only; nullopt when missing, unreadable or not valid.
+std::optional<PortChoice> ReadSettingsFile(const std::string& path, int portCount);
+// Replaces the content; false when the file cannot be written.
+bool WriteSettingsFile(const std::string& path, PortChoice choice);
+
+// ---- What the link shows and how time passes ----------------------------------------------------
+enum class ProgressColour { Rest, Failure, Success };
+
+class ModuleView {
+public:
+    virtual ~ModuleView() = default;
+    virtual void AddLogLine(const std::string& line) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetColour(ProgressColour colour) = 0;
+    virtual void SetBarRange(int maximum) = 0;
+    virtual void SetBarPosition(int position) = 0;
+    virtual void ShowMessage(const std::string& message) = 0; // waits until it is closed
+    virtual void ProcessEvents() = 0;                         // let pending events run once
+    virtual void Repaint() = 0;                               // draw the window at once
+    virtual bool AbortRequested() const = 0;
+    virtual void Pause(int milliseconds) = 0;                 // blocks; no events processed
+};
+
+// The port and baud selection of the moment, read from the window's lists (or the command line).
+struct PortSelection {
+    std::optional<int> portIndex; // none when nothing is selected
+    std::string portName;         // the selected entry's text
+    std::optional<int> baudIndex; // none when nothing is selected
+};
+
+class ModuleLink : public SerialPortListener {
+public:
+    // selection is asked each time the link needs the lists' state. settingsPath: "" stores
+    // nothing (the command-line tool).
+    ModuleLink(SerialPort& port, ModuleView& view, std::function<PortSelection()> selection,
+               std::string settingsPath = std::string(text::kSettingsFileName));
+    ~ModuleLink() override;
+
+    SerialPort& Port() { return port_; }
+    ModuleView& View() { return view_; }
+
+    // Sets the chosen port name and rate on the serial layer; false (after the message
+    // "No serial port selected") when there is no port to choose.
+    bool ChoosePort();
+    // The port preparation: choose the port, store the choice, close, open, purge, RTS pulse.
+    // false when the command must stop (no port selected); a serial failure throws SerialError.
+    bool OpenModulePort();
+    // Opens the port when closed, then 100 ms, RTS on, 500 ms, RTS off, 100 ms.
+    void PulseRts();
+    // True when an answer byte is waiting or arrives within timeoutMs; else reports the missing
+    // answer (log line, failure colour, message, events processed once) and gives false.
+    bool WaitForModule(int timeoutMs);
+
+    // SerialPortListener: the connect, disconnect and RTS lines of the status log.
+    void PortOpening(const std::string& name) override;
+    void PortClosed(const std::string& name) override;
+    void RtsUnavailable(const std::string& name) override;
+
+private:
+    SerialPort& port_;
+    ModuleView& view_;
+    std::function<PortSelection()> selection_;
+    std::string settingsPath_;
+};
+
+// ---- Dialogues ---------------------------------------------------------------------------------
+inline constexpr std::size_t kPageSize = 256;
+inline constexpr std::size_t kPageCount = kImageSize / kPageSize; // 4,096
+inline constexpr std::size_t kBlockSize = 256;
+
+enum class ProgramOutcome { Success, ChecksumMismatch, Failed, Aborted };
+
+// The programming dialogue on a prepared port: request, erase, 4,096 pages, the module's check
+// and the checksum comparison with image bytes 0xFFFFE and 0xFFFFF.
+ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image);
+
+enum class ReadOutcome { Complete, NoAnswer, ShortBlock, Aborted };
+
+// The read dialogue on a prepared port: 4,096 blocks of 256 bytes into readBack, each block
+// received first into block (at least 256 bytes).
+ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t> block);
+
+// The first offset where the two images differ, if any.
+std::optional<std::size_t> FirstDifference(ConstImage a, ConstImage b);
+
+enum class VerifyOutcome { Equal, Different, NotRead };
+
+// Prepares the port, reads the flash and compares it with image (the caption, log lines,
+// colours and port closing of the verify).
+VerifyOutcome VerifyModule(ModuleLink& link, ConstImage image, Image readBack,
+                           std::span<std::uint8_t> block);
+
+// ---- The whole commands, shared by the window and the command-line tool ---------------------
+// Each leaves the port closed when it ends normally; a SerialError leaves it as it stands.
+
+// RTS pulse on the chosen port, port preparation, programming, RTS pulse, close.
+// nullopt when it stopped before the dialogue (no port selected).
+std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image);
+// Port preparation, RTS pulse, read, RTS pulse, close, caption "Waiting".
+std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack, std::span<std::uint8_t> block);
+// Verify (port preparation, read, compare), RTS pulse, close.
+std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image readBack,
+                                       std::span<std::uint8_t> block);
+
+} // namespace oktu

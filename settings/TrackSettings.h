@@ -1,0 +1,105 @@
+// The 24 track-settings fields: their table, the text-to-number rule, the number texts, the
+// checks (which return their failure and show nothing) and the duration summary.
+#pragma once
+
+#include "SoundImage.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace oktu {
+
+// ---- Texts the user sees ---------------------------------------------------------------------
+namespace text {
+inline constexpr std::string_view kConversionError = "'%s' is not a valid floating point value";
+inline constexpr std::string_view kTrackOverMemory = "ERROR Track is over memory size";
+inline constexpr std::string_view kTrackOverRange = "ERROR Track is greater than maximum range";
+inline constexpr std::string_view kTimeOverLimits = "ERROR Time over limits";
+inline constexpr std::string_view kGunBeginning =
+    "ERROR Beginning of gun track must be greateror equal to track 22";
+inline constexpr std::string_view kGunShootShort = "ERROR Gun shoot too short";
+inline constexpr std::string_view kBreechBackShort = "ERROR Breech back too short";
+inline constexpr std::string_view kGunShootLong = "ERROR Gun shoot too long";
+inline constexpr std::string_view kBreechBackLong = "ERROR Breech back too long";
+inline constexpr std::string_view kEscInitShort = "ERROR Waiting for ESC Init it too short";
+inline constexpr std::string_view kStopDelayShort = "ERROR Engine Stop Delay it too short";
+inline constexpr std::string_view kCrankingShort = "ERROR Cranking Delay it too short";
+// "ERROR Track" + k + " is too short", "ERROR Track " + k + " is not valid" / " is too short" /
+// " is too long": made by CheckTracks.
+} // namespace text
+
+// ---- The fields -----------------------------------------------------------------------------
+inline constexpr int kTrackFieldCount = 21; // Edit1 to Edit21
+inline constexpr int kFieldCount = 24;      // Edit1 to Edit24
+
+struct FieldInfo {
+    int edit;              // n of EditN, 1 to 24
+    int number;            // field number: 1 to 21, then 26 to 28 for the parameters
+    std::string_view startText;
+    float upperLimit;      // parameters only (20, 2, 0.1); 0 for the track fields
+};
+
+extern const std::array<FieldInfo, kFieldCount> kFields; // in EditN order
+
+// The field number's edit (1 to 24) for a field number text, compared as exact text ("1" to
+// "21", "26" to "28"); nullopt for any other text ("22", "02", ...).
+std::optional<int> EditForFieldNumberText(std::string_view numberText);
+
+// ---- Text to number ---------------------------------------------------------------------------
+// A field text that is not a number. what() is the message with the text in place of %s
+// (without the full stop that the error box appends).
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(std::string text);
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// True when the text has the accepted form: optional spaces, optional sign, digits with an
+// optional point (at least one digit), optional exponent, optional spaces. The point is the
+// only decimal separator.
+bool IsNumberText(std::string_view text);
+// The nearest single-precision value to the text; throws ConversionError.
+float TextToFloat(std::string_view text);
+// The value of the text at the widest precision at hand (for the duration summary).
+long double TextToWide(std::string_view text);
+
+// ---- Number texts -----------------------------------------------------------------------------
+// Rounds the exact value half away from zero to `decimals` places; "" for zero; no leading zero
+// before the point, no trailing zeros after it (".5", "-.008", ".13", "12.346").
+std::string FormatNumber(float value, int decimals);
+inline std::string FormatTrackTime(float seconds) { return FormatNumber(seconds, 3); } // "##.###"
+inline std::string FormatParameter(float seconds) { return FormatNumber(seconds, 2); } // "##.##"
+
+// ---- Checks -----------------------------------------------------------------------------------
+struct CheckFailure {
+    std::string message;
+    int focusEdit; // the field to focus, 1 to 24
+    bool operator==(const CheckFailure&) const = default;
+};
+
+// The full check of the 21 track times; the first rule that fails.
+std::optional<CheckFailure> CheckTracks(const TrackTimes& t);
+// The lower bounds of the three parameters; the first rule that fails.
+std::optional<CheckFailure> CheckParameters(const ParameterValues& p);
+// The per-field check while typing (call it only while the tests switch is on): converts the
+// text (may throw ConversionError) and returns the warning to show, if any.
+std::optional<std::string_view> CheckTrackField(std::string_view text, int n);
+// The parameter limit check (call it only while the tests switch is on).
+std::optional<std::string_view> CheckParameterLimit(float value, float upperLimit);
+
+// ---- Duration summary -------------------------------------------------------------------------
+using TrackTexts = std::array<std::string, kTrackFieldCount>; // texts of Edit1 to Edit21
+
+// The status-log entries of the duration summary, in order: the heading, the cranking line, the
+// 16 track lines joined by CR LF as one entry, the engine stop, gun shoot and breech back lines.
+// Throws ConversionError at the first text taking part in a duration that is not a number.
+std::vector<std::string> DurationSummary(const TrackTexts& texts);
+
+} // namespace oktu
