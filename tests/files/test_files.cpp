@@ -1,0 +1,310 @@
+// Tests of the byte files: reading a file's start, loading image files and saving them atomically.
+#include "ImageFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace oktu;
+
+Q_DECLARE_METATYPE(oktu::LoadStatus)
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes RandomBytes(std::size_t size, quint32 seed) {
+    QRandomGenerator random(seed);
+    Bytes bytes(size);
+    std::generate(bytes.begin(), bytes.end(),
+                  [&] { return static_cast<std::uint8_t>(random.bounded(256)); });
+    return bytes;
+}
+
+Bytes SignedImage(quint32 seed) {
+    Bytes image = RandomBytes(kImageSize, seed);
+    StampSignature(Image{image.data(), kImageSize});
+    return image;
+}
+
+bool WriteFile(const QString& path, const Bytes& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+Bytes ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray all = file.readAll();
+    return Bytes(all.begin(), all.end());
+}
+
+QStringList Entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
+}
+
+// Writes past a small size fail with EFBIG, for root too, instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+// Root ignores permission bits: take the identity of an ordinary user while a file is opened.
+class OrdinaryUser {
+  public:
+    OrdinaryUser() {
+        if (geteuid() == 0) {
+            dropped_ = setegid(65534) == 0 && seteuid(65534) == 0;
+        }
+    }
+    ~OrdinaryUser() {
+        if (geteuid() != 0 && getuid() == 0) {
+            [[maybe_unused]] const int u = seteuid(0);
+            [[maybe_unused]] const int g = setegid(0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    bool permissionsApply() const { return geteuid() != 0; }
+
+  private:
+    bool dropped_ = false;
+};
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readFileStart_data();
+    void readFileStart();
+    void readFileStartMissing();
+
+    void loadImageFile_data();
+    void loadImageFile();
+    void loadReadOnlyFile();
+
+    void saveNewFile();
+    void saveOverExistingFile();
+    void saveIntoMissingDirectory();
+    void saveFailingWrite_data();
+    void saveFailingWrite();
+};
+
+void TestFiles::readFileStart_data() {
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<qsizetype>("maxBytes");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("cut at max") << 10 << qsizetype{4} << 4;
+    QTest::newRow("whole short file") << 10 << qsizetype{100} << 10;
+    QTest::newRow("empty file") << 0 << qsizetype{100} << 0;
+    QTest::newRow("max zero") << 10 << qsizetype{0} << 0;
+    QTest::newRow("exactly max") << 65536 << qsizetype{65536} << 65536;
+    QTest::newRow("sound-sized") << 200000 << qsizetype{0xFFFFF} << 200000;
+    QTest::newRow("longer than the import reads") << 2000000 << qsizetype{0xFFFFF} << 0xFFFFF;
+}
+
+void TestFiles::readFileStart() {
+    QFETCH(int, fileSize);
+    QFETCH(qsizetype, maxBytes);
+    QFETCH(int, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("sound.wav");
+    const Bytes content = RandomBytes(static_cast<std::size_t>(fileSize), 5);
+    QVERIFY(WriteFile(path, content));
+
+    const auto bytes = ReadFileStart(path, static_cast<std::size_t>(maxBytes));
+    QVERIFY(bytes.has_value());
+    QCOMPARE(bytes->size(), static_cast<std::size_t>(expected));
+    QVERIFY(std::equal(bytes->begin(), bytes->end(), content.begin()));
+}
+
+void TestFiles::readFileStartMissing() {
+    QTemporaryDir dir;
+    QVERIFY(!ReadFileStart(dir.filePath("none.wav"), 100).has_value());
+    QVERIFY(!ReadFileStart(dir.path(), 100).has_value()); // a directory is no file
+}
+
+void TestFiles::loadImageFile_data() {
+    QTest::addColumn<qsizetype>("fileSize"); // -1: no file at all
+    QTest::addColumn<qsizetype>("corruptAt");
+    QTest::addColumn<LoadStatus>("status");
+
+    const qsizetype none = -1;
+    QTest::newRow("1,048,576") << qsizetype{1048576} << none << LoadStatus::Accepted;
+    QTest::newRow("1,048,577: the rest ignored")
+        << qsizetype{1048577} << none << LoadStatus::Accepted;
+    QTest::newRow("1,048,575") << qsizetype{1048575} << none << LoadStatus::TooShort;
+    QTest::newRow("empty") << qsizetype{0} << none << LoadStatus::TooShort;
+    QTest::newRow("0xFFFF8 not zero")
+        << qsizetype{1048576} << qsizetype{0xFFFF8} << LoadStatus::BadSignature;
+    QTest::newRow("first letter") << qsizetype{2000000} << qsizetype{0xFFFF0}
+                                  << LoadStatus::BadSignature;
+    QTest::newRow("missing file") << none << none << LoadStatus::CannotOpen;
+}
+
+void TestFiles::loadImageFile() {
+    QFETCH(qsizetype, fileSize);
+    QFETCH(qsizetype, corruptAt);
+    QFETCH(LoadStatus, status);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("image.bin");
+    Bytes content = SignedImage(11);
+    if (fileSize >= 0) {
+        content.resize(static_cast<std::size_t>(fileSize), 0x77);
+        if (corruptAt >= 0) {
+            content[static_cast<std::size_t>(corruptAt)] ^= 0x01;
+        }
+        QVERIFY(WriteFile(path, content));
+    }
+
+    Bytes target(kImageSize, 0x5A);
+    QCOMPARE(LoadImageFile(path, Image{target.data(), kImageSize}), status);
+
+    if (status == LoadStatus::Accepted) {
+        QVERIFY(std::equal(target.begin(), target.end(), content.begin()));
+    } else {
+        QVERIFY2(
+            std::all_of(target.begin(), target.end(), [](std::uint8_t b) { return b == 0x5A; }),
+            "a refused file leaves the target untouched");
+    }
+}
+
+void TestFiles::loadReadOnlyFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("image.bin");
+    const Bytes content = SignedImage(12);
+    QVERIFY(WriteFile(path, content));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther |
+                                                  QFile::ExeGroup));
+
+    Bytes target(kImageSize, 0);
+    LoadStatus status = LoadStatus::CannotOpen;
+    bool permissionsApplied = false;
+    {
+        const OrdinaryUser user;
+        permissionsApplied = user.permissionsApply();
+        if (permissionsApplied) {
+            // The fixture holds only if this user may read the file but not write it.
+            QFile probe(path);
+            permissionsApplied = probe.open(QIODevice::ReadOnly);
+            probe.close();
+            permissionsApplied = permissionsApplied && !probe.open(QIODevice::ReadWrite);
+        }
+        status = LoadImageFile(path, Image{target.data(), kImageSize});
+    }
+    if (!permissionsApplied) {
+        qWarning(
+            "permission bits do not apply to this user: the file was opened with them ignored");
+    }
+    QCOMPARE(status, LoadStatus::Accepted);
+    QVERIFY(target == content);
+}
+
+void TestFiles::saveNewFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("new.bin");
+    const Bytes image = SignedImage(21);
+
+    QCOMPARE(SaveImageFile(path, ConstImage{image.data(), kImageSize}), SaveStatus::Saved);
+    QVERIFY(ReadFile(path) == image);
+    QCOMPARE(Entries(dir.path()), QStringList{"new.bin"});
+}
+
+void TestFiles::saveOverExistingFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("old.bin");
+    QVERIFY(WriteFile(path, RandomBytes(2 * kImageSize, 22))); // longer than an image
+    const Bytes image = SignedImage(23);
+
+    QCOMPARE(SaveImageFile(path, ConstImage{image.data(), kImageSize}), SaveStatus::Saved);
+    QVERIFY2(ReadFile(path) == image, "the old file is replaced whole, its tail included");
+    QCOMPARE(Entries(dir.path()), QStringList{"old.bin"});
+}
+
+void TestFiles::saveIntoMissingDirectory() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Bytes image = SignedImage(24);
+
+    QCOMPARE(SaveImageFile(dir.filePath("missing/new.bin"), ConstImage{image.data(), kImageSize}),
+             SaveStatus::CannotOpen);
+    QVERIFY(Entries(dir.path()).isEmpty());
+}
+
+void TestFiles::saveFailingWrite_data() {
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("over an old file") << true;
+    QTest::newRow("new file") << false;
+}
+
+void TestFiles::saveFailingWrite() {
+    QFETCH(bool, oldFile);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("image.bin");
+    const Bytes old = SignedImage(31);
+    if (oldFile) {
+        QVERIFY(WriteFile(path, old));
+    }
+    const Bytes image = SignedImage(32);
+
+    SaveStatus status = SaveStatus::Saved;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        status = SaveImageFile(path, ConstImage{image.data(), kImageSize});
+    }
+    QCOMPARE(status, SaveStatus::WriteFailed);
+    if (oldFile) {
+        QVERIFY2(ReadFile(path) == old, "the old file keeps its bytes");
+        QCOMPARE(Entries(dir.path()), QStringList{"image.bin"});
+    } else {
+        QVERIFY2(Entries(dir.path()).isEmpty(), "no file, whole or partial, is left");
+    }
+}
+
+QTEST_APPLESS_MAIN(TestFiles)
+#include "test_files.moc"
