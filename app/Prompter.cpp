@@ -1,0 +1,104 @@
+// The Qt dialogs behind the Prompter, and the box title and error text rules.
+#include "Prompter.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace oktu {
+
+namespace {
+QString BoxTitle() {
+    return ApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+} // namespace
+
+QString QtFilter(const QString& filter) {
+    const auto parts = filter.split('|');
+    if (parts.size() != 2) {
+        return filter;
+    }
+    return QStringLiteral("%1 (%2)").arg(parts[0], parts[1]);
+}
+
+QString ApplicationName(const QString& programFileName) {
+    const QString stem = programFileName.section('.', 0, 0);
+    if (stem.isEmpty()) {
+        return stem;
+    }
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar('.')) {
+        return message + '.';
+    }
+    return message;
+}
+
+void QtPrompter::Message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, BoxTitle(), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+Answer QtPrompter::Question(const QString& text, Buttons buttons) {
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    switch (buttons) {
+    case Buttons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::RetryCancel:
+        set = QMessageBox::Retry | QMessageBox::Cancel;
+        break;
+    case Buttons::Ok:
+        set = QMessageBox::Ok;
+        break;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Info"), text, set, parent_);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return buttons == Buttons::RetryCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+void QtPrompter::Error(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, BoxTitle(), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+std::optional<QString> QtPrompter::OpenFile(const QString& filter) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QtFilter(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtPrompter::SaveFile(const QString& filter,
+                                            const QString& defaultExtension) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QtFilter(filter));
+    dialog.setDefaultSuffix(defaultExtension); // also asks before overwriting an existing file
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+} // namespace oktu

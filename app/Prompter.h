@@ -1,0 +1,57 @@
+// The one seam through which the window asks the user: message, question and error boxes, and
+// the open and save file choices.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace oktu {
+
+enum class Buttons { YesNo, RetryCancel, Ok };
+enum class Answer { Yes, No, Retry, Cancel, Ok };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A text and an OK button, titled with the application's name, no icon.
+    virtual void Message(const QString& text) = 0;
+    // A text, the title "Info", a question icon and the buttons named.
+    virtual Answer Question(const QString& text, Buttons buttons) = 0;
+    // An error that ended a command: the text as shown, an error icon, titled with the
+    // application's name.
+    virtual void Error(const QString& text) = 0;
+    // filter in the form "Description|pattern"; nullopt when the user cancels.
+    virtual std::optional<QString> OpenFile(const QString& filter) = 0;
+    // Asks before overwriting; a name typed without an extension gets defaultExtension.
+    virtual std::optional<QString> SaveFile(const QString& filter,
+                                            const QString& defaultExtension) = 0;
+};
+
+// The Qt dialogs.
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget* parent) : parent_(parent) {}
+    void Message(const QString& text) override;
+    Answer Question(const QString& text, Buttons buttons) override;
+    void Error(const QString& text) override;
+    std::optional<QString> OpenFile(const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& filter,
+                                    const QString& defaultExtension) override;
+
+private:
+    QWidget* parent_;
+};
+
+// "Fichier bin|*.*bin" -> "Fichier bin (*.*bin)".
+QString QtFilter(const QString& filter);
+// The box title: the program file's name up to its first full stop, first letter as it stands,
+// the other letters in lower case ("OKTU.exe" -> "Oktu").
+QString ApplicationName(const QString& programFileName);
+// An error's message as the error box shows it: a full stop appended when the message ends in
+// a character that sorts after the full stop.
+QString ErrorBoxText(const QString& message);
+
+} // namespace oktu

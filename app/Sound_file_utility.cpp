@@ -1,0 +1,830 @@
+// The main window: its controls, its state, the buffers, and the commands that glue the image,
+// settings and link rooms to what the user sees.
+#include "Sound_file_utility.h"
+
+#include "ImageBuild.h"
+#include "ImageFiles.h"
+#include "SoundImport.h"
+#include "TrackSettings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QThread>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+// The pictures live in this static library; a library's resources must be registered by hand.
+static void InitWindowResources() { Q_INIT_RESOURCE(resources); }
+
+namespace oktu {
+
+std::uint8_t* ImageBuffer = nullptr;
+std::uint8_t* ReadBackBuffer = nullptr;
+std::uint8_t* BlockBuffer = nullptr;
+
+void AllocateImageBuffers() {
+    if (ImageBuffer != nullptr) {
+        return;
+    }
+    // Zero-filled, so that images built from the same inputs are the same bytes.
+    ImageBuffer = new std::uint8_t[kImageSize]();
+    ReadBackBuffer = new std::uint8_t[kImageSize]();
+    BlockBuffer = new std::uint8_t[kImageSize]();
+}
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QFont Font(const QStringList& families, int pixelSize) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont SansSerif(int pixelSize) {
+    return Font({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Sans Serif"}, pixelSize);
+}
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+void SetBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+// ---- How the module link shows itself in the window ---------------------------------------------
+class TForm1::WindowView : public ModuleView {
+public:
+    explicit WindowView(TForm1& form) : f_(form) {}
+    void AddLogLine(const std::string& line) override { f_.AddLogLine(QString::fromStdString(line)); }
+    void SetCaption(const std::string& caption) override {
+        f_.GroupBoxProgress->setTitle(QString::fromStdString(caption));
+    }
+    void SetColour(ProgressColour colour) override { f_.SetProgressColour(colour); }
+    void SetBarRange(int maximum) override { f_.ProgressBar1->setRange(0, maximum); }
+    void SetBarPosition(int position) override { f_.ProgressBar1->setValue(position); }
+    void ShowMessage(const std::string& message) override {
+        f_.Message(QString::fromStdString(message));
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void Repaint() override { f_.repaint(); }
+    bool AbortRequested() const override { return f_.AbortRequested; }
+    void Pause(int milliseconds) override {
+        if (f_.deps_.pause) {
+            f_.deps_.pause(milliseconds);
+        } else {
+            QThread::msleep(static_cast<unsigned long>(milliseconds));
+        }
+    }
+
+private:
+    TForm1& f_;
+};
+
+// ---- The busy state of a module task: left however the task ends --------------------------------
+class TForm1::BusyState {
+public:
+    explicit BusyState(TForm1& form) : f_(form) {
+        f_.AbortButton->show();
+        f_.AbortRequested = false;
+        f_.Panel2->setEnabled(false);
+        f_.Panel1->setEnabled(false);
+        f_.TaskRunning = true;
+    }
+    ~BusyState() {
+        f_.AbortButton->hide();
+        f_.Panel2->setEnabled(true);
+        f_.Panel1->setEnabled(true);
+        f_.TaskRunning = false;
+        if (f_.closeAfterTask_) {
+            // The user asked to close during the task: close once back in the event loop.
+            QMetaObject::invokeMethod(&f_, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+    BusyState(const BusyState&) = delete;
+    BusyState& operator=(const BusyState&) = delete;
+
+private:
+    TForm1& f_;
+};
+
+// ---- Construction --------------------------------------------------------------------------------
+TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
+    AllocateImageBuffers();
+    InitWindowResources();
+    if (deps_.prompter == nullptr) {
+        ownPrompter_ = std::make_unique<QtPrompter>(this);
+    }
+    prompter_ = deps_.prompter != nullptr ? deps_.prompter : ownPrompter_.get();
+    if (deps_.port == nullptr) {
+        ownPort_ = std::make_unique<QtSerialPort>();
+    }
+    port_ = deps_.port != nullptr ? deps_.port : ownPort_.get();
+    view_ = std::make_unique<WindowView>(*this);
+    link_ = std::make_unique<ModuleLink>(*port_, *view_, [this] { return CurrentSelection(); },
+                                         deps_.settingsPath);
+
+    BuildControls();
+    log_ = QStringList{QString()}; // the status log starts with one empty line
+    Memo1->setPlainText(QString());
+    InitForm();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    setObjectName("Form1");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(825, 546);
+    setFont(SansSerif(11));
+    SetBackground(this, looks::kWindow);
+    setWindowIcon(QIcon(":/icons/oktu.svg"));
+
+    auto button = [](QWidget* parent, const char* name, const QString& caption,
+                     const char* theme, const char* fallback, QRect geometry) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setIcon(QIcon::fromTheme(theme, QIcon(QString(":/icons/") + fallback)));
+        b->setIconSize(QSize(20, 20));
+        b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                : Qt::ToolButtonTextBesideIcon);
+        b->setFocusPolicy(Qt::NoFocus); // picture buttons never take the keyboard focus
+        b->setAutoRaise(false);
+        b->setGeometry(geometry);
+        return b;
+    };
+    auto label = [](QWidget* parent, const QString& text, int x, int y) {
+        auto* l = new QLabel(text, parent);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, 825, 33);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetBackground(Panel1, looks::kRest);
+    OpenWave = button(Panel1, "OpenWave", "Open Original  Sound File", "audio-x-generic",
+                      "wave.svg", {48, 0, 193, 33});
+    OpenWave->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
+    BuildFile = button(Panel1, "BuildFile", "Build and Save  File", "document-save", "save.svg",
+                       {320, 0, 201, 33});
+    OpenBin = button(Panel1, "OpenBin", "Open  File", "document-open", "open.svg",
+                     {592, 0, 185, 33});
+
+    // Track ends.
+    GroupBox1 = new QGroupBox("Track End  ....  sec . ms", this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(16, 48, 161, 465);
+    static constexpr int kEditTops[18] = {28,  52,  75,  99,  123, 147, 171, 195, 219,
+                                          243, 267, 291, 315, 339, 363, 387, 411, 435};
+    static constexpr int kLabelTops[18] = {30,  55,  80,  104, 128, 152, 176, 200, 224,
+                                           251, 273, 297, 321, 345, 368, 392, 417, 439};
+    auto edit = [this](QWidget* parent, int n, int x, int y) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("Edit%1").arg(n));
+        e->setGeometry(x, y, 65, 21);
+        edits_[static_cast<std::size_t>(n - 1)] = e;
+        return e;
+    };
+    for (int i = 0; i < 18; ++i) {
+        edit(GroupBox1, i + 1, 80, kEditTops[i]);
+        QLabel* number = label(GroupBox1, QStringLiteral("#%1").arg(i + 1), 56, kLabelTops[i]);
+        SetTextColour(number, i == 0    ? looks::kCranking
+                              : i == 1  ? looks::kSelected
+                              : i == 17 ? looks::kStop
+                                        : looks::kMenuHighlight);
+    }
+    SetTextColour(label(GroupBox1, "Cranking", 8, 30), looks::kCranking);
+    SetTextColour(label(GroupBox1, "Track", 8, 55), looks::kMenuHighlight);
+    SetTextColour(label(GroupBox1, "Track", 16, 417), looks::kMenuHighlight);
+    SetTextColour(label(GroupBox1, "Stop", 16, 439), looks::kStop);
+    auto* bevel = new QFrame(GroupBox1);
+    bevel->setGeometry(24, 80, 9, 329);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    // Gun track.
+    GroupBox4 = new QGroupBox("Gun Track  ................ sec . ms ", this);
+    GroupBox4->setObjectName("GroupBox4");
+    GroupBox4->setGeometry(208, 48, 185, 121);
+    label(GroupBox4, "Beginning  ", 24, 32);
+    edit(GroupBox4, 19, 104, 32);
+    label(GroupBox4, "Breech Back ", 24, 56);
+    edit(GroupBox4, 20, 104, 55);
+    label(GroupBox4, "End of Shoot  ", 24, 80);
+    edit(GroupBox4, 21, 104, 80);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(400, 48, 129, 121);
+    Image1->setPixmap(QIcon(":/icons/waveform.svg").pixmap(QSize(129, 121)));
+    Image1->setScaledContents(true);
+
+    ClearButton = button(this, "ClearButton", "Clear tracks", "edit-clear", "clear.svg",
+                         {216, 176, 97, 30});
+    ClearButton->setToolTip("Clear all data tracks");
+
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setGeometry(352, 192, 17, 17);
+    CheckBox1->setChecked(true);
+    CheckBox1->setFocusPolicy(Qt::ClickFocus); // not a keyboard tab stop
+    LabelTest = label(this, "Tests  On /Off", 376, 192);
+    LabelTest->setObjectName("LabelTest");
+
+    // Parameters.
+    GroupBox2 = new QGroupBox("Parameters  .....................   sec", this);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(208, 216, 273, 105);
+    label(GroupBox2, "Waiting for ESC Init", 16, 24);
+    edit(GroupBox2, 22, 120, 24);
+    label(GroupBox2, "2 to 20 sec", 192, 24);
+    label(GroupBox2, "Engine Stop Delay", 16, 48);
+    edit(GroupBox2, 23, 120, 48);
+    label(GroupBox2, "0.05 to 2 sec", 192, 48);
+    label(GroupBox2, "Cranking Filter", 16, 72);
+    edit(GroupBox2, 24, 120, 71);
+    label(GroupBox2, "0.01 to 0.1 sec", 192, 72);
+
+    // Module commands.
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName("Panel2");
+    Panel2->setGeometry(192, 328, 313, 57);
+    SetBackground(Panel2, looks::kRest);
+    Label35 = label(Panel2, "FLASH ", 144, 1);
+    Label35->setObjectName("Label35");
+    Label35->setFont(SansSerif(8));
+    Label35->adjustSize();
+    ProgramFlash = button(Panel2, "ProgramFlash", "Program", "go-down", "program.svg",
+                          {24, 24, 81, 33});
+    ProgramFlash->setToolTip("Program flash");
+    ReadFlash = button(Panel2, "ReadFlash", "Read", "go-up", "read.svg", {120, 24, 81, 33});
+    ReadFlash->setToolTip("Read flash");
+    VerifyFlashClick = button(Panel2, "VerifyFlashClick", "Verify", "dialog-ok", "verify.svg",
+                              {216, 24, 81, 33});
+    VerifyFlashClick->setToolTip("Verify program");
+
+    // Progress box.
+    GroupBoxProgress = new QGroupBox(Q(text::kWaiting), this);
+    GroupBoxProgress->setObjectName("GroupBoxProgress");
+    GroupBoxProgress->setGeometry(184, 392, 329, 57);
+    GroupBoxProgress->setFont(SansSerif(13));
+    GroupBoxProgress->setAutoFillBackground(true);
+    ProgressBar1 = new QProgressBar(GroupBoxProgress);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(16, 24, 297, 25);
+    ProgressBar1->setRange(0, static_cast<int>(kImageSize));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    // Port and rate.
+    Label30 = label(this, "Port", 240, 456);
+    Label30->setObjectName("Label30");
+    cmbPort = new QListWidget(this);
+    cmbPort->setObjectName("cmbPort");
+    cmbPort->setGeometry(192, 474, 129, 57);
+    AbortButton = button(this, "AbortButton", QString(), "process-stop", "abort.svg",
+                         {328, 472, 41, 33});
+    AbortButton->setIconSize(QSize(28, 28));
+    Label37 = label(this, "Baud rate", 424, 456);
+    Label37->setObjectName("Label37");
+    lstBaudRate = new QListWidget(this);
+    lstBaudRate->setObjectName("lstBaudRate");
+    lstBaudRate->setGeometry(376, 474, 129, 57);
+    for (auto entry : kBaudEntries) {
+        lstBaudRate->addItem(Q(entry));
+    }
+    for (QListWidget* list : {cmbPort, lstBaudRate}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setFont(SansSerif(11));
+        list->setUniformItemSizes(true);
+        list->setStyleSheet("QListWidget::item { height: 13px; padding: 0px; }");
+    }
+
+    // Status log.
+    Panel3 = new QLabel("STATUS INFORMATIONS", this);
+    Panel3->setObjectName("Panel3");
+    Panel3->setGeometry(536, 40, 265, 25);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel3->setAlignment(Qt::AlignCenter);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setGeometry(528, 72, 281, 465);
+    Memo1->setReadOnly(true);
+    Memo1->setTabChangesFocus(false); // the status log keeps the Tab key
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setFont(Font({"Arial", "Liberation Sans", "DejaVu Sans"}, 13));
+    {
+        QPalette p = Memo1->palette();
+        p.setColor(QPalette::Base, looks::kLogBackground);
+        p.setColor(QPalette::Text, looks::kLogText);
+        Memo1->setPalette(p);
+    }
+
+    // Web link.
+    Label29 = new QLabel(this);
+    Label29->setObjectName("Label29");
+    Label29->setGeometry(8, 520, 175, 18);
+    Label29->setFont(Font({"Comic Sans MS", "Comic Neue", "DejaVu Sans"}, 13));
+    SetTextColour(Label29, Qt::blue);
+    Label29->setText(QStringLiteral(OKTU_GUIDE_URL).isEmpty() ? QStringLiteral("OKTU user guide")
+                                                              : QStringLiteral(OKTU_GUIDE_URL));
+    Label29->setCursor(Qt::PointingHandCursor);
+    Label29->installEventFilter(this);
+
+    // Keyboard order: the gun track, the parameters, the log, the lists, then the track ends.
+    std::vector<QWidget*> order = {Edit(19), Edit(20), Edit(21), Edit(22), Edit(23), Edit(24),
+                                   Memo1,    cmbPort,  lstBaudRate};
+    for (int n = 1; n <= 18; ++n) {
+        order.push_back(Edit(n));
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+
+    // Wiring.
+    auto on = [this](QToolButton* b, void (TForm1::*handler)()) {
+        connect(b, &QToolButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    on(OpenWave, &TForm1::OpenWaveClick);
+    on(BuildFile, &TForm1::BuildFileClick);
+    on(OpenBin, &TForm1::OpenBinClick);
+    on(ClearButton, &TForm1::ClearButtonClick);
+    on(ProgramFlash, &TForm1::ProgramFlashClick);
+    on(ReadFlash, &TForm1::ReadFlashClick);
+    on(VerifyFlashClick, &TForm1::VerifyFlashClickClick);
+    on(AbortButton, &TForm1::AbortButtonClick);
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBox1Click(); }); });
+    for (int n = 1; n <= kFieldCount; ++n) {
+        connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { FieldChange(n); });
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstShow_) {
+        firstShow_ = false;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        Edit(19)->setFocus();
+    }
+}
+
+// ---- Shared conventions -----------------------------------------------------------------------------
+void TForm1::Guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        prompter_->Error(ErrorBoxText(QString::fromStdString(e.what())));
+    } catch (...) {
+        prompter_->Error(QString());
+    }
+}
+
+void TForm1::Message(const QString& text) { prompter_->Message(text); }
+
+void TForm1::AddLogLine(const QString& line) {
+    log_.append(line.split(QStringLiteral("\r\n")));
+    Memo1->setPlainText(log_.join('\n'));
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+}
+
+void TForm1::ClearLog() {
+    log_.clear();
+    Memo1->clear();
+}
+
+void TForm1::SetProgressColour(ProgressColour colour) {
+    progressColour_ = colour == ProgressColour::Rest      ? looks::kRest
+                      : colour == ProgressColour::Failure ? looks::kFailure
+                                                          : looks::kSuccess;
+    QPalette p = GroupBoxProgress->palette();
+    p.setColor(QPalette::Window, progressColour_);
+    GroupBoxProgress->setPalette(p);
+}
+
+void TForm1::SetTitleFile(const QString& path) {
+    setWindowTitle(QString(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path));
+}
+
+QString TForm1::GuideUrl() const {
+    const QString configured = QStringLiteral(OKTU_GUIDE_URL);
+    if (!configured.isEmpty()) {
+        return configured;
+    }
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/oktu-guide.html")
+        .toString();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label29 && event->type() == QEvent::MouseButtonRelease) {
+        Guarded([this] { Label29Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Label29Click() { QDesktopServices::openUrl(QUrl(GuideUrl())); }
+
+void TForm1::AbortButtonClick() {
+    if (prompter_->Question(text::kAbortQuestion, Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    AbortRequested = true;
+    GroupBoxProgress->setTitle(Q(text::kWaiting));
+    AddLogLine(text::kTaskAborted);
+    ProgressBar1->setValue(0);
+}
+
+// ---- Start and close --------------------------------------------------------------------------------
+void TForm1::InitForm() {
+    // Field texts are read and written with "." whatever the desktop's regional settings: the
+    // settings room's conversions never consult the locale, and Qt's formatting uses C.
+    QLocale::setDefault(QLocale::c());
+    setWindowTitle(text::kTitle);
+    SetProgressColour(ProgressColour::Rest);
+    for (const FieldInfo& field : kFields) {
+        Edit(field.edit)->setText(Q(field.startText));
+    }
+    SoundLoaded = false;
+    ImageLoaded = false;
+    SetupPortList();
+    SummaryEnabled = true;
+    Modified = false;
+    ImageReady = false;
+    if (!TaskRunning) { // "Clear tracks" during a task keeps the way to abort it
+        AbortButton->hide();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (TaskRunning) {
+        // The window closes once the task has returned; the image being sent stays as it is.
+        event->ignore();
+        Guarded([this] {
+            if (prompter_->Question(text::kAbortQuestion, Buttons::YesNo) == Answer::Yes) {
+                AbortRequested = true;
+                GroupBoxProgress->setTitle(Q(text::kWaiting));
+                AddLogLine(text::kTaskAborted);
+                ProgressBar1->setValue(0);
+                closeAfterTask_ = true;
+            }
+        });
+        return;
+    }
+    closeAfterTask_ = false;
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (!Modified) {
+        return;
+    }
+    if (prompter_->Question(text::kCloseQuestion, Buttons::YesNo) == Answer::Yes) {
+        BuildAndSave();
+    }
+}
+
+// ---- The fields -------------------------------------------------------------------------------------
+void TForm1::FieldChange(int n) {
+    Guarded([this, n] {
+        if (n <= kTrackFieldCount) {
+            TrackFieldReaction(n);
+        } else {
+            ParameterFieldReaction(n);
+        }
+    });
+}
+
+void TForm1::TrackFieldReaction(int n) {
+    const std::string value = Edit(n)->text().toStdString();
+    if (value.empty()) {
+        return;
+    }
+    if (CheckBox1->isChecked()) {
+        if (auto warning = CheckTrackField(value, n)) {
+            Message(Q(*warning));
+        }
+    }
+    Modified = true;
+    ShowDurations();
+}
+
+void TForm1::ParameterFieldReaction(int n) {
+    Modified = true;
+    const std::string value = Edit(n)->text().toStdString();
+    if (value.empty()) {
+        return;
+    }
+    const float v = TextToFloat(value);
+    if (CheckBox1->isChecked()) {
+        if (auto warning = CheckParameterLimit(v, kFields[static_cast<std::size_t>(n - 1)].upperLimit)) {
+            Message(Q(*warning));
+        }
+    }
+}
+
+void TForm1::ShowDurations() {
+    if (!SummaryEnabled) {
+        return;
+    }
+    ClearLog();
+    TrackTexts texts;
+    for (int n = 1; n <= kTrackFieldCount; ++n) {
+        texts[static_cast<std::size_t>(n - 1)] = Edit(n)->text().toStdString();
+    }
+    for (const std::string& entry : DurationSummary(texts)) {
+        AddLogLine(QString::fromStdString(entry));
+    }
+}
+
+void TForm1::FocusField(const QString& number) {
+    if (auto edit = EditForFieldNumberText(number.toStdString())) {
+        Edit(*edit)->setFocus();
+    }
+}
+
+void TForm1::ClearButtonClick() {
+    if (prompter_->Question(text::kClearQuestion, Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    InitForm();
+    Edit(1)->setFocus();
+}
+
+void TForm1::CheckBox1Click() {
+    if (CheckBox1->isChecked()) {
+        AddLogLine(text::kTestsEnabled);
+        Message(text::kTestsEnabled);
+    } else {
+        AddLogLine(text::kTestsDisabledLog);
+        Message(text::kTestsDisabledMessage);
+    }
+}
+
+// ---- Sound import, build and save, image open ----------------------------------------------------------
+void TForm1::OpenWaveClick() {
+    SetProgressColour(ProgressColour::Rest);
+    const auto path = prompter_->OpenFile(text::kWaveFilter);
+    if (!path) {
+        return;
+    }
+    const auto bytes = ReadFileStart(*path, kImportReadSize);
+    if (!bytes) {
+        Message(text::kCannotOpenFile);
+        return;
+    }
+    ClearLog();
+    AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(*path));
+    SetTitleFile(*path);
+    if (Edit(1)->text().isEmpty()) {
+        AddLogLine(text::kFillAllFields);
+        AddLogLine(text::kPressBuild);
+    }
+    if (ImportSound(ImageOf(ImageBuffer), *bytes) == ImportResult::TooLong) {
+        Message(text::kSoundTooLong);
+        return;
+    }
+    Edit(1)->setFocus();
+    SoundLoaded = true;
+    // The import replaced the parameters, signature and checksum: the image must be built again
+    // before it is programmed or the window closes.
+    Modified = true;
+}
+
+void TForm1::BuildFileClick() {
+    SetProgressColour(ProgressColour::Rest);
+    BuildAndSave();
+}
+
+TForm1::BuildResult TForm1::BuildAndSave() {
+    ShowDurations();
+    if (!SoundLoaded && !ImageLoaded) {
+        Message(text::kOpenSoundFirst);
+        return BuildResult::NotBuilt;
+    }
+    TrackTimes times{};
+    ParameterValues values{};
+    for (int n = 1; n <= kFieldCount; ++n) {
+        const float v = TextToFloat(Edit(n)->text().toStdString());
+        if (n <= kTrackFieldCount) {
+            times[static_cast<std::size_t>(n)] = v;
+        } else {
+            values[static_cast<std::size_t>(n - kTrackFieldCount - 1)] = v;
+        }
+    }
+    if (CheckBox1->isChecked()) {
+        std::optional<CheckFailure> failure = CheckTracks(times);
+        if (!failure) {
+            failure = CheckParameters(values);
+        }
+        if (failure) {
+            Message(QString::fromStdString(failure->message));
+            Edit(failure->focusEdit)->setFocus();
+            return BuildResult::NotBuilt;
+        }
+    }
+    BuildImage(ImageOf(ImageBuffer), times, values);
+    if (!SaveImage(ImageOf(ImageBuffer))) {
+        return BuildResult::BuiltNotSaved;
+    }
+    Modified = false;
+    ImageReady = true;
+    return BuildResult::Saved;
+}
+
+bool TForm1::SaveImage(ConstImage image) {
+    for (;;) {
+        const auto path = prompter_->SaveFile(text::kSaveBinFilter, text::kBinExtension);
+        if (!path) {
+            return false;
+        }
+        switch (SaveImageFile(*path, image)) {
+        case SaveStatus::CannotOpen:
+            if (prompter_->Question(text::kCannotWrite, Buttons::RetryCancel) == Answer::Retry) {
+                continue;
+            }
+            return false;
+        case SaveStatus::WriteFailed:
+            Message(QString(text::kWriteFailed) + QDir::toNativeSeparators(*path));
+            return false;
+        case SaveStatus::Saved:
+            AddLogLine(text::kSavedPrefix + QDir::toNativeSeparators(*path) + text::kSavedSuffix);
+            SetTitleFile(*path);
+            ProgressBar1->setValue(0);
+            return true;
+        }
+    }
+}
+
+void TForm1::OpenBinClick() {
+    SetProgressColour(ProgressColour::Rest);
+    ClearLog();
+    OpenImage();
+}
+
+bool TForm1::OpenImage() {
+    const auto path = prompter_->OpenFile(text::kOpenBinFilter);
+    if (!path) {
+        return false;
+    }
+    const LoadStatus status = LoadImageFile(*path, ImageOf(ImageBuffer));
+    if (status == LoadStatus::CannotOpen) {
+        Message(text::kCannotOpenFile);
+        return false;
+    }
+    SetTitleFile(*path);
+    const QString name = QDir::toNativeSeparators(*path);
+    switch (status) {
+    case LoadStatus::TooShort:
+        Message(text::kBadFlashSize + name);
+        return false;
+    case LoadStatus::ReadFailed:
+        // The system failed in the middle of the read: the buffer is no longer a whole image.
+        ImageReady = false;
+        Message(text::kBadFlashSize + name);
+        return false;
+    case LoadStatus::BadSignature:
+        Message(name + text::kNotAnImage);
+        return false;
+    default:
+        break;
+    }
+    const ConstImage image(ImageBuffer, kImageSize);
+    SummaryEnabled = false;
+    for (int k = 1; k <= kTrackFieldCount; ++k) {
+        Edit(k)->setText(QString::fromStdString(FormatTrackTime(DecodeTrackTime(image, k))));
+    }
+    SummaryEnabled = true;
+    for (int j = 0; j < static_cast<int>(kParameterCount); ++j) {
+        Edit(kTrackFieldCount + 1 + j)
+            ->setText(QString::fromStdString(FormatParameter(DecodeParameter(image, j))));
+    }
+    ShowDurations();
+    Modified = false;
+    ImageReady = true;
+    ImageLoaded = true;
+    return true;
+}
+
+// ---- Port list and module commands -----------------------------------------------------------------
+void TForm1::SetupPortList() {
+    const std::vector<SystemPort> ports = deps_.listPorts ? deps_.listPorts() : ListSystemPorts();
+    std::vector<std::string> names;
+    std::map<std::string, std::string> descriptions;
+    for (const SystemPort& p : ports) {
+        names.push_back(p.name);
+        descriptions[p.name] = p.description;
+    }
+    cmbPort->clear();
+    for (const std::string& entry : PortListEntries(names)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry), cmbPort);
+        if (!entry.empty() && !descriptions[entry].empty()) {
+            item->setToolTip(QString::fromStdString(descriptions[entry]));
+        }
+    }
+    lstBaudRate->setCurrentRow(kDefaultBaudIndex);
+    if (cmbPort->count() > 0) {
+        cmbPort->setCurrentRow(0);
+    }
+    if (auto choice = ReadSettingsFile(deps_.settingsPath, cmbPort->count())) {
+        cmbPort->setCurrentRow(choice->portIndex);
+        lstBaudRate->setCurrentRow(choice->baudIndex);
+    }
+}
+
+PortSelection TForm1::CurrentSelection() const {
+    PortSelection s;
+    if (const int row = cmbPort->currentRow(); row >= 0) {
+        s.portIndex = row;
+        s.portName = cmbPort->item(row)->text().toStdString();
+    }
+    if (const int row = lstBaudRate->currentRow(); row >= 0) {
+        s.baudIndex = row;
+    }
+    return s;
+}
+
+void TForm1::ProgramFlashClick() {
+    if (!ImageReady) {
+        Message(text::kNothingToProgram);
+        return;
+    }
+    if (Modified) {
+        prompter_->Question(text::kSaveBeforeProgramming, Buttons::Ok);
+        // A build refused before the image was made is not programmed; a build whose save was
+        // cancelled or failed still programs the image just made.
+        if (BuildAndSave() == BuildResult::NotBuilt) {
+            return;
+        }
+    }
+    BusyState busy(*this);
+    SetProgressColour(ProgressColour::Rest);
+    repaint();
+    ProgressBar1->setValue(0);
+    RunProgram(*link_, ConstImage(ImageBuffer, kImageSize));
+}
+
+void TForm1::ReadFlashClick() {
+    std::optional<ReadOutcome> outcome;
+    {
+        BusyState busy(*this);
+        outcome = RunRead(*link_, ImageOf(ReadBackBuffer), std::span(BlockBuffer, kImageSize));
+    }
+    if (outcome == ReadOutcome::Complete) {
+        SaveImage(ConstImage(ReadBackBuffer, kImageSize));
+    }
+}
+
+void TForm1::VerifyFlashClickClick() {
+    if (!ImageReady) {
+        Message(text::kOpenFileToCompare);
+        if (!OpenImage()) {
+            return;
+        }
+    }
+    BusyState busy(*this);
+    ImageReady = true;
+    RunVerify(*link_, ConstImage(ImageBuffer, kImageSize), ImageOf(ReadBackBuffer),
+              std::span(BlockBuffer, kImageSize));
+}
+
+} // namespace oktu

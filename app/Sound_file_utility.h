@@ -1,0 +1,208 @@
+// The main window TForm1: its controls, the application state, the three image buffers and
+// every command of the program.
+#pragma once
+
+#include "ModuleLink.h"
+#include "Prompter.h"
+#include "QtSerialPort.h"
+#include "SoundImage.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QToolButton;
+
+namespace oktu {
+
+// ---- The three process-wide buffers of 1,048,576 bytes, allocated once before the window ------
+extern std::uint8_t* ImageBuffer;
+extern std::uint8_t* ReadBackBuffer;
+extern std::uint8_t* BlockBuffer;
+// Allocates (zero-filled) the three buffers; later calls do nothing.
+void AllocateImageBuffers();
+inline Image ImageOf(std::uint8_t* buffer) { return Image(buffer, kImageSize); }
+
+// ---- Texts of the window ----------------------------------------------------------------------
+namespace text {
+inline constexpr char kTitle[] = "OKTU V1.0";
+inline constexpr char kTitleSeparator[] = "  -  ";
+inline constexpr char kClearQuestion[] = "Do you really want to clear all data tracks";
+inline constexpr char kTestsEnabled[] = "All tests enabled";
+inline constexpr char kTestsDisabledLog[] = "WARNING Alls tests disabled";
+inline constexpr char kTestsDisabledMessage[] = "WARNING All tests disabled";
+inline constexpr char kAbortQuestion[] = "Do you really want to abort the task ?";
+inline constexpr char kTaskAborted[] = "Task aborted by user";
+inline constexpr char kCloseQuestion[] = "File modified : do you want to save it before programing ?";
+// Files
+inline constexpr char kWaveFilter[] = "Fichier wav|*.wav";
+inline constexpr char kOpenBinFilter[] = "Fichier bin|*.*bin";
+inline constexpr char kSaveBinFilter[] = "Fichier bin|*.bin";
+inline constexpr char kBinExtension[] = "bin";
+inline constexpr char kCannotOpenFile[] =
+    "The file could not be opened check if not already opened by an other program";
+inline constexpr char kWaveFileOpened[] = " Wave File Opened :";
+inline constexpr char kFillAllFields[] = "Now FILL ALL FIELDS with APPROPRIATE values";
+inline constexpr char kPressBuild[] = "When done Press  'Build and Save File'  button";
+inline constexpr char kSoundTooLong[] = "ERROR : File is greater than allowed duration";
+inline constexpr char kOpenSoundFirst[] = "Before Saving Please Open an Original Sound";
+inline constexpr char kCannotWrite[] = "The file could not be writed, please check if not already opened";
+inline constexpr char kWriteFailed[] =
+    "ERROR during wrinting or corrupted File                        File not saved: ";
+inline constexpr char kSavedPrefix[] = "File : ";
+inline constexpr char kSavedSuffix[] = " is built and saved";
+inline constexpr char kBadFlashSize[] = "ERROR : Bad flash size ! : ";
+inline constexpr char kNotAnImage[] = " : Is corrupted or not an Orvalen file";
+// Module commands
+inline constexpr char kNothingToProgram[] = " !! Nothing to program !! please do something";
+inline constexpr char kSaveBeforeProgramming[] = "File modified : Before programing you have to save it";
+inline constexpr char kOpenFileToCompare[] = "Open file to be compared to flash memory";
+} // namespace text
+
+// The progress box's colours and the window's looks.
+namespace looks {
+inline const QColor kRest(180, 180, 180);      // active window border
+inline const QColor kFailure(255, 0, 0);
+inline const QColor kSuccess(11, 255, 41);
+inline const QColor kWindow(244, 247, 252);    // inactive window border
+inline const QColor kLogBackground(255, 255, 255); // active caption text
+inline const QColor kLogText(29, 82, 22);
+inline const QColor kCranking(0, 128, 0);
+inline const QColor kSelected(0, 120, 215);      // selected items
+inline const QColor kMenuHighlight(51, 153, 255); // highlighted menu item
+inline const QColor kStop(128, 0, 0);
+} // namespace looks
+
+// What the window needs from outside; tests hand in scripted ones.
+struct WindowDeps {
+    Prompter* prompter = nullptr;                       // null: the Qt dialogs
+    SerialPort* port = nullptr;                         // null: the Qt SerialPort backend
+    std::function<std::vector<SystemPort>()> listPorts; // empty: the system's ports
+    std::function<void(int)> pause;                     // empty: block the thread
+    std::string settingsPath = "OKTU.ini";
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(WindowDeps deps = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Controls (their form names are also their object names) ----
+    QFrame* Panel1;
+    QToolButton* OpenWave;
+    QToolButton* BuildFile;
+    QToolButton* OpenBin;
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox4;
+    QLabel* Image1;
+    QToolButton* ClearButton;
+    QCheckBox* CheckBox1;
+    QLabel* LabelTest;
+    QGroupBox* GroupBox2;
+    QFrame* Panel2;
+    QLabel* Label35;
+    QToolButton* ProgramFlash;
+    QToolButton* ReadFlash;
+    QToolButton* VerifyFlashClick;
+    QGroupBox* GroupBoxProgress;
+    QProgressBar* ProgressBar1;
+    QLabel* Label30;
+    QListWidget* cmbPort;
+    QToolButton* AbortButton;
+    QLabel* Label37;
+    QListWidget* lstBaudRate;
+    QLabel* Panel3;
+    QPlainTextEdit* Memo1;
+    QLabel* Label29;
+    // Edit1 to Edit24, by their number.
+    QLineEdit* Edit(int n) const { return edits_[static_cast<std::size_t>(n - 1)]; }
+
+    // ---- Application state ----
+    bool SoundLoaded = false;
+    bool ImageLoaded = false;
+    bool Modified = false;
+    bool ImageReady = false;
+    bool SummaryEnabled = true;
+    bool AbortRequested = false;
+    bool TaskRunning = false;
+
+    // ---- The status log: its lines as the user sees them ----
+    const QStringList& LogLines() const { return log_; }
+    void AddLogLine(const QString& line);
+    void ClearLog();
+    QColor ProgressBoxColour() const { return progressColour_; }
+    void SetProgressColour(ProgressColour colour);
+
+    // ---- Routines ----
+    void InitForm();
+    void ShowDurations();
+    void FocusField(const QString& number);
+    enum class BuildResult { NotBuilt, BuiltNotSaved, Saved };
+    BuildResult BuildAndSave();
+    bool SaveImage(ConstImage image);
+    bool OpenImage();
+    void FormClose();
+    QString GuideUrl() const;
+
+    // ---- Event handlers ----
+    void OpenWaveClick();
+    void BuildFileClick();
+    void OpenBinClick();
+    void ClearButtonClick();
+    void CheckBox1Click();
+    void FieldChange(int n); // the reaction of EditN's text change
+    void ProgramFlashClick();
+    void ReadFlashClick();
+    void VerifyFlashClickClick();
+    void AbortButtonClick();
+    void Label29Click();
+
+    // Runs a command; an error that ends it is shown in the error box and goes no further.
+    void Guarded(const std::function<void()>& command);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class WindowView;
+    class BusyState;
+    void BuildControls();
+    void SetTitleFile(const QString& path);
+    void TrackFieldReaction(int n);
+    void ParameterFieldReaction(int n);
+    void SetupPortList();
+    PortSelection CurrentSelection() const;
+    void Message(const QString& text);
+
+    WindowDeps deps_;
+    std::unique_ptr<Prompter> ownPrompter_;
+    std::unique_ptr<SerialPort> ownPort_;
+    Prompter* prompter_;
+    SerialPort* port_;
+    std::unique_ptr<ModuleView> view_;
+    std::unique_ptr<ModuleLink> link_;
+    std::array<QLineEdit*, 24> edits_{};
+    QStringList log_;
+    QColor progressColour_;
+    bool closeAfterTask_ = false;
+    bool firstShow_ = true;
+};
+
+} // namespace oktu

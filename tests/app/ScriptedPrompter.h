@@ -1,0 +1,111 @@
+// A Prompter for window tests: answers the boxes it is told to expect, in order, and records
+// every box it did not expect.
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace oktu::test {
+
+class ScriptedPrompter : public Prompter {
+public:
+    enum class Kind { Message, Question, Error, Open, Save };
+    struct Box {
+        Kind kind;
+        QString text; // the box's text, or the file filter
+        Answer answer = Answer::Ok;
+        std::optional<QString> path;
+    };
+
+    void ExpectMessage(const QString& text) { expected_.append({Kind::Message, text, Answer::Ok, std::nullopt}); }
+    void ExpectQuestion(const QString& text, Answer answer) {
+        expected_.append({Kind::Question, text, answer, std::nullopt});
+    }
+    void ExpectError(const QString& text) { expected_.append({Kind::Error, text, Answer::Ok, std::nullopt}); }
+    void ExpectOpen(const QString& filter, std::optional<QString> path) {
+        expected_.append({Kind::Open, filter, Answer::Ok, std::move(path)});
+    }
+    void ExpectSave(const QString& filter, std::optional<QString> path) {
+        expected_.append({Kind::Save, filter, Answer::Ok, std::move(path)});
+    }
+
+    // Empty when every expected box was shown and no other; else what went wrong.
+    QString Problems() const {
+        QStringList all = problems_;
+        for (const Box& b : expected_) {
+            all << QStringLiteral("expected but not shown: %1 \"%2\"").arg(Name(b.kind), b.text);
+        }
+        return all.join('\n');
+    }
+    bool Clean() const { return Problems().isEmpty(); }
+    void Reset() {
+        expected_.clear();
+        problems_.clear();
+        shown.clear();
+    }
+    QList<Box> shown; // every box in the order shown
+
+    void Message(const QString& text) override { Take(Kind::Message, text); }
+    Answer Question(const QString& text, Buttons buttons) override {
+        const auto box = Take(Kind::Question, text);
+        if (box) {
+            return box->answer;
+        }
+        return buttons == Buttons::RetryCancel ? Answer::Cancel
+               : buttons == Buttons::Ok        ? Answer::Ok
+                                               : Answer::No;
+    }
+    void Error(const QString& text) override { Take(Kind::Error, text); }
+    std::optional<QString> OpenFile(const QString& filter) override {
+        const auto box = Take(Kind::Open, filter);
+        return box ? box->path : std::nullopt;
+    }
+    std::optional<QString> SaveFile(const QString& filter, const QString& extension) override {
+        if (extension != QStringLiteral("bin")) {
+            problems_ << QStringLiteral("save dialog with default extension \"%1\"").arg(extension);
+        }
+        const auto box = Take(Kind::Save, filter);
+        return box ? box->path : std::nullopt;
+    }
+
+private:
+    static QString Name(Kind k) {
+        switch (k) {
+        case Kind::Message:
+            return "message";
+        case Kind::Question:
+            return "question";
+        case Kind::Error:
+            return "error";
+        case Kind::Open:
+            return "open dialog";
+        case Kind::Save:
+            return "save dialog";
+        }
+        return {};
+    }
+    std::optional<Box> Take(Kind kind, const QString& text) {
+        shown.append({kind, text, Answer::Ok, std::nullopt});
+        if (expected_.isEmpty() || expected_.first().kind != kind ||
+            expected_.first().text != text) {
+            problems_ << QStringLiteral("unexpected %1 \"%2\"%3")
+                             .arg(Name(kind), text,
+                                  expected_.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral(" (expected %1 \"%2\")")
+                                            .arg(Name(expected_.first().kind),
+                                                 expected_.first().text));
+            return std::nullopt;
+        }
+        return expected_.takeFirst();
+    }
+
+    QList<Box> expected_;
+    QStringList problems_;
+};
+
+} // namespace oktu::test

@@ -1,0 +1,279 @@
+// The main window's start state, layout, keyboard order, busy state, abort and box rules.
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+using namespace oktu;
+using namespace oktu::test;
+
+namespace {
+
+// A port whose module never answers; optionally one that cannot be opened at all.
+class SilentPort : public SerialPort {
+public:
+    bool failOpen = false;
+    bool open = false;
+    SerialPortListener* listener = nullptr;
+    std::string name;
+    void SetListener(SerialPortListener* l) override { listener = l; }
+    void SetName(const std::string& n) override { name = n; }
+    std::string Name() const override { return name; }
+    void SetRate(int) override {}
+    void Open() override {
+        if (open) {
+            return;
+        }
+        listener->PortOpening(name);
+        if (failOpen) {
+            throw SerialError(name + ": No such file or directory");
+        }
+        open = true;
+    }
+    void Close() override {
+        if (open) {
+            open = false;
+            listener->PortClosed(name);
+        }
+    }
+    bool IsOpen() const override { return open; }
+    void Purge() override {}
+    void SetRts(bool) override {}
+    void Write(std::span<const std::uint8_t>) override {}
+    bool WaitForByte(int) override { return false; }
+    std::size_t Read(std::span<std::uint8_t>) override { return 0; }
+};
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startState();
+    void layout_data();
+    void layout();
+    void keyboardOrder();
+    void focusInGunTrackAtFirstShow();
+    void busyStateDuringTaskAndAfter();
+    void busyStateLeftWhenTaskThrows();
+    void abortQuestion_data();
+    void abortQuestion();
+    void errorBoxText_data();
+    void errorBoxText();
+    void applicationName_data();
+    void applicationName();
+    void closeRightAfterStartAsksNothing();
+};
+
+void TestWindow::startState() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    QCOMPARE(f.windowTitle(), QString("OKTU V1.0"));
+    QCOMPARE(f.GroupBoxProgress->title(), QString("Waiting"));
+    QCOMPARE(f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(f.ProgressBar1->value(), 0);
+    QVERIFY(f.AbortButton->isHidden());
+    QCOMPARE(f.LogLines(), QStringList{QString()}); // one empty line
+    QVERIFY(f.CheckBox1->isChecked());
+    for (int n = 1; n <= 21; ++n) {
+        QVERIFY2(f.Edit(n)->text().isEmpty(), qPrintable(QString::number(n)));
+    }
+    QCOMPARE(f.Edit(22)->text(), QString("10"));
+    QCOMPARE(f.Edit(23)->text(), QString("0.5"));
+    QCOMPARE(f.Edit(24)->text(), QString("0.02"));
+    QVERIFY(!f.SoundLoaded && !f.ImageLoaded && !f.Modified && !f.ImageReady && !f.AbortRequested);
+    QVERIFY(f.SummaryEnabled);
+    QCOMPARE(f.cmbPort->currentRow(), 0);
+    QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
+    QCOMPARE(f.size(), QSize(825, 546));
+    QCOMPARE(f.minimumSize(), f.maximumSize()); // fixed size
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 825, 33) << "";
+    QTest::newRow("OpenWave") << "OpenWave" << QRect(48, 0, 193, 33) << "Open Original  Sound File";
+    QTest::newRow("BuildFile") << "BuildFile" << QRect(320, 0, 201, 33) << "Build and Save  File";
+    QTest::newRow("OpenBin") << "OpenBin" << QRect(592, 0, 185, 33) << "Open  File";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(16, 48, 161, 465) << "Track End  ....  sec . ms";
+    QTest::newRow("GroupBox4") << "GroupBox4" << QRect(208, 48, 185, 121)
+                               << "Gun Track  ................ sec . ms ";
+    QTest::newRow("Image1") << "Image1" << QRect(400, 48, 129, 121) << "";
+    QTest::newRow("ClearButton") << "ClearButton" << QRect(216, 176, 97, 30) << "Clear tracks";
+    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(352, 192, 17, 17) << "";
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(208, 216, 273, 105)
+                               << "Parameters  .....................   sec";
+    QTest::newRow("Panel2") << "Panel2" << QRect(192, 328, 313, 57) << "";
+    QTest::newRow("ProgramFlash") << "ProgramFlash" << QRect(24, 24, 81, 33) << "Program";
+    QTest::newRow("ReadFlash") << "ReadFlash" << QRect(120, 24, 81, 33) << "Read";
+    QTest::newRow("VerifyFlashClick") << "VerifyFlashClick" << QRect(216, 24, 81, 33) << "Verify";
+    QTest::newRow("GroupBoxProgress") << "GroupBoxProgress" << QRect(184, 392, 329, 57) << "Waiting";
+    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(16, 24, 297, 25) << "";
+    QTest::newRow("cmbPort") << "cmbPort" << QRect(192, 474, 129, 57) << "";
+    QTest::newRow("AbortButton") << "AbortButton" << QRect(328, 472, 41, 33) << "";
+    QTest::newRow("lstBaudRate") << "lstBaudRate" << QRect(376, 474, 129, 57) << "";
+    QTest::newRow("Panel3") << "Panel3" << QRect(536, 40, 265, 25) << "STATUS INFORMATIONS";
+    QTest::newRow("Memo1") << "Memo1" << QRect(528, 72, 281, 465) << "";
+    QTest::newRow("Label29") << "Label29" << QRect(8, 520, 175, 18) << "";
+    QTest::newRow("Edit1") << "Edit1" << QRect(80, 28, 65, 21) << "";
+    QTest::newRow("Edit18") << "Edit18" << QRect(80, 435, 65, 21) << "";
+    QTest::newRow("Edit20") << "Edit20" << QRect(104, 55, 65, 21) << "";
+    QTest::newRow("Edit24") << "Edit24" << QRect(120, 71, 65, 21) << "";
+}
+
+void TestWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    WindowFixture w;
+    TForm1& f = w.Make();
+    auto* widget = f.findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* b = qobject_cast<QToolButton*>(widget)) {
+        QCOMPARE(b->text(), text);
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    } else if (auto* g = qobject_cast<QGroupBox*>(widget)) {
+        QCOMPARE(g->title(), text);
+    } else if (auto* l = qobject_cast<QLabel*>(widget); l && !text.isEmpty()) {
+        QCOMPARE(l->text(), text);
+    }
+}
+
+void TestWindow::keyboardOrder() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    QList<QWidget*> expected = {f.Edit(19), f.Edit(20), f.Edit(21), f.Edit(22), f.Edit(23),
+                                f.Edit(24), f.Memo1,    f.cmbPort,  f.lstBaudRate};
+    for (int n = 1; n <= 18; ++n) {
+        expected << f.Edit(n);
+    }
+    QList<QWidget*> seen;
+    QWidget* at = f.Edit(19);
+    while (seen.size() < expected.size()) {
+        seen << at;
+        do {
+            at = at->nextInFocusChain();
+        } while ((at->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
+    }
+    QCOMPARE(seen, expected);
+    QVERIFY((f.CheckBox1->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
+    QVERIFY(!f.Memo1->tabChangesFocus()); // the status log keeps the Tab key
+}
+
+void TestWindow::focusInGunTrackAtFirstShow() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(19)));
+}
+
+void TestWindow::busyStateDuringTaskAndAfter() {
+    SilentPort port;
+    WindowFixture w;
+    w.port = &port;
+    TForm1& f = w.Make();
+    f.ImageReady = true;
+    f.AbortRequested = true; // entering the busy state clears it
+    bool sawBusy = false;
+    w.onPause = [&](int) {
+        sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() &&
+                  !f.Panel2->isEnabled() && !f.AbortRequested && f.TaskRunning;
+    };
+    w.prompter.ExpectMessage("Error : No respond from the modul, operation aborted");
+    f.ProgramFlash->click();
+    QVERIFY(sawBusy);
+    QVERIFY(f.AbortButton->isHidden());
+    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
+    QVERIFY(f.ClearButton->isEnabled());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindow::busyStateLeftWhenTaskThrows() {
+    SilentPort port;
+    port.failOpen = true;
+    WindowFixture w;
+    w.port = &port;
+    TForm1& f = w.Make();
+    f.ImageReady = true;
+    w.prompter.ExpectError("COM1: No such file or directory.");
+    f.ProgramFlash->click();
+    QVERIFY(f.AbortButton->isHidden());
+    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
+    QCOMPARE(f.LogLines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindow::abortQuestion_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No lets the task go on") << false;
+    QTest::newRow("Yes asks the task to stop") << true;
+}
+
+void TestWindow::abortQuestion() {
+    QFETCH(bool, yes);
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.GroupBoxProgress->setTitle("Reading Flash");
+    f.ProgressBar1->setValue(77);
+    w.prompter.ExpectQuestion("Do you really want to abort the task ?",
+                              yes ? Answer::Yes : Answer::No);
+    f.AbortButtonClick();
+    QCOMPARE(f.AbortRequested, yes);
+    QCOMPARE(f.GroupBoxProgress->title(), yes ? QString("Waiting") : QString("Reading Flash"));
+    QCOMPARE(f.ProgressBar1->value(), yes ? 0 : 77);
+    QCOMPARE(f.LogLines().last(), yes ? QString("Task aborted by user") : QString());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindow::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "'1,5' is not a valid floating point value"
+                            << "'1,5' is not a valid floating point value.";
+    QTest::newRow("digit") << "error 5" << "error 5.";
+    QTest::newRow("full stop kept single") << "Done." << "Done.";
+    QTest::newRow("sorts before the full stop") << "Why!" << "Why!";
+    QTest::newRow("closing bracket") << "(busy)" << "(busy)";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWindow::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestWindow::applicationName_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("windows") << "OKTU.exe" << "Oktu";
+    QTest::newRow("unix") << "oktu" << "oktu";
+    QTest::newRow("two dots") << "Sound.File.exe" << "Sound";
+}
+
+void TestWindow::applicationName() {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QCOMPARE(ApplicationName(file), name);
+}
+
+void TestWindow::closeRightAfterStartAsksNothing() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.show();
+    QVERIFY(f.close());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
