@@ -63,7 +63,8 @@ QFont Font(const QStringList& families, int pixelSize) {
 }
 
 QFont SansSerif(int pixelSize) {
-    return Font({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Sans Serif"}, pixelSize);
+    return Font({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"},
+                pixelSize);
 }
 
 void SetTextColour(QWidget* w, const QColor& colour) {

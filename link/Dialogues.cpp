@@ -1,1 +1,285 @@
-// placeholder: being written
+// The program, read and verify dialogues with the module, and the whole module commands.
+#include "ModuleLink.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace oktu {
+
+namespace {
+
+constexpr int kWholeImageBar = static_cast<int>(kImageSize) - 1; // 1,048,575
+constexpr int kEraseSteps = 16;
+constexpr int kCheckSteps = 16;
+constexpr int kCaptionEvery = 16;
+constexpr int kVerifyBarStep = 255;
+
+// An answer matches only when it has the token's length and bytes; a short read never does.
+bool ReadToken(SerialPort& port, std::string_view token) {
+    std::array<std::uint8_t, 8> buffer{};
+    const auto answer = std::span(buffer).first(token.size());
+    const std::size_t got = port.Read(answer);
+    return got == token.size() && std::ranges::equal(answer, token, {}, {}, [](char c) {
+               return static_cast<std::uint8_t>(c);
+           });
+}
+
+enum class Answer { Expected, Other, None };
+
+Answer Await(ModuleLink& link, int timeoutMs, std::string_view token) {
+    if (!link.WaitForModule(timeoutMs)) {
+        return Answer::None; // already reported
+    }
+    return ReadToken(link.Port(), token) ? Answer::Expected : Answer::Other;
+}
+
+void SendRequest(ModuleLink& link, std::string_view command) {
+    link.Port().Write("U");
+    link.View().Pause(10);
+    link.Port().Write(command);
+}
+
+std::string Hex5(std::size_t offset) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05zX", offset);
+    return digits;
+}
+
+} // namespace
+
+ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
+    SerialPort& port = link.Port();
+    ModuleView& view = link.View();
+    const auto report = [&](std::string_view message) {
+        view.ShowMessage(std::string(message));
+        view.AddLogLine(std::string(message));
+        view.SetColour(ProgressColour::Failure);
+        return ProgramOutcome::Failed;
+    };
+    // A missing answer has been reported by the response wait; another answer is reported here.
+    const auto expect = [&](int timeoutMs, std::string_view token, std::string_view message) {
+        const Answer answer = Await(link, timeoutMs, token);
+        if (answer == Answer::Other) {
+            report(message);
+        }
+        return answer == Answer::Expected;
+    };
+
+    SendRequest(link, "P");
+    if (!expect(500, "ACK", text::kModulNotReady)) {
+        return ProgramOutcome::Failed;
+    }
+    view.SetBarRange(15);
+    if (!expect(500, "ERASE", text::kErasingNotPossible)) {
+        return ProgramOutcome::Failed;
+    }
+    view.AddLogLine(std::string(text::kErasingInProgress));
+    view.SetCaption(std::string(text::kErasingCaption));
+    view.Repaint();
+    for (int step = 1; step <= kEraseSteps; ++step) {
+        if (!expect(1000, "OP_OK", text::kErasingAborted)) {
+            return ProgramOutcome::Failed;
+        }
+        view.SetBarPosition(step);
+    }
+    view.AddLogLine(std::string(text::kErasingDone));
+    view.SetBarPosition(0);
+    view.SetBarRange(kWholeImageBar);
+    if (!expect(5000, "PROG", text::kProgrammationNotPossible)) {
+        return ProgramOutcome::Failed;
+    }
+    view.AddLogLine(std::string(text::kProgrammingFlash));
+
+    // Starting one short of a caption step puts the first one, and the first chance to abort,
+    // before page 0.
+    int captionCounter = kCaptionEvery - 1;
+    for (std::size_t page = 0; page < kPageCount; ++page) {
+        const std::size_t offset = page * kPageSize;
+        view.SetBarPosition(static_cast<int>(offset));
+        if (++captionCounter >= kCaptionEvery) {
+            captionCounter = 0;
+            view.SetCaption(std::string(text::kProgrammingPage) +
+                            std::to_string(page + kCaptionEvery));
+            view.ProcessEvents();
+            if (view.AbortRequested()) {
+                return ProgramOutcome::Aborted;
+            }
+        }
+        // The module takes the page byte by byte: one write each, in offset order.
+        const std::uint8_t* const bytes = image.data() + offset;
+        for (std::size_t i = 0; i < kPageSize; ++i) {
+            port.Write(std::span(bytes + i, 1));
+        }
+        const Answer answer = Await(link, 5000, "OP_OK");
+        if (answer == Answer::None) {
+            return ProgramOutcome::Failed;
+        }
+        if (answer == Answer::Other) {
+            view.SetColour(ProgressColour::Failure);
+            view.ShowMessage(std::string(text::kWritingFailed));
+            return ProgramOutcome::Failed;
+        }
+    }
+
+    view.SetCaption(std::string(text::kCheckingInProgress));
+    view.AddLogLine(std::string(text::kCheckingInProgress));
+    view.Repaint();
+    view.SetBarPosition(0);
+    view.SetBarRange(kCheckSteps);
+    for (int step = 1; step <= kCheckSteps; ++step) {
+        view.ProcessEvents();
+        if (!link.WaitForModule(2000)) {
+            return ProgramOutcome::Failed;
+        }
+        const bool ok = ReadToken(port, "OP_OK");
+        view.SetBarPosition(step);
+        if (!ok) {
+            return report(text::kCheckingImpossible);
+        }
+    }
+
+    // The checksum comes on its own after the check; no response wait, only the read time-outs.
+    view.Pause(100);
+    std::array<std::uint8_t, 2> checksum{};
+    const std::size_t got = port.Read(checksum);
+    const bool complete = got == checksum.size();
+    if (complete && checksum[0] == image[kChecksumOffset] &&
+        checksum[1] == image[kChecksumOffset + 1]) {
+        view.SetColour(ProgressColour::Success);
+        view.SetBarPosition(0);
+        view.SetCaption(std::string(text::kProgrammingSuccessful));
+        view.AddLogLine(std::string(text::kProgrammingSuccessful));
+        return ProgramOutcome::Success;
+    }
+    view.SetBarPosition(0);
+    view.SetColour(ProgressColour::Failure);
+    view.SetCaption(std::string(text::kProgrammingFailed));
+    view.AddLogLine(std::string(text::kProgrammingFailed));
+    // Two bytes that differ mean a flash that differs; fewer mean a broken answer.
+    return complete ? ProgramOutcome::ChecksumMismatch : ProgramOutcome::Failed;
+}
+
+ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t> block) {
+    SerialPort& port = link.Port();
+    ModuleView& view = link.View();
+    const auto received = block.first(kBlockSize);
+
+    SendRequest(link, "R");
+    view.AddLogLine(std::string(text::kReadingFlash));
+    view.SetCaption(std::string(text::kReadingFlash));
+    view.Repaint();
+    for (std::size_t b = 0; b < kImageSize / kBlockSize; ++b) {
+        if (!link.WaitForModule(5000)) {
+            return ReadOutcome::NoAnswer;
+        }
+        // A short block would leave bytes of an earlier block in the read-back image.
+        if (port.Read(received) < kBlockSize) {
+            view.AddLogLine(std::string(text::kIncompleteBlock));
+            view.SetColour(ProgressColour::Failure);
+            view.ShowMessage(std::string(text::kIncompleteBlock));
+            return ReadOutcome::ShortBlock;
+        }
+        std::ranges::copy(received, readBack.begin() + static_cast<std::ptrdiff_t>(b * kBlockSize));
+        view.ProcessEvents();
+        if (view.AbortRequested()) {
+            return ReadOutcome::Aborted;
+        }
+        view.SetBarPosition(static_cast<int>(b * 255));
+        // Also after the last block: the module expects one request more than it answers.
+        port.Write("R");
+    }
+    return ReadOutcome::Complete;
+}
+
+std::optional<std::size_t> FirstDifference(ConstImage a, ConstImage b) {
+    const auto [inA, inB] = std::ranges::mismatch(a, b);
+    if (inA == a.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(inA - a.begin());
+}
+
+std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Image readBack,
+                                          std::span<std::uint8_t> block) {
+    ModuleView& view = link.View();
+    if (!link.OpenModulePort()) {
+        return std::nullopt;
+    }
+    link.PulseRts();
+    view.SetColour(ProgressColour::Rest);
+    view.SetCaption(std::string(text::kReadingAndChecking));
+    view.SetBarPosition(0);
+    view.SetBarRange(kWholeImageBar);
+    view.AddLogLine(std::string(text::kReadindAndCheckingLog));
+    if (ReadModule(link, readBack, block) != ReadOutcome::Complete) {
+        return VerifyOutcome::NotRead;
+    }
+
+    const std::optional<std::size_t> difference = FirstDifference(image, readBack);
+    // The bar moves every 255 offsets up to where the compare stops.
+    const std::size_t last = difference.value_or(kImageSize - 1);
+    for (std::size_t x = kVerifyBarStep; x <= last; x += kVerifyBarStep) {
+        view.SetBarPosition(static_cast<int>(x));
+    }
+    if (difference) {
+        const std::string failed = std::string(text::kCheckingFailedAt) + Hex5(*difference);
+        view.SetBarPosition(0);
+        view.SetColour(ProgressColour::Failure);
+        view.SetCaption(failed);
+        view.AddLogLine(failed);
+        link.Port().Close();
+        return VerifyOutcome::Different;
+    }
+    view.SetColour(ProgressColour::Success);
+    view.AddLogLine(std::string(text::kCheckingSuccessful));
+    view.SetBarPosition(0);
+    view.SetCaption(std::string(text::kCheckingSuccessful));
+    return VerifyOutcome::Equal;
+}
+
+std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
+    // Choosing first sends the opening pulse to the chosen port, not to the one of the last run.
+    if (!link.ChoosePort()) {
+        return std::nullopt;
+    }
+    link.PulseRts();
+    if (!link.OpenModulePort()) {
+        return std::nullopt;
+    }
+    const ProgramOutcome outcome = ProgramModule(link, image);
+    link.PulseRts();
+    link.Port().Close();
+    return outcome;
+}
+
+std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
+                                   std::span<std::uint8_t> block) {
+    ModuleView& view = link.View();
+    view.SetColour(ProgressColour::Rest);
+    view.SetCaption(std::string(text::kReadingFlash));
+    view.SetBarRange(kWholeImageBar);
+    view.SetBarPosition(0);
+    if (!link.OpenModulePort()) {
+        return std::nullopt;
+    }
+    link.PulseRts();
+    const ReadOutcome outcome = ReadModule(link, readBack, block);
+    link.PulseRts();
+    link.Port().Close();
+    view.SetCaption(std::string(text::kWaiting));
+    return outcome;
+}
+
+std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image readBack,
+                                       std::span<std::uint8_t> block) {
+    const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    // After a difference the compare has closed the port: the pulse opens it once more.
+    link.PulseRts();
+    link.Port().Close();
+    return outcome;
+}
+
+} // namespace oktu

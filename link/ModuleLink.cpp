@@ -1,1 +1,161 @@
-// placeholder: being written
+// The port list, the settings file, the port preparation, the RTS pulse, the response wait and
+// the connect / disconnect lines of the status log.
+#include "ModuleLink.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace oktu {
+
+namespace {
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::ranges::lexicographical_compare(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+}
+
+bool IsBaudIndex(std::optional<int> index) {
+    return index && *index >= 0 && *index < kBaudCount;
+}
+
+int BaudIndexOrDefault(std::optional<int> index) {
+    return IsBaudIndex(index) ? *index : kDefaultBaudIndex;
+}
+
+} // namespace
+
+std::vector<std::string> PortListEntries(std::vector<std::string> names) {
+    // Stable, so names that differ only in case keep the system's order.
+    std::ranges::stable_sort(names, LessIgnoringCase);
+    for (std::size_t i = kShownPorts; i < names.size(); ++i) {
+        names[i].clear();
+    }
+    return names;
+}
+
+std::optional<PortChoice> ParseSettings(std::string_view content, int portCount) {
+    // Exactly what FormatSettings writes for a shown port: anything longer (a line end, a
+    // two-digit index) or shorter is not ours, and the start-up selections stand.
+    if (content.size() != 2) {
+        return std::nullopt;
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!isDigit(content[0]) || !isDigit(content[1])) {
+        return std::nullopt;
+    }
+    const PortChoice choice{content[0] - '0', content[1] - '0'};
+    if (choice.portIndex >= portCount || choice.baudIndex >= kBaudCount) {
+        return std::nullopt;
+    }
+    return choice;
+}
+
+std::string FormatSettings(PortChoice choice) {
+    return std::to_string(choice.portIndex) + std::to_string(choice.baudIndex);
+}
+
+std::optional<PortChoice> ReadSettingsFile(const std::string& path, int portCount) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    // One character more than a valid content, to tell "23" from "23\n".
+    char buffer[3] = {};
+    file.read(buffer, sizeof buffer);
+    return ParseSettings(std::string_view(buffer, static_cast<std::size_t>(file.gcount())),
+                         portCount);
+}
+
+bool WriteSettingsFile(const std::string& path, PortChoice choice) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        return false;
+    }
+    file << FormatSettings(choice);
+    file.close();
+    return !file.fail();
+}
+
+ModuleLink::ModuleLink(SerialPort& port, ModuleView& view, std::function<PortSelection()> selection,
+                       std::string settingsPath)
+    : port_(port), view_(view), selection_(std::move(selection)),
+      settingsPath_(std::move(settingsPath)) {
+    port_.SetListener(this);
+}
+
+ModuleLink::~ModuleLink() {
+    port_.SetListener(nullptr);
+}
+
+bool ModuleLink::ChoosePort() {
+    const PortSelection selection = selection_();
+    if (!selection.portIndex || selection.portName.empty()) {
+        view_.ShowMessage(std::string(text::kNoPortSelected));
+        return false;
+    }
+    port_.SetName(selection.portName);
+    port_.SetRate(kBaudRates[static_cast<std::size_t>(BaudIndexOrDefault(selection.baudIndex))]);
+    return true;
+}
+
+bool ModuleLink::OpenModulePort() {
+    if (!ChoosePort()) {
+        return false;
+    }
+    if (!settingsPath_.empty()) {
+        const PortSelection selection = selection_();
+        const PortChoice choice{selection.portIndex.value_or(0),
+                                BaudIndexOrDefault(selection.baudIndex)};
+        // The dialogue does not need the stored choice: tell the user and go on.
+        if (!WriteSettingsFile(settingsPath_, choice)) {
+            view_.ShowMessage(std::string(text::kInitFileError));
+        }
+    }
+    // Reopening makes a new name or rate take effect and starts the dialogue on a clean line.
+    port_.Close();
+    port_.Open();
+    port_.Purge();
+    PulseRts();
+    return true;
+}
+
+void ModuleLink::PulseRts() {
+    if (!port_.IsOpen()) {
+        port_.Open();
+    }
+    view_.Pause(100);
+    port_.SetRts(true);
+    view_.Pause(500);
+    port_.SetRts(false);
+    view_.Pause(100);
+}
+
+bool ModuleLink::WaitForModule(int timeoutMs) {
+    if (port_.WaitForByte(timeoutMs)) {
+        return true;
+    }
+    view_.AddLogLine(std::string(text::kNoRespondLog));
+    view_.SetColour(ProgressColour::Failure);
+    view_.ShowMessage(std::string(text::kNoRespondMessage));
+    view_.ProcessEvents();
+    return false;
+}
+
+void ModuleLink::PortOpening(const std::string& name) {
+    // The baud list's selection of this moment names the rate; with none, the rate that
+    // ChoosePort set in its place.
+    const int baud = BaudIndexOrDefault(selection_().baudIndex);
+    view_.AddLogLine(std::string(text::kConnectedTo) + name + std::string(text::kConnectedAt) +
+                     std::string(kBaudTexts[static_cast<std::size_t>(baud)]));
+}
+
+void ModuleLink::PortClosed(const std::string& name) {
+    view_.AddLogLine(std::string(text::kDisconnectedTo) + name);
+}
+
+void ModuleLink::RtsUnavailable(const std::string& name) {
+    view_.AddLogLine(std::string(text::kRtsUnavailable) + name);
+}
+
+} // namespace oktu

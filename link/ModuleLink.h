@@ -168,9 +168,9 @@ std::optional<std::size_t> FirstDifference(ConstImage a, ConstImage b);
 enum class VerifyOutcome { Equal, Different, NotRead };
 
 // Prepares the port, reads the flash and compares it with image (the caption, log lines,
-// colours and port closing of the verify).
-VerifyOutcome VerifyModule(ModuleLink& link, ConstImage image, Image readBack,
-                           std::span<std::uint8_t> block);
+// colours and port closing of the verify). nullopt when no port is selected.
+std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Image readBack,
+                                          std::span<std::uint8_t> block);
 
 // ---- The whole commands, shared by the window and the command-line tool ---------------------
 // Each leaves the port closed when it ends normally; a SerialError leaves it as it stands.

@@ -1,1 +1,342 @@
-// placeholder: being written
+// The serial layer on Qt SerialPort: opening with the module's line settings, RTS, purge, the
+// blocking write, wait and read with their time-outs, and the list of the system's ports.
+#include "QtSerialPort.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QString>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <grp.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace oktu {
+
+namespace text {
+inline constexpr char kExtraPortsVariable[] = "OKTU_EXTRA_PORTS";
+inline constexpr std::string_view kDefaultSerialGroup = "dialout";
+} // namespace text
+
+namespace {
+
+// Bytes a time-out allows for: 1,000 ms, plus 1,000 ms a byte.
+constexpr qint64 kTimeoutBaseMs = 1000;
+constexpr qint64 kTimeoutPerByteMs = 1000;
+constexpr qint64 kReadIntervalMs = 1000;
+
+std::string Describe(std::string_view what, const std::string& name, const QString& reason) {
+    std::string message(what);
+    message += " '";
+    message += name;
+    message += "': ";
+    message += reason.toStdString();
+    return message;
+}
+
+bool IsTimeOut(QSerialPort::SerialPortError error) {
+    return error == QSerialPort::NoError || error == QSerialPort::TimeoutError;
+}
+
+#ifdef Q_OS_LINUX
+std::string OwningGroup(const QString& path) {
+    struct stat info {};
+    if (::stat(path.toLocal8Bit().constData(), &info) == 0) {
+        if (const group* g = ::getgrgid(info.st_gid); g != nullptr && g->gr_gid != 0)
+            return g->gr_name;
+    }
+    return std::string(text::kDefaultSerialGroup);
+}
+
+// Qt reports a device without permission and a device held by another program alike; the
+// system tells them apart.
+std::string OpenGuidance(const QSerialPort& port) {
+    if (port.error() != QSerialPort::PermissionError)
+        return {};
+    const QString path = QSerialPortInfo(port).systemLocation();
+    if (::access(path.toLocal8Bit().constData(), R_OK | W_OK) != 0 && errno == EACCES)
+        return std::string(text::kPortNoPermission) + OwningGroup(path) +
+               std::string(text::kPortNoPermissionEnd);
+    return std::string(text::kPortBusy);
+}
+
+// A USB adapter otherwise holds received bytes back for up to 16 ms, which every answer of
+// the module would pay. Devices without the setting (pseudo-terminals) are left as they are.
+void AskLowLatency(int fd) {
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) == 0 && (serial.flags & ASYNC_LOW_LATENCY) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        (void)::ioctl(fd, TIOCSSERIAL, &serial);
+    }
+}
+#else
+std::string OpenGuidance(const QSerialPort&) {
+    return {};
+}
+void AskLowLatency(QSerialPort::Handle) {}
+#endif
+
+} // namespace
+
+struct QtSerialPort::Impl {
+    QSerialPort port;
+    std::string name;
+    int rate = 115200;
+    SerialPortListener* listener = nullptr;
+    bool rtsAbsent = false; // for this opening: the device has no RTS line
+    bool rtsAbsentTold = false;
+
+    [[noreturn]] void Fail(std::string_view what) {
+        // Qt's text for a vanished device is the last system error, often unrelated.
+        const QString reason = port.error() == QSerialPort::ResourceError
+                                   ? QString::fromUtf8(text::kPortDeviceGone.data(),
+                                                       qsizetype(text::kPortDeviceGone.size()))
+                                   : port.errorString();
+        const std::string message = Describe(what, name, reason);
+        port.clearError();
+        throw SerialError(message);
+    }
+
+    void RequireOpen() const {
+        if (!port.isOpen())
+            throw SerialError(std::string(text::kPortNotOpen) + " '" + name + "'");
+    }
+
+    // A wait that ended without a byte: false on a time-out, a SerialError on a real failure
+    // (the device gone, for one).
+    void CheckWaitFailure(std::string_view what) {
+        if (IsTimeOut(port.error())) {
+            port.clearError();
+            return;
+        }
+        Fail(what);
+    }
+};
+
+QtSerialPort::QtSerialPort() : impl_(std::make_unique<Impl>()) {}
+
+QtSerialPort::~QtSerialPort() {
+    // Closing without telling: the owner may be gone already.
+    if (impl_->port.isOpen())
+        impl_->port.close();
+}
+
+void QtSerialPort::SetListener(SerialPortListener* listener) {
+    impl_->listener = listener;
+}
+
+void QtSerialPort::SetName(const std::string& name) {
+    impl_->name = name;
+}
+
+std::string QtSerialPort::Name() const {
+    return impl_->name;
+}
+
+void QtSerialPort::SetRate(int baud) {
+    impl_->rate = baud;
+    if (!impl_->port.isOpen())
+        return;
+    if (!impl_->port.setBaudRate(baud)) {
+        const std::string message =
+            Describe(text::kCannotSetPortRate, impl_->name, impl_->port.errorString()) +
+            std::string(text::kPortRateWas) + std::to_string(baud) + ")";
+        impl_->port.clearError();
+        throw SerialError(message);
+    }
+}
+
+void QtSerialPort::Open() {
+    Impl& d = *impl_;
+    if (d.port.isOpen())
+        return;
+    if (d.listener != nullptr)
+        d.listener->PortOpening(d.name);
+
+    d.rtsAbsent = false;
+    d.rtsAbsentTold = false;
+    // A full path (/dev/pts/5) is taken as it is, a bare name is looked for under /dev.
+    d.port.setPortName(QString::fromStdString(d.name));
+    // Applied by the opening itself, so the device never runs with other settings.
+    d.port.setBaudRate(d.rate);
+    d.port.setDataBits(QSerialPort::Data8);
+    d.port.setParity(QSerialPort::NoParity);
+    d.port.setStopBits(QSerialPort::OneStop);
+    d.port.setFlowControl(QSerialPort::NoFlowControl);
+
+    // Qt SerialPort opens unshared on Unix: a lock file and an exclusive tty.
+    if (!d.port.open(QIODevice::ReadWrite)) {
+        std::string message = Describe(text::kCannotOpenPort, d.name, d.port.errorString());
+        if (const std::string guidance = OpenGuidance(d.port); !guidance.empty())
+            message += "\n" + guidance;
+        d.port.clearError();
+        throw SerialError(message);
+    }
+
+    // Devices without modem lines refuse both; DTR then needs nothing, RTS is told at its
+    // first change.
+    if (!d.port.setDataTerminalReady(false)) {
+        if (d.port.error() != QSerialPort::UnsupportedOperationError) {
+            const std::string message =
+                Describe(text::kCannotOpenPort, d.name, d.port.errorString());
+            d.port.close();
+            d.port.clearError();
+            throw SerialError(message);
+        }
+        d.port.clearError();
+    }
+    if (!d.port.setRequestToSend(false)) {
+        if (d.port.error() != QSerialPort::UnsupportedOperationError) {
+            const std::string message =
+                Describe(text::kCannotOpenPort, d.name, d.port.errorString());
+            d.port.close();
+            d.port.clearError();
+            throw SerialError(message);
+        }
+        d.port.clearError();
+        d.rtsAbsent = true;
+    }
+    AskLowLatency(d.port.handle());
+}
+
+void QtSerialPort::Close() {
+    Impl& d = *impl_;
+    if (!d.port.isOpen())
+        return;
+    d.port.close();
+    d.port.clearError();
+    if (d.listener != nullptr)
+        d.listener->PortClosed(d.name);
+}
+
+bool QtSerialPort::IsOpen() const {
+    return impl_->port.isOpen();
+}
+
+void QtSerialPort::Purge() {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    if (!d.port.clear(QSerialPort::AllDirections))
+        d.Fail(text::kCannotPurgePort);
+}
+
+void QtSerialPort::SetRts(bool on) {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    if (!d.rtsAbsent) {
+        if (d.port.setRequestToSend(on))
+            return;
+        if (d.port.error() != QSerialPort::UnsupportedOperationError)
+            d.Fail(text::kCannotSetPortRts);
+        d.port.clearError();
+        d.rtsAbsent = true;
+    }
+    if (!d.rtsAbsentTold) {
+        d.rtsAbsentTold = true;
+        if (d.listener != nullptr)
+            d.listener->RtsUnavailable(d.name);
+    }
+}
+
+void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    if (bytes.empty())
+        return;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (d.port.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+        d.Fail(text::kCannotWritePort);
+    // flush() hands Qt's buffer to the system without waiting for the wire: the programming
+    // makes a million one-byte writes and must not pay a drain for each.
+    if (!d.port.flush()) {
+        if (d.port.bytesToWrite() == 0)
+            d.Fail(text::kCannotWritePort);
+        // A full system buffer fails the flush too; the wait below tells a real failure.
+        d.port.clearError();
+    }
+    if (d.port.bytesToWrite() == 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = kTimeoutBaseMs + kTimeoutPerByteMs * size;
+    while (d.port.bytesToWrite() > 0) {
+        const qint64 left = limit - clock.elapsed();
+        if (left <= 0)
+            throw SerialError(std::string(text::kCannotWritePort) + " '" + d.name +
+                              "': " + std::string(text::kPortWriteTimedOut));
+        if (!d.port.waitForBytesWritten(static_cast<int>(std::min<qint64>(left, INT_MAX))))
+            d.CheckWaitFailure(text::kCannotWritePort);
+    }
+}
+
+bool QtSerialPort::WaitForByte(int timeoutMs) {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    // Bytes that arrived before the wait count: an answer may come before the wait begins.
+    if (d.port.bytesAvailable() > 0)
+        return true;
+    if (d.port.waitForReadyRead(std::max(timeoutMs, 0)))
+        return true;
+    d.CheckWaitFailure(text::kCannotReadPort);
+    return d.port.bytesAvailable() > 0;
+}
+
+std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    const auto wanted = static_cast<qint64>(into.size());
+    const qint64 limit = kTimeoutBaseMs + kTimeoutPerByteMs * wanted;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 got = 0;
+    while (got < wanted) {
+        const qint64 n = d.port.read(reinterpret_cast<char*>(into.data()) + got, wanted - got);
+        if (n < 0)
+            d.Fail(text::kCannotReadPort);
+        got += n;
+        if (got == wanted)
+            break;
+        const qint64 left = limit - clock.elapsed();
+        if (left <= 0)
+            break;
+        if (!d.port.waitForReadyRead(static_cast<int>(std::min(kReadIntervalMs, left)))) {
+            d.CheckWaitFailure(text::kCannotReadPort);
+            if (d.port.bytesAvailable() == 0)
+                break;
+        }
+    }
+    return static_cast<std::size_t>(got);
+}
+
+std::vector<SystemPort> ListSystemPorts() {
+    std::vector<SystemPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        SystemPort port{info.portName().toStdString(), info.description().toStdString()};
+        if (port.description.empty())
+            port.description = info.manufacturer().toStdString();
+        ports.push_back(std::move(port));
+    }
+    const QByteArray extra = qgetenv(text::kExtraPortsVariable);
+    for (const QByteArray& path : extra.split(':')) {
+        if (path.isEmpty())
+            continue;
+        std::string name = path.toStdString();
+        const bool listed = std::any_of(ports.begin(), ports.end(),
+                                        [&](const SystemPort& p) { return p.name == name; });
+        if (!listed)
+            ports.push_back({std::move(name), std::string(text::kExtraPortDescription)});
+    }
+    return ports;
+}
+
+} // namespace oktu

@@ -5,9 +5,35 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace oktu {
+
+namespace text {
+// A failure reads "<what> '<port>': <the system's reason>"; a refused opening adds a line of
+// guidance.
+inline constexpr std::string_view kCannotOpenPort = "Cannot open the serial port";
+inline constexpr std::string_view kCannotSetPortRate = "Cannot set the rate of the serial port";
+inline constexpr std::string_view kPortRateWas = " (baud: ";
+inline constexpr std::string_view kCannotPurgePort = "Cannot purge the serial port";
+inline constexpr std::string_view kCannotSetPortRts = "Cannot set the RTS line of the serial port";
+inline constexpr std::string_view kCannotWritePort = "Cannot write to the serial port";
+inline constexpr std::string_view kCannotReadPort = "Cannot read from the serial port";
+inline constexpr std::string_view kPortNotOpen = "The serial port is not open";
+inline constexpr std::string_view kPortWriteTimedOut = "the write did not complete in time";
+inline constexpr std::string_view kPortDeviceGone =
+    "the device is gone (unplugged, or closed at the other end)";
+// Then the group that owns the device, then kPortNoPermissionEnd.
+inline constexpr std::string_view kPortNoPermission =
+    "Your user may not use this device. Add your user to the device's group, then log out and "
+    "in again: sudo usermod -aG ";
+inline constexpr std::string_view kPortNoPermissionEnd = " $USER";
+inline constexpr std::string_view kPortBusy =
+    "Another program is using this port. Close it and try again.";
+// The description of the ports listed in OKTU_EXTRA_PORTS.
+inline constexpr std::string_view kExtraPortDescription = "extra port";
+} // namespace text
 
 class QtSerialPort : public SerialPort {
 public:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real window under Xvfb, waits for "OKTU V1.0", closes it and expects exit code 0.
 set -euo pipefail
-oktu=$1
-xclose=$2
+oktu=$(realpath "$1")
+xclose=$(realpath "$2")
 if [ -z "${DISPLAY:-}" ] || [ "${OKTU_SMOKE_NESTED:-}" != 1 ]; then
   exec env OKTU_SMOKE_NESTED=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi

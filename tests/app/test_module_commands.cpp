@@ -1,0 +1,287 @@
+// Program, Read and Verify through the window, with the module played in-process: the busy
+// state, the build before programming, the abort button, closing during a task, and the
+// save and open steps around the dialogues.
+#include "ImageBuild.h"
+#include "ModuleLink.h"
+#include "ScriptedModule.h"
+#include "WindowFixture.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QListWidget>
+#include <QGroupBox>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace oktu;
+using namespace oktu::test;
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool Same(ConstImage a, std::span<const std::uint8_t> b) {
+    return b.size() == kImageSize && std::equal(a.begin(), a.end(), b.begin());
+}
+
+ConstImage Working() { return ConstImage(ImageBuffer, kImageSize); }
+
+// A window with an image ready in ImageBuffer, talking to a scripted module.
+struct ModuleWindow : WindowFixture {
+    ScriptedModule module;
+    ModuleWindow() {
+        port = &module;
+        Make();
+        const auto image = PatternImage(7);
+        std::copy(image.begin(), image.end(), ImageBuffer);
+        form->ImageReady = true;
+    }
+    ~ModuleWindow() { form.reset(); } // the window lets go of the port before the port goes
+    TForm1& f() { return *form; }
+};
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestModuleCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void programNeedsAnImage();
+    void programFirstPulseGoesToTheChosenPort();
+    void programBuildsFirstWhenModified_data();
+    void programBuildsFirstWhenModified();
+    void abortWhileProgramming();
+    void closingDuringATask_data();
+    void closingDuringATask();
+    void noPortSelected();
+    void readSavesACompleteImage();
+    void readSavesNothingAfterAShortBlock();
+    void verifyWithoutImageAsksForOne();
+    void verifyReportsTheFirstDifference_data();
+    void verifyReportsTheFirstDifference();
+};
+
+void TestModuleCommands::programNeedsAnImage() {
+    ModuleWindow w;
+    w.f().ImageReady = false;
+    w.prompter.ExpectMessage(text::kNothingToProgram);
+    w.f().ProgramFlash->click();
+    QVERIFY(w.module.Ops().empty());
+    QCOMPARE(w.f().LogLines(), QStringList{QString()});
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::programFirstPulseGoesToTheChosenPort() {
+    ModuleWindow w;
+    w.f().cmbPort->setCurrentRow(1);     // COM2
+    w.f().lstBaudRate->setCurrentRow(2); // 57600
+    w.f().ProgramFlash->click();
+    const auto& ops = w.module.Ops();
+    QVERIFY(ops.size() > 4);
+    QCOMPARE(ops[0], std::string("SetName COM2"));
+    QCOMPARE(ops[1], std::string("SetRate 57600"));
+    QCOMPARE(ops[2], std::string("Open"));
+    QCOMPARE(ops[3], std::string("RtsOn"));
+    QCOMPARE(w.f().LogLines().at(1), QString("Connected to: COM2 at: 57600Bauds"));
+    QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)));
+    QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QCOMPARE(w.f().ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(w.f().LogLines().last(), QString("Disconnected to:COM2"));
+    QCOMPARE(FileBytes(w.Path("OKTU.ini")), QByteArray("12")); // the second port and the third rate
+    QVERIFY(!w.f().TaskRunning && w.f().AbortButton->isHidden());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::programBuildsFirstWhenModified_data() {
+    QTest::addColumn<bool>("soundLoaded");
+    QTest::addColumn<bool>("saveChosen");
+    QTest::addColumn<bool>("programmed");
+    QTest::newRow("refused build: nothing sent") << false << false << false;
+    QTest::newRow("save cancelled: the new image is sent") << true << false << true;
+    QTest::newRow("saved: the new image is sent") << true << true << true;
+}
+
+void TestModuleCommands::programBuildsFirstWhenModified() {
+    QFETCH(bool, soundLoaded);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, programmed);
+    ModuleWindow w;
+    TForm1& f = w.f();
+    const QStringList tracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10", "11",
+                                "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
+    for (int n = 1; n <= 21; ++n) {
+        SetField(f, n, tracks[n - 1]);
+    }
+    f.SoundLoaded = soundLoaded;
+    QVERIFY(f.Modified);
+    w.prompter.ExpectQuestion(text::kSaveBeforeProgramming, Answer::Ok);
+    if (!soundLoaded) {
+        w.prompter.ExpectMessage(text::kOpenSoundFirst);
+    } else {
+        w.prompter.ExpectSave(text::kSaveBinFilter, saveChosen ? std::optional(w.Path("new.bin"))
+                                                               : std::nullopt);
+    }
+    const std::vector<std::uint8_t> before(ImageBuffer, ImageBuffer + kImageSize);
+    f.ProgramFlash->click();
+    if (!programmed) {
+        QVERIFY(w.module.Ops().empty());
+        QVERIFY(std::equal(before.begin(), before.end(), ImageBuffer));
+    } else {
+        QCOMPARE(ImageBuffer[0x3], std::uint8_t{0x00}); // entry 1 = "1" s: 00 3D 89
+        QCOMPARE(ImageBuffer[0x4], std::uint8_t{0x3D});
+        QCOMPARE(ImageBuffer[0x5], std::uint8_t{0x89});
+        QVERIFY(HasSignature(Working()));
+        QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)));
+        QCOMPARE(f.Modified, !saveChosen);
+        if (saveChosen) {
+            QVERIFY(Same(Working(), std::span(reinterpret_cast<const std::uint8_t*>(
+                                                  FileBytes(w.Path("new.bin")).constData()),
+                                              kImageSize)));
+        }
+    }
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::abortWhileProgramming() {
+    ModuleWindow w;
+    TForm1& f = w.f();
+    w.module.At(ScriptedModule::Step::Page(40), [&] {
+        // A click waits in the event queue until the dialogue lets events through.
+        QTimer::singleShot(0, &f, [&] {
+            w.prompter.ExpectQuestion(text::kAbortQuestion, Answer::Yes);
+            f.AbortButton->click();
+        });
+    });
+    f.ProgramFlash->click();
+    QVERIFY(w.module.PagesReceived() > 40);
+    QVERIFY(w.module.PagesReceived() <= 41 + 16);
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(f.LogLines().filter(text::kTaskAborted).size(), 1);
+    // The command still makes its closing RTS pulse and closes the port.
+    const auto& ops = w.module.Ops();
+    QCOMPARE(std::vector(ops.end() - 3, ops.end()),
+             (std::vector<std::string>{"RtsOn", "RtsOff", "Close"}));
+    QVERIFY(!f.TaskRunning && f.AbortButton->isHidden() && f.Panel1->isEnabled());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::closingDuringATask_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No: the task goes on") << false;
+    QTest::newRow("Yes: the task stops, then the window closes") << true;
+}
+
+void TestModuleCommands::closingDuringATask() {
+    QFETCH(bool, yes);
+    ModuleWindow w;
+    TForm1& f = w.f();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    w.module.At(ScriptedModule::Step::Page(20), [&] {
+        QTimer::singleShot(0, &f, [&] {
+            w.prompter.ExpectQuestion(text::kAbortQuestion, yes ? Answer::Yes : Answer::No);
+            f.close(); // refused while the task runs
+        });
+    });
+    f.ProgramFlash->click();
+    QVERIFY(f.isVisible());
+    if (yes) {
+        QVERIFY(w.module.PagesReceived() < 40);
+        QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+        // The window closes once the task has returned, after its own question.
+        f.Modified = true;
+        w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
+        QTRY_VERIFY(!f.isVisible());
+    } else {
+        QCOMPARE(w.module.PagesReceived(), kPageCount);
+        QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+        QTest::qWait(20);
+        QVERIFY(f.isVisible());
+    }
+    QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)) != yes);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::noPortSelected() {
+    ModuleWindow w;
+    w.ports.clear();
+    w.f().InitForm();
+    w.f().ImageReady = true;
+    w.prompter.ExpectMessage(Q(text::kNoPortSelected));
+    w.f().ReadFlash->click();
+    QVERIFY(w.module.Ops().empty());
+    QVERIFY(!w.f().TaskRunning && w.f().AbortButton->isHidden());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::readSavesACompleteImage() {
+    ModuleWindow w;
+    const auto flash = PatternImage(3);
+    std::copy(flash.begin(), flash.end(), w.module.Flash().begin());
+    w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
+    w.f().ReadFlash->click();
+    const QByteArray saved = FileBytes(w.Path("read.bin"));
+    QVERIFY(Same(w.module.Flash(), std::span(reinterpret_cast<const std::uint8_t*>(saved.constData()),
+                                             static_cast<std::size_t>(saved.size()))));
+    QCOMPARE(std::count(w.module.Sent().begin(), w.module.Sent().end(), 'R'), 4097);
+    QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(w.f().LogLines().last(), Q(text::kSavedPrefix) + w.Path("read.bin") + Q(text::kSavedSuffix));
+    QCOMPARE(w.f().windowTitle(), QString("OKTU V1.0  -  ") + w.Path("read.bin"));
+    QVERIFY(!w.f().TaskRunning);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::readSavesNothingAfterAShortBlock() {
+    ModuleWindow w;
+    w.module.FailAt(ScriptedModule::Step::Block(9), ScriptedModule::Fault::Short);
+    w.prompter.ExpectMessage(Q(text::kIncompleteBlock));
+    w.f().ReadFlash->click(); // no save dialog
+    QVERIFY(w.f().LogLines().contains(Q(text::kIncompleteBlock)));
+    QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::verifyWithoutImageAsksForOne() {
+    ModuleWindow w;
+    w.f().ImageReady = false;
+    w.prompter.ExpectMessage(text::kOpenFileToCompare);
+    w.prompter.ExpectOpen(text::kOpenBinFilter, std::nullopt);
+    w.f().VerifyFlashClick->click();
+    QVERIFY(w.module.Ops().empty());
+    QVERIFY(!w.f().ImageReady);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::verifyReportsTheFirstDifference_data() {
+    QTest::addColumn<int>("offset"); // -1: none
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("equal") << -1 << Q(text::kCheckingSuccessful);
+    QTest::newRow("at 0") << 0 << Q(text::kCheckingFailedAt) + "00000";
+    QTest::newRow("at 0x00100") << 0x100 << Q(text::kCheckingFailedAt) + "00100";
+    QTest::newRow("at the checksum") << 0xFFFFF << Q(text::kCheckingFailedAt) + "FFFFF";
+}
+
+void TestModuleCommands::verifyReportsTheFirstDifference() {
+    QFETCH(int, offset);
+    QFETCH(QString, caption);
+    ModuleWindow w;
+    std::copy(ImageBuffer, ImageBuffer + kImageSize, w.module.Flash().begin());
+    if (offset >= 0) {
+        w.module.Flash()[static_cast<std::size_t>(offset)] ^= 0x01;
+    }
+    w.f().VerifyFlashClick->click();
+    QCOMPARE(w.f().GroupBoxProgress->title(), caption);
+    QVERIFY(w.f().LogLines().contains(caption));
+    QCOMPARE(w.f().ProgressBoxColour(), offset < 0 ? looks::kSuccess : looks::kFailure);
+    QVERIFY(!w.module.IsOpen());
+    QVERIFY(w.f().ImageReady);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+QTEST_MAIN(TestModuleCommands)
+#include "test_module_commands.moc"
