@@ -1,0 +1,306 @@
+// The Qt SerialPort backend end to end, against the module simulator on a pseudo-terminal.
+#include "QtSerialPort.h"
+#include "SimProcess.h"
+#include "SoundImage.h"
+
+#include <QThread>
+#include <QtTest>
+
+using namespace oktu;
+using oktu::test::SimProcess;
+
+namespace {
+
+class Recorder : public SerialPortListener {
+  public:
+    QStringList events;
+    void PortOpening(const std::string& name) override {
+        events << "opening " + QString::fromStdString(name);
+    }
+    void PortClosed(const std::string& name) override {
+        events << "closed " + QString::fromStdString(name);
+    }
+    void RtsUnavailable(const std::string& name) override {
+        events << "no rts " + QString::fromStdString(name);
+    }
+};
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A flash whose blocks all differ.
+QByteArray Pattern() {
+    QByteArray flash(static_cast<qsizetype>(kImageSize), 0);
+    for (qsizetype i = 0; i < flash.size(); ++i)
+        flash[i] = static_cast<char>((i * 131 + (i >> 8)) & 0xFF);
+    return flash;
+}
+
+QByteArray Block(const QByteArray& flash, int n) {
+    return flash.mid(n * 256, 256);
+}
+
+void Send(SerialPort& port, const QByteArray& bytes) {
+    port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                         static_cast<std::size_t>(bytes.size())));
+}
+
+// What the module says within a second, read under the port's read time-outs.
+QByteArray Answer(SerialPort& port, qsizetype n) {
+    if (!port.WaitForByte(1000))
+        return {};
+    QByteArray out(n, 0);
+    const std::size_t got = port.Read(
+        std::span(reinterpret_cast<std::uint8_t*>(out.data()), static_cast<std::size_t>(n)));
+    out.resize(static_cast<qsizetype>(got));
+    return out;
+}
+
+void OpenOn(QtSerialPort& port, const SimProcess& sim, Recorder* recorder = nullptr) {
+    port.SetListener(recorder);
+    port.SetName(sim.Port());
+    port.SetRate(115200);
+    port.Open();
+    port.Purge();
+}
+
+} // namespace
+
+class TestBackendSim : public QObject {
+    Q_OBJECT
+
+    SimProcess sim_;
+    QByteArray flash_ = Pattern();
+
+  private slots:
+    void initTestCase() { QVERIFY(sim_.Start({}, flash_)); }
+
+    // Two openings of the same terminal: the listener hears each opening, closing and missing
+    // RTS line once, and the module answers a read request each time.
+    void opensTellsAndAnswers() {
+        QtSerialPort port;
+        Recorder recorder;
+        for (int opening = 0; opening < 2; ++opening) {
+            OpenOn(port, sim_, &recorder);
+            port.Open(); // already open: nothing
+            QVERIFY(port.IsOpen());
+            for (bool on : {true, false, true, false})
+                port.SetRts(on);
+            Send(port, "U");
+            Send(port, "R");
+            QCOMPARE(Answer(port, 256), Block(flash_, 0));
+            Send(port, "R");
+            QCOMPARE(Answer(port, 256), Block(flash_, 1));
+            port.Close();
+            port.Close(); // already closed: nothing
+            QVERIFY(!port.IsOpen());
+        }
+        const QString name = sim_.PortPath();
+        const QStringList once = {"opening " + name, "no rts " + name, "closed " + name};
+        QCOMPARE(recorder.events, once + once);
+    }
+
+    // An answer that came before the wait began counts; with nothing sent, the wait times out.
+    void waitCountsBytesAlreadyWaiting() {
+        QtSerialPort port;
+        OpenOn(port, sim_);
+        Send(port, "UR");
+        QThread::msleep(200);
+        QVERIFY(port.WaitForByte(0));
+        QCOMPARE(Answer(port, 256), Block(flash_, 0));
+        QVERIFY(!port.WaitForByte(200));
+    }
+
+    // Bytes already taken in by the port and bytes still at the system are both dropped.
+    void purgeDropsWaitingBytes() {
+        QtSerialPort port;
+        OpenOn(port, sim_);
+        Send(port, "UR");
+        QVERIFY(port.WaitForByte(1000)); // block 0 taken in
+        Send(port, "R");
+        QThread::msleep(200); // block 1 waiting at the system
+        port.Purge();
+        QVERIFY(!port.WaitForByte(200));
+    }
+
+    void opensAtEachRate_data() {
+        QTest::addColumn<int>("rate");
+        for (int rate : {38400, 56000, 57600, 115200})
+            QTest::addRow("%d", rate) << rate;
+    }
+    void opensAtEachRate() {
+        QFETCH(int, rate);
+        QtSerialPort port;
+        port.SetName(sim_.Port());
+        port.SetRate(rate);
+        port.Open();
+        port.SetRate(rate == 115200 ? 38400 : 115200); // at once, on the open port
+        port.Purge();
+        Send(port, "UR");
+        QCOMPARE(Answer(port, 256), Block(flash_, 0));
+    }
+
+    void refusedOpening_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("held"); // another port holds the device
+        QTest::addRow("missing device") << "/dev/oktu-no-such-port" << false;
+        QTest::addRow("missing bare name") << "oktu-no-such-port" << false;
+        QTest::addRow("device in use") << sim_.PortPath() << true;
+    }
+    void refusedOpening() {
+        QFETCH(QString, name);
+        QFETCH(bool, held);
+        QtSerialPort holder;
+        if (held)
+            OpenOn(holder, sim_);
+
+        QtSerialPort port;
+        Recorder recorder;
+        port.SetListener(&recorder);
+        port.SetName(name.toStdString());
+        QString message;
+        try {
+            port.Open();
+            QFAIL("the opening was not refused");
+        } catch (const SerialError& e) {
+            message = QString::fromStdString(e.what());
+        }
+        QVERIFY2(message.startsWith(Q(text::kCannotOpenPort)), qPrintable(message));
+        QVERIFY2(message.contains(name), qPrintable(message));
+        QCOMPARE(message.contains(Q(text::kPortBusy)), held);
+        QVERIFY(!port.IsOpen());
+        port.Close();
+        QCOMPARE(recorder.events, QStringList{"opening " + name});
+    }
+
+    // A whole programming through the backend, then the flash read back: the simulator keeps
+    // what it was sent and answers with the checksum of it.
+    void programmingRoundTrip_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("checksumInverted");
+        QTest::addRow("faithful module") << QStringList{} << false;
+        QTest::addRow("wrong checksum") << QStringList{"--wrong-checksum"} << true;
+    }
+    void programmingRoundTrip() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, checksumInverted);
+        QByteArray image = Pattern();
+        image[0] = 0x55; // unlike the pattern flash of the other tests
+        const Image view(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+        StoreChecksum(view, ImageChecksum(view));
+
+        SimProcess sim;
+        QVERIFY(sim.Start(options));
+        QtSerialPort port;
+        OpenOn(port, sim);
+        Send(port, "U");
+        Send(port, "P");
+        QCOMPARE(Answer(port, 3), QByteArray("ACK"));
+        QCOMPARE(Answer(port, 5), QByteArray("ERASE"));
+        for (int step = 1; step <= 16; ++step)
+            QCOMPARE(Answer(port, 5), QByteArray("OP_OK"));
+        QCOMPARE(Answer(port, 4), QByteArray("PROG"));
+        for (int page = 0; page < 4096; ++page) {
+            Send(port, Block(image, page));
+            if (Answer(port, 5) != "OP_OK")
+                QFAIL(qPrintable(QString("no OP_OK after page %1").arg(page)));
+        }
+        for (int step = 1; step <= 16; ++step)
+            QCOMPARE(Answer(port, 5), QByteArray("OP_OK"));
+        QByteArray checksum = image.right(2);
+        if (checksumInverted) {
+            for (char& b : checksum)
+                b = static_cast<char>(~b);
+        }
+        QCOMPARE(Answer(port, 2), checksum);
+        QVERIFY(sim.Flash() == image);
+
+        QByteArray readBack;
+        Send(port, "U");
+        for (int block = 0; block < 4096; ++block) {
+            Send(port, "R");
+            readBack += Answer(port, 256);
+        }
+        QVERIFY(readBack == image);
+        Send(port, "R"); // the program's last request goes unanswered
+        QVERIFY(!port.WaitForByte(200));
+    }
+
+    // Each row: simulator options, then a script. ">x" sends x; "<x" expects the answer x,
+    // "<block:N" block N of the flash, "<short:N" block N 100 bytes short, "<bad:N:K" block N
+    // with byte K inverted; "." expects silence; "!" expects the device gone.
+    void faults_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("script");
+        QTest::addRow("silent") << QStringList{"--silent"} << QStringList{">UP", "."};
+        QTest::addRow("wrong token")
+            << QStringList{"--wrong-token", "erase"} << QStringList{">UP", "<ACK", "<erase"};
+        QTest::addRow("stop") << QStringList{"--stop-at", "erase-step:3"}
+                              << QStringList{">UP", "<ACK", "<ERASE", "<OP_OK", "<OP_OK", "."};
+        QTest::addRow("short block") << QStringList{"--short-block", "1"}
+                                     << QStringList{">UR", "<block:0", ">R", "<short:1", ">R", "."};
+        QTest::addRow("corrupt") << QStringList{"--corrupt", "0x105"}
+                                 << QStringList{">UR", "<block:0", ">R", "<bad:1:5"};
+        QTest::addRow("hang-up") << QStringList{"--hangup-at", "block:1"}
+                                 << QStringList{">UR", "<block:0", ">R", "!"};
+    }
+    void faults() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, script);
+        SimProcess sim;
+        QVERIFY(sim.Start(options, flash_));
+        QtSerialPort port;
+        Recorder recorder;
+        OpenOn(port, sim, &recorder);
+        for (const QString& step : script) {
+            const QStringList parts = step.mid(1).split(':');
+            if (step.startsWith('>')) {
+                Send(port, step.mid(1).toLatin1());
+            } else if (step == ".") {
+                QVERIFY(!port.WaitForByte(300));
+            } else if (step == "!") {
+                QVERIFY_THROWS_EXCEPTION(SerialError, port.WaitForByte(1000));
+            } else if (parts[0] == "block") {
+                QCOMPARE(Answer(port, 256), Block(flash_, parts[1].toInt()));
+            } else if (parts[0] == "short") {
+                QCOMPARE(Answer(port, 256), Block(flash_, parts[1].toInt()).left(156));
+            } else if (parts[0] == "bad") {
+                QByteArray block = Block(flash_, parts[1].toInt());
+                block[parts[2].toInt()] = static_cast<char>(~block[parts[2].toInt()]);
+                QCOMPARE(Answer(port, 256), block);
+            } else {
+                const QByteArray token = step.mid(1).toLatin1();
+                QCOMPARE(Answer(port, token.size()), token);
+            }
+        }
+        port.Close(); // also after the device has gone
+        QCOMPARE(recorder.events.last(), "closed " + sim.PortPath());
+    }
+
+    void listsExtraPorts() {
+        const QByteArray saved = qgetenv("OKTU_EXTRA_PORTS");
+        qputenv("OKTU_EXTRA_PORTS", ":" + sim_.PortPath().toLocal8Bit() + "::/dev/oktu-extra:");
+        const std::vector<SystemPort> ports = ListSystemPorts();
+        if (saved.isNull())
+            qunsetenv("OKTU_EXTRA_PORTS");
+        else
+            qputenv("OKTU_EXTRA_PORTS", saved);
+
+        QStringList extras;
+        for (const SystemPort& p : ports) {
+            QVERIFY(!p.name.empty());
+            if (p.description == text::kExtraPortDescription)
+                extras << QString::fromStdString(p.name);
+        }
+        QCOMPARE(extras, (QStringList{sim_.PortPath(), "/dev/oktu-extra"}));
+    }
+
+    void cleanupTestCase() {
+        sim_.Stop();
+        QVERIFY(!sim_.Running());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackendSim)
+#include "test_backend_sim.moc"

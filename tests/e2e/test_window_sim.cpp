@@ -1,0 +1,110 @@
+// The window against the module simulator over a real pseudo-terminal and the Qt SerialPort
+// backend: build an image, program it, read it back, verify it, and find a corrupted byte.
+#include "SimProcess.h"
+#include "WindowFixture.h"
+
+#include "ModuleLink.h"
+#include "TrackSettings.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QToolButton>
+
+using namespace oktu;
+using namespace oktu::test;
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Working() {
+    return QByteArray(reinterpret_cast<const char*>(ImageBuffer), kImageSize);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestWindowSim : public QObject {
+    Q_OBJECT
+  private slots:
+    void buildProgramReadVerify();
+    void verifyFindsACorruptedByte();
+};
+
+void TestWindowSim::buildProgramReadVerify() {
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    WindowFixture w;
+    w.ports = {{sim.Port(), "simulated module"}};
+    TForm1& f = w.Make();
+
+    // A sound of 20 s, the fields, a build.
+    QByteArray sound(127 + 20 * 15625, '\0');
+    for (int i = 0; i < sound.size(); ++i) {
+        sound[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    }
+    QVERIFY(WriteFile(w.Path("engine.wav"), sound));
+    w.prompter.ExpectOpen(text::kWaveFilter, w.Path("engine.wav"));
+    f.OpenWaveClick();
+    const QStringList tracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
+                                "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
+    for (int n = 1; n <= 21; ++n) {
+        SetField(f, n, tracks[n - 1]);
+    }
+    w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("built.bin"));
+    f.BuildFileClick();
+    QVERIFY(f.ImageReady && !f.Modified);
+    const QByteArray built = FileBytes(w.Path("built.bin"));
+    QCOMPARE(built, Working());
+
+    f.ProgramFlash->click();
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(sim.Flash(), built);
+    QVERIFY(f.LogLines().contains(Q(text::kRtsUnavailable) + sim.PortPath()));
+
+    w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
+    f.ReadFlash->click();
+    QCOMPARE(FileBytes(w.Path("read.bin")), built);
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+
+    f.VerifyFlashClick->click();
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kCheckingSuccessful));
+    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(f.LogLines().last(), QString("Disconnected to:") + sim.PortPath());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindowSim::verifyFindsACorruptedByte() {
+    QByteArray image(kImageSize, '\0');
+    for (int i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<char>((i * 13) >> 3);
+    }
+    SimProcess sim;
+    QVERIFY(sim.Start({"--corrupt", "0x2A5C3"}, image));
+    WindowFixture w;
+    w.ports = {{sim.Port(), ""}};
+    TForm1& f = w.Make();
+    std::copy(image.begin(), image.end(), reinterpret_cast<char*>(ImageBuffer));
+    f.ImageReady = true;
+    f.VerifyFlashClick->click();
+    const QString caption = Q(text::kCheckingFailedAt) + "2A5C3";
+    QCOMPARE(f.GroupBoxProgress->title(), caption);
+    QVERIFY(f.LogLines().contains(caption));
+    QCOMPARE(f.ProgressBoxColour(), looks::kFailure);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+QTEST_MAIN(TestWindowSim)
+#include "test_window_sim.moc"
