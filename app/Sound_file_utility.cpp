@@ -348,6 +348,7 @@ void TForm1::BuildControls() {
     Memo1->setFocusPolicy(Qt::StrongFocus);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setTabStopDistance(40); // the duration table fits the log's width
     Memo1->setFont(Font({"Arial", "Liberation Sans", "DejaVu Sans"}, 13));
     {
         QPalette p = Memo1->palette();
@@ -465,13 +466,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::Label29Click() { QDesktopServices::openUrl(QUrl(GuideUrl())); }
 
 void TForm1::AbortButtonClick() {
+    AskToAbort();
+}
+
+bool TForm1::AskToAbort() {
     if (prompter_->Question(text::kAbortQuestion, Buttons::YesNo) != Answer::Yes) {
-        return;
+        return false;
     }
     AbortRequested = true;
     GroupBoxProgress->setTitle(Q(text::kWaiting));
     AddLogLine(text::kTaskAborted);
     ProgressBar1->setValue(0);
+    return true;
 }
 
 // ---- Start and close --------------------------------------------------------------------------------
@@ -500,11 +506,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         // The window closes once the task has returned; the image being sent stays as it is.
         event->ignore();
         Guarded([this] {
-            if (prompter_->Question(text::kAbortQuestion, Buttons::YesNo) == Answer::Yes) {
-                AbortRequested = true;
-                GroupBoxProgress->setTitle(Q(text::kWaiting));
-                AddLogLine(text::kTaskAborted);
-                ProgressBar1->setValue(0);
+            if (AskToAbort()) {
                 closeAfterTask_ = true;
             }
         });

@@ -183,6 +183,8 @@ protected:
 private:
     class WindowView;
     class BusyState;
+    // The abort question; on Yes the running task is asked to stop. True on Yes.
+    bool AskToAbort();
     void BuildControls();
     void SetTitleFile(const QString& path);
     void TrackFieldReaction(int n);

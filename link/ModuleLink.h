@@ -22,7 +22,6 @@ inline constexpr std::string_view kConnectedTo = "Connected to: ";
 inline constexpr std::string_view kConnectedAt = " at: ";
 inline constexpr std::string_view kDisconnectedTo = "Disconnected to:";
 inline constexpr std::string_view kRtsUnavailable = "RTS line not available on ";
-inline constexpr std::string_view kTransmissionError = "Error during transmission";
 inline constexpr std::string_view kNoRespondLog = "No respond from the modul, operation aborted";
 inline constexpr std::string_view kNoRespondMessage =
     "Error : No respond from the modul, operation aborted";

@@ -184,8 +184,11 @@ void QtSerialPort::Open() {
     }
 
     // Devices without modem lines refuse both; DTR then needs nothing, RTS is told at its
-    // first change.
-    if (!d.port.setDataTerminalReady(false)) {
+    // first change. Any other refusal ends the opening.
+    const auto lowerLine = [&d](bool (QSerialPort::*set)(bool)) {
+        if ((d.port.*set)(false)) {
+            return true;
+        }
         if (d.port.error() != QSerialPort::UnsupportedOperationError) {
             const std::string message =
                 Describe(text::kCannotOpenPort, d.name, d.port.errorString());
@@ -194,18 +197,10 @@ void QtSerialPort::Open() {
             throw SerialError(message);
         }
         d.port.clearError();
-    }
-    if (!d.port.setRequestToSend(false)) {
-        if (d.port.error() != QSerialPort::UnsupportedOperationError) {
-            const std::string message =
-                Describe(text::kCannotOpenPort, d.name, d.port.errorString());
-            d.port.close();
-            d.port.clearError();
-            throw SerialError(message);
-        }
-        d.port.clearError();
-        d.rtsAbsent = true;
-    }
+        return false;
+    };
+    lowerLine(&QSerialPort::setDataTerminalReady);
+    d.rtsAbsent = !lowerLine(&QSerialPort::setRequestToSend);
     AskLowLatency(d.port.handle());
 }
 
