@@ -14,7 +14,7 @@ enum class Buttons { YesNo, RetryCancel, Ok };
 enum class Answer { Yes, No, Retry, Cancel, Ok };
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     // A text and an OK button, titled with the application's name, no icon.
     virtual void Message(const QString& text) = 0;
@@ -32,7 +32,7 @@ public:
 
 // The Qt dialogs.
 class QtPrompter : public Prompter {
-public:
+  public:
     explicit QtPrompter(QWidget* parent) : parent_(parent) {}
     void Message(const QString& text) override;
     Answer Question(const QString& text, Buttons buttons) override;
@@ -41,7 +41,7 @@ public:
     std::optional<QString> SaveFile(const QString& filter,
                                     const QString& defaultExtension) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

@@ -31,7 +31,9 @@
 #include <map>
 
 // The pictures live in this static library; a library's resources must be registered by hand.
-static void InitWindowResources() { Q_INIT_RESOURCE(resources); }
+static void InitWindowResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace oktu {
 
@@ -63,8 +65,9 @@ QFont Font(const QStringList& families, int pixelSize) {
 }
 
 QFont SansSerif(int pixelSize) {
-    return Font({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"},
-                pixelSize);
+    return Font(
+        {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"},
+        pixelSize);
 }
 
 void SetTextColour(QWidget* w, const QColor& colour) {
@@ -84,9 +87,11 @@ void SetBackground(QWidget* w, const QColor& colour) {
 
 // ---- How the module link shows itself in the window ---------------------------------------------
 class TForm1::WindowView : public ModuleView {
-public:
+  public:
     explicit WindowView(TForm1& form) : f_(form) {}
-    void AddLogLine(const std::string& line) override { f_.AddLogLine(QString::fromStdString(line)); }
+    void AddLogLine(const std::string& line) override {
+        f_.AddLogLine(QString::fromStdString(line));
+    }
     void SetCaption(const std::string& caption) override {
         f_.GroupBoxProgress->setTitle(QString::fromStdString(caption));
     }
@@ -107,13 +112,13 @@ public:
         }
     }
 
-private:
+  private:
     TForm1& f_;
 };
 
 // ---- The busy state of a module task: left however the task ends --------------------------------
 class TForm1::BusyState {
-public:
+  public:
     explicit BusyState(TForm1& form) : f_(form) {
         f_.AbortButton->show();
         f_.AbortRequested = false;
@@ -134,11 +139,12 @@ public:
     BusyState(const BusyState&) = delete;
     BusyState& operator=(const BusyState&) = delete;
 
-private:
+  private:
     TForm1& f_;
 };
 
-// ---- Construction --------------------------------------------------------------------------------
+// ---- Construction
+// --------------------------------------------------------------------------------
 TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
     AllocateImageBuffers();
     InitWindowResources();
@@ -151,8 +157,8 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     }
     port_ = deps_.port != nullptr ? deps_.port : ownPort_.get();
     view_ = std::make_unique<WindowView>(*this);
-    link_ = std::make_unique<ModuleLink>(*port_, *view_, [this] { return CurrentSelection(); },
-                                         deps_.settingsPath);
+    link_ = std::make_unique<ModuleLink>(
+        *port_, *view_, [this] { return CurrentSelection(); }, deps_.settingsPath);
 
     BuildControls();
     log_ = QStringList{QString()}; // the status log starts with one empty line
@@ -171,8 +177,8 @@ void TForm1::BuildControls() {
     SetBackground(this, looks::kWindow);
     setWindowIcon(QIcon(":/icons/oktu.svg"));
 
-    auto button = [](QWidget* parent, const char* name, const QString& caption,
-                     const char* theme, const char* fallback, QRect geometry) {
+    auto button = [](QWidget* parent, const char* name, const QString& caption, const char* theme,
+                     const char* fallback, QRect geometry) {
         auto* b = new QToolButton(parent);
         b->setObjectName(name);
         b->setText(caption);
@@ -202,8 +208,8 @@ void TForm1::BuildControls() {
     OpenWave->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
     BuildFile = button(Panel1, "BuildFile", "Build and Save  File", "document-save", "save.svg",
                        {320, 0, 201, 33});
-    OpenBin = button(Panel1, "OpenBin", "Open  File", "document-open", "open.svg",
-                     {592, 0, 185, 33});
+    OpenBin =
+        button(Panel1, "OpenBin", "Open  File", "document-open", "open.svg", {592, 0, 185, 33});
 
     // Track ends.
     GroupBox1 = new QGroupBox("Track End  ....  sec . ms", this);
@@ -253,8 +259,8 @@ void TForm1::BuildControls() {
     Image1->setPixmap(QIcon(":/icons/waveform.svg").pixmap(QSize(129, 121)));
     Image1->setScaledContents(true);
 
-    ClearButton = button(this, "ClearButton", "Clear tracks", "edit-clear", "clear.svg",
-                         {216, 176, 97, 30});
+    ClearButton =
+        button(this, "ClearButton", "Clear tracks", "edit-clear", "clear.svg", {216, 176, 97, 30});
     ClearButton->setToolTip("Clear all data tracks");
 
     CheckBox1 = new QCheckBox(this);
@@ -288,13 +294,13 @@ void TForm1::BuildControls() {
     Label35->setObjectName("Label35");
     Label35->setFont(SansSerif(8));
     Label35->adjustSize();
-    ProgramFlash = button(Panel2, "ProgramFlash", "Program", "go-down", "program.svg",
-                          {24, 24, 81, 33});
+    ProgramFlash =
+        button(Panel2, "ProgramFlash", "Program", "go-down", "program.svg", {24, 24, 81, 33});
     ProgramFlash->setToolTip("Program flash");
     ReadFlash = button(Panel2, "ReadFlash", "Read", "go-up", "read.svg", {120, 24, 81, 33});
     ReadFlash->setToolTip("Read flash");
-    VerifyFlashClick = button(Panel2, "VerifyFlashClick", "Verify", "dialog-ok", "verify.svg",
-                              {216, 24, 81, 33});
+    VerifyFlashClick =
+        button(Panel2, "VerifyFlashClick", "Verify", "dialog-ok", "verify.svg", {216, 24, 81, 33});
     VerifyFlashClick->setToolTip("Verify program");
 
     // Progress box.
@@ -316,8 +322,8 @@ void TForm1::BuildControls() {
     cmbPort = new QListWidget(this);
     cmbPort->setObjectName("cmbPort");
     cmbPort->setGeometry(192, 474, 129, 57);
-    AbortButton = button(this, "AbortButton", QString(), "process-stop", "abort.svg",
-                         {328, 472, 41, 33});
+    AbortButton =
+        button(this, "AbortButton", QString(), "process-stop", "abort.svg", {328, 472, 41, 33});
     AbortButton->setIconSize(QSize(28, 28));
     Label37 = label(this, "Baud rate", 424, 456);
     Label37->setObjectName("Label37");
@@ -369,8 +375,8 @@ void TForm1::BuildControls() {
     Label29->installEventFilter(this);
 
     // Keyboard order: the gun track, the parameters, the log, the lists, then the track ends.
-    std::vector<QWidget*> order = {Edit(19), Edit(20), Edit(21), Edit(22), Edit(23), Edit(24),
-                                   Memo1,    cmbPort,  lstBaudRate};
+    std::vector<QWidget*> order = {Edit(19), Edit(20), Edit(21), Edit(22),   Edit(23),
+                                   Edit(24), Memo1,    cmbPort,  lstBaudRate};
     for (int n = 1; n <= 18; ++n) {
         order.push_back(Edit(n));
     }
@@ -380,7 +386,8 @@ void TForm1::BuildControls() {
 
     // Wiring.
     auto on = [this](QToolButton* b, void (TForm1::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
     };
     on(OpenWave, &TForm1::OpenWaveClick);
     on(BuildFile, &TForm1::BuildFileClick);
@@ -390,7 +397,8 @@ void TForm1::BuildControls() {
     on(ReadFlash, &TForm1::ReadFlashClick);
     on(VerifyFlashClick, &TForm1::VerifyFlashClickClick);
     on(AbortButton, &TForm1::AbortButtonClick);
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBox1Click(); }); });
+    connect(CheckBox1, &QCheckBox::clicked, this,
+            [this] { Guarded([this] { CheckBox1Click(); }); });
     for (int n = 1; n <= kFieldCount; ++n) {
         connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { FieldChange(n); });
     }
@@ -409,7 +417,8 @@ void TForm1::showEvent(QShowEvent* event) {
     }
 }
 
-// ---- Shared conventions -----------------------------------------------------------------------------
+// ---- Shared conventions
+// -----------------------------------------------------------------------------
 void TForm1::Guarded(const std::function<void()>& command) {
     try {
         command();
@@ -420,7 +429,9 @@ void TForm1::Guarded(const std::function<void()>& command) {
     }
 }
 
-void TForm1::Message(const QString& text) { prompter_->Message(text); }
+void TForm1::Message(const QString& text) {
+    prompter_->Message(text);
+}
 
 void TForm1::AddLogLine(const QString& line) {
     log_.append(line.split(QStringLiteral("\r\n")));
@@ -463,7 +474,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::Label29Click() { QDesktopServices::openUrl(QUrl(GuideUrl())); }
+void TForm1::Label29Click() {
+    QDesktopServices::openUrl(QUrl(GuideUrl()));
+}
 
 void TForm1::AbortButtonClick() {
     AskToAbort();
@@ -480,7 +493,8 @@ bool TForm1::AskToAbort() {
     return true;
 }
 
-// ---- Start and close --------------------------------------------------------------------------------
+// ---- Start and close
+// --------------------------------------------------------------------------------
 void TForm1::InitForm() {
     // Field texts are read and written with "." whatever the desktop's regional settings: the
     // settings room's conversions never consult the locale, and Qt's formatting uses C.
@@ -526,7 +540,8 @@ void TForm1::FormClose() {
     }
 }
 
-// ---- The fields -------------------------------------------------------------------------------------
+// ---- The fields
+// -------------------------------------------------------------------------------------
 void TForm1::FieldChange(int n) {
     Guarded([this, n] {
         if (n <= kTrackFieldCount) {
@@ -559,7 +574,8 @@ void TForm1::ParameterFieldReaction(int n) {
     }
     const float v = TextToFloat(value);
     if (CheckBox1->isChecked()) {
-        if (auto warning = CheckParameterLimit(v, kFields[static_cast<std::size_t>(n - 1)].upperLimit)) {
+        if (auto warning =
+                CheckParameterLimit(v, kFields[static_cast<std::size_t>(n - 1)].upperLimit)) {
             Message(Q(*warning));
         }
     }
@@ -603,7 +619,8 @@ void TForm1::CheckBox1Click() {
     }
 }
 
-// ---- Sound import, build and save, image open ----------------------------------------------------------
+// ---- Sound import, build and save, image open
+// ----------------------------------------------------------
 void TForm1::OpenWaveClick() {
     SetProgressColour(ProgressColour::Rest);
     const auto path = prompter_->OpenFile(text::kWaveFilter);
@@ -748,7 +765,8 @@ bool TForm1::OpenImage() {
     return true;
 }
 
-// ---- Port list and module commands -----------------------------------------------------------------
+// ---- Port list and module commands
+// -----------------------------------------------------------------
 void TForm1::SetupPortList() {
     const std::vector<SystemPort> ports = deps_.listPorts ? deps_.listPorts() : ListSystemPorts();
     std::vector<std::string> names;

@@ -2,6 +2,7 @@
 // every command of the program.
 #pragma once
 
+#include "ImageFiles.h"
 #include "ModuleLink.h"
 #include "Prompter.h"
 #include "QtSerialPort.h"
@@ -35,7 +36,9 @@ extern std::uint8_t* ReadBackBuffer;
 extern std::uint8_t* BlockBuffer;
 // Allocates (zero-filled) the three buffers; later calls do nothing.
 void AllocateImageBuffers();
-inline Image ImageOf(std::uint8_t* buffer) { return Image(buffer, kImageSize); }
+inline Image ImageOf(std::uint8_t* buffer) {
+    return Image(buffer, kImageSize);
+}
 
 // ---- Texts of the window ----------------------------------------------------------------------
 namespace text {
@@ -46,43 +49,34 @@ inline constexpr char kTestsEnabled[] = "All tests enabled";
 inline constexpr char kTestsDisabledLog[] = "WARNING Alls tests disabled";
 inline constexpr char kTestsDisabledMessage[] = "WARNING All tests disabled";
 inline constexpr char kAbortQuestion[] = "Do you really want to abort the task ?";
-inline constexpr char kTaskAborted[] = "Task aborted by user";
-inline constexpr char kCloseQuestion[] = "File modified : do you want to save it before programing ?";
+inline constexpr char kCloseQuestion[] =
+    "File modified : do you want to save it before programing ?";
 // Files
 inline constexpr char kWaveFilter[] = "Fichier wav|*.wav";
 inline constexpr char kOpenBinFilter[] = "Fichier bin|*.*bin";
 inline constexpr char kSaveBinFilter[] = "Fichier bin|*.bin";
 inline constexpr char kBinExtension[] = "bin";
-inline constexpr char kCannotOpenFile[] =
-    "The file could not be opened check if not already opened by an other program";
 inline constexpr char kWaveFileOpened[] = " Wave File Opened :";
 inline constexpr char kFillAllFields[] = "Now FILL ALL FIELDS with APPROPRIATE values";
 inline constexpr char kPressBuild[] = "When done Press  'Build and Save File'  button";
-inline constexpr char kSoundTooLong[] = "ERROR : File is greater than allowed duration";
 inline constexpr char kOpenSoundFirst[] = "Before Saving Please Open an Original Sound";
-inline constexpr char kCannotWrite[] = "The file could not be writed, please check if not already opened";
-inline constexpr char kWriteFailed[] =
-    "ERROR during wrinting or corrupted File                        File not saved: ";
-inline constexpr char kSavedPrefix[] = "File : ";
-inline constexpr char kSavedSuffix[] = " is built and saved";
-inline constexpr char kBadFlashSize[] = "ERROR : Bad flash size ! : ";
-inline constexpr char kNotAnImage[] = " : Is corrupted or not an Orvalen file";
 // Module commands
 inline constexpr char kNothingToProgram[] = " !! Nothing to program !! please do something";
-inline constexpr char kSaveBeforeProgramming[] = "File modified : Before programing you have to save it";
+inline constexpr char kSaveBeforeProgramming[] =
+    "File modified : Before programing you have to save it";
 inline constexpr char kOpenFileToCompare[] = "Open file to be compared to flash memory";
 } // namespace text
 
 // The progress box's colours and the window's looks.
 namespace looks {
-inline const QColor kRest(180, 180, 180);      // active window border
+inline const QColor kRest(180, 180, 180); // active window border
 inline const QColor kFailure(255, 0, 0);
 inline const QColor kSuccess(11, 255, 41);
-inline const QColor kWindow(244, 247, 252);    // inactive window border
+inline const QColor kWindow(244, 247, 252);        // inactive window border
 inline const QColor kLogBackground(255, 255, 255); // active caption text
 inline const QColor kLogText(29, 82, 22);
 inline const QColor kCranking(0, 128, 0);
-inline const QColor kSelected(0, 120, 215);      // selected items
+inline const QColor kSelected(0, 120, 215);       // selected items
 inline const QColor kMenuHighlight(51, 153, 255); // highlighted menu item
 inline const QColor kStop(128, 0, 0);
 } // namespace looks
@@ -98,7 +92,7 @@ struct WindowDeps {
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(WindowDeps deps = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -175,12 +169,12 @@ public:
     // Runs a command; an error that ends it is shown in the error box and goes no further.
     void Guarded(const std::function<void()>& command);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class WindowView;
     class BusyState;
     // The abort question; on Yes the running task is asked to stop. True on Yes.

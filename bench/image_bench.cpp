@@ -1,4 +1,5 @@
 // Speed of the image checksum: the table-driven ImageChecksum against the bit-by-bit rule.
+#include "BitwiseChecksum.h"
 #include "SoundImage.h"
 
 #include <benchmark/benchmark.h>
@@ -19,21 +20,6 @@ std::vector<std::uint8_t> RandomImage() {
     return image;
 }
 
-// The module's rule as written: eight shifts per byte, bit 0 tested after each shift.
-std::uint16_t BitwiseChecksum(const std::uint8_t* bytes, std::size_t size) {
-    std::uint16_t c = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        c ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            c = static_cast<std::uint16_t>(c >> 1);
-            if (c & 1u) {
-                c ^= 0xA001;
-            }
-        }
-    }
-    return c;
-}
-
 void BM_ImageChecksumTables(benchmark::State& state) {
     const auto image = RandomImage();
     const oktu::ConstImage view{image.data(), oktu::kImageSize};
@@ -46,7 +32,7 @@ void BM_ImageChecksumTables(benchmark::State& state) {
 void BM_ImageChecksumBitwise(benchmark::State& state) {
     const auto image = RandomImage();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BitwiseChecksum(image.data(), oktu::kChecksummedSize));
+        benchmark::DoNotOptimize(oktu::test::BitwiseChecksum(image.data(), oktu::kChecksummedSize));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(oktu::kChecksummedSize));
 }

@@ -5,6 +5,7 @@
 #include "ImageBuild.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -85,6 +86,11 @@ LoadStatus LoadImageFile(const QString& path, Image target) {
 }
 
 SaveStatus SaveImageFile(const QString& path, ConstImage image) {
+    // Only regular files are images: a save renames a new file over its target, which would
+    // replace a device or a folder's entry (as root, /dev/null itself) with a plain file.
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+        return SaveStatus::CannotOpen;
+    }
     // QSaveFile writes beside the target and renames over it only on commit, and never falls
     // back to writing the target directly: a failure leaves the old file as it was.
     QSaveFile file(path);

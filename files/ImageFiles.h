@@ -12,6 +12,21 @@
 
 namespace oktu {
 
+namespace text {
+// What the window and the command-line tool say about sound and image files.
+inline constexpr char kCannotOpenFile[] =
+    "The file could not be opened check if not already opened by an other program";
+inline constexpr char kSoundTooLong[] = "ERROR : File is greater than allowed duration";
+inline constexpr char kBadFlashSize[] = "ERROR : Bad flash size ! : ";
+inline constexpr char kNotAnImage[] = " : Is corrupted or not an Orvalen file";
+inline constexpr char kCannotWrite[] =
+    "The file could not be writed, please check if not already opened";
+inline constexpr char kWriteFailed[] =
+    "ERROR during wrinting or corrupted File                        File not saved: ";
+inline constexpr char kSavedPrefix[] = "File : ";
+inline constexpr char kSavedSuffix[] = " is built and saved";
+} // namespace text
+
 // The first bytes of a file, at most maxBytes; nullopt when it cannot be opened for reading.
 // A read that ends early gives the bytes read so far.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std::size_t maxBytes);

@@ -52,6 +52,7 @@ inline constexpr std::string_view kReadindAndCheckingLog = "Readind and Checking
 inline constexpr std::string_view kCheckingFailedAt = "Flash checking  failed at adresse = 0x";
 inline constexpr std::string_view kCheckingSuccessful = "Flash Checking  successful";
 inline constexpr std::string_view kWaiting = "Waiting";
+inline constexpr char kTaskAborted[] = "Task aborted by user";
 } // namespace text
 
 // ---- Rates ----------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 namespace oktu::test {
 
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     enum class Kind { Message, Question, Error, Open, Save };
     struct Box {
         Kind kind;
@@ -21,11 +21,15 @@ public:
         std::optional<QString> path;
     };
 
-    void ExpectMessage(const QString& text) { expected_.append({Kind::Message, text, Answer::Ok, std::nullopt}); }
+    void ExpectMessage(const QString& text) {
+        expected_.append({Kind::Message, text, Answer::Ok, std::nullopt});
+    }
     void ExpectQuestion(const QString& text, Answer answer) {
         expected_.append({Kind::Question, text, answer, std::nullopt});
     }
-    void ExpectError(const QString& text) { expected_.append({Kind::Error, text, Answer::Ok, std::nullopt}); }
+    void ExpectError(const QString& text) {
+        expected_.append({Kind::Error, text, Answer::Ok, std::nullopt});
+    }
     void ExpectOpen(const QString& filter, std::optional<QString> path) {
         expected_.append({Kind::Open, filter, Answer::Ok, std::move(path)});
     }
@@ -72,7 +76,7 @@ public:
         return box ? box->path : std::nullopt;
     }
 
-private:
+  private:
     static QString Name(Kind k) {
         switch (k) {
         case Kind::Message:
@@ -94,11 +98,10 @@ private:
             expected_.first().text != text) {
             problems_ << QStringLiteral("unexpected %1 \"%2\"%3")
                              .arg(Name(kind), text,
-                                  expected_.isEmpty()
-                                      ? QString()
-                                      : QStringLiteral(" (expected %1 \"%2\")")
-                                            .arg(Name(expected_.first().kind),
-                                                 expected_.first().text));
+                                  expected_.isEmpty() ? QString()
+                                                      : QStringLiteral(" (expected %1 \"%2\")")
+                                                            .arg(Name(expected_.first().kind),
+                                                                 expected_.first().text));
             return std::nullopt;
         }
         return expected_.takeFirst();

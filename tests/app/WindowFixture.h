@@ -42,6 +42,8 @@ struct WindowFixture {
 };
 
 // Sets a field's text as typing a whole new text would (one change).
-inline void SetField(TForm1& form, int n, const QString& text) { form.Edit(n)->setText(text); }
+inline void SetField(TForm1& form, int n, const QString& text) {
+    form.Edit(n)->setText(text);
+}
 
 } // namespace oktu::test

@@ -11,7 +11,9 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 QString ConversionBox(const QString& text) {
     return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
 }
@@ -19,7 +21,7 @@ QString ConversionBox(const QString& text) {
 
 class TestFields : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void typingChecksEveryIntermediateText();
     void emptyingFieldsDoesLittle();
     void trackFieldsAllMarkModified_data();
@@ -178,7 +180,7 @@ void TestFields::clearTracks() {
     const QStringList log = f.LogLines();
     w.prompter.ExpectQuestion(text::kClearQuestion, yes ? Answer::Yes : Answer::No);
     f.ClearButton->click();
-    QCOMPARE(f.LogLines(), log); // the status log is left as it was
+    QCOMPARE(f.LogLines(), log);        // the status log is left as it was
     QVERIFY(!f.CheckBox1->isChecked()); // the tests switch keeps its state
     if (yes) {
         for (int n = 1; n <= 21; ++n) {

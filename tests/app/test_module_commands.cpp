@@ -7,9 +7,9 @@
 #include "WindowFixture.h"
 
 #include <QFile>
-#include <QTimer>
-#include <QListWidget>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -19,13 +19,17 @@ using namespace oktu::test;
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 bool Same(ConstImage a, std::span<const std::uint8_t> b) {
     return b.size() == kImageSize && std::equal(a.begin(), a.end(), b.begin());
 }
 
-ConstImage Working() { return ConstImage(ImageBuffer, kImageSize); }
+ConstImage Working() {
+    return ConstImage(ImageBuffer, kImageSize);
+}
 
 // A window with an image ready in ImageBuffer, talking to a scripted module.
 struct ModuleWindow : WindowFixture {
@@ -50,7 +54,7 @@ QByteArray FileBytes(const QString& path) {
 
 class TestModuleCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void programNeedsAnImage();
     void programFirstPulseGoesToTheChosenPort();
     void programBuildsFirstWhenModified_data();
@@ -112,7 +116,7 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
     QFETCH(bool, programmed);
     ModuleWindow w;
     TForm1& f = w.f();
-    const QStringList tracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10", "11",
+    const QStringList tracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
                                 "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
     for (int n = 1; n <= 21; ++n) {
         SetField(f, n, tracks[n - 1]);
@@ -123,8 +127,8 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
     if (!soundLoaded) {
         w.prompter.ExpectMessage(text::kOpenSoundFirst);
     } else {
-        w.prompter.ExpectSave(text::kSaveBinFilter, saveChosen ? std::optional(w.Path("new.bin"))
-                                                               : std::nullopt);
+        w.prompter.ExpectSave(text::kSaveBinFilter,
+                              saveChosen ? std::optional(w.Path("new.bin")) : std::nullopt);
     }
     const std::vector<std::uint8_t> before(ImageBuffer, ImageBuffer + kImageSize);
     f.ProgramFlash->click();
@@ -226,11 +230,13 @@ void TestModuleCommands::readSavesACompleteImage() {
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
     w.f().ReadFlash->click();
     const QByteArray saved = FileBytes(w.Path("read.bin"));
-    QVERIFY(Same(w.module.Flash(), std::span(reinterpret_cast<const std::uint8_t*>(saved.constData()),
-                                             static_cast<std::size_t>(saved.size()))));
+    QVERIFY(
+        Same(w.module.Flash(), std::span(reinterpret_cast<const std::uint8_t*>(saved.constData()),
+                                         static_cast<std::size_t>(saved.size()))));
     QCOMPARE(std::count(w.module.Sent().begin(), w.module.Sent().end(), 'R'), 4097);
     QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kWaiting));
-    QCOMPARE(w.f().LogLines().last(), Q(text::kSavedPrefix) + w.Path("read.bin") + Q(text::kSavedSuffix));
+    QCOMPARE(w.f().LogLines().last(),
+             Q(text::kSavedPrefix) + w.Path("read.bin") + Q(text::kSavedSuffix));
     QCOMPARE(w.f().windowTitle(), QString("OKTU V1.0  -  ") + w.Path("read.bin"));
     QVERIFY(!w.f().TaskRunning);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));

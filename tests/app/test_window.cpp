@@ -16,7 +16,7 @@ namespace {
 
 // A port whose module never answers; optionally one that cannot be opened at all.
 class SilentPort : public SerialPort {
-public:
+  public:
     bool failOpen = false;
     bool open = false;
     SerialPortListener* listener = nullptr;
@@ -53,7 +53,7 @@ public:
 
 class TestWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startState();
     void layout_data();
     void layout();
@@ -103,7 +103,8 @@ void TestWindow::layout_data() {
     QTest::newRow("OpenWave") << "OpenWave" << QRect(48, 0, 193, 33) << "Open Original  Sound File";
     QTest::newRow("BuildFile") << "BuildFile" << QRect(320, 0, 201, 33) << "Build and Save  File";
     QTest::newRow("OpenBin") << "OpenBin" << QRect(592, 0, 185, 33) << "Open  File";
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(16, 48, 161, 465) << "Track End  ....  sec . ms";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(16, 48, 161, 465)
+                               << "Track End  ....  sec . ms";
     QTest::newRow("GroupBox4") << "GroupBox4" << QRect(208, 48, 185, 121)
                                << "Gun Track  ................ sec . ms ";
     QTest::newRow("Image1") << "Image1" << QRect(400, 48, 129, 121) << "";
@@ -115,7 +116,8 @@ void TestWindow::layout_data() {
     QTest::newRow("ProgramFlash") << "ProgramFlash" << QRect(24, 24, 81, 33) << "Program";
     QTest::newRow("ReadFlash") << "ReadFlash" << QRect(120, 24, 81, 33) << "Read";
     QTest::newRow("VerifyFlashClick") << "VerifyFlashClick" << QRect(216, 24, 81, 33) << "Verify";
-    QTest::newRow("GroupBoxProgress") << "GroupBoxProgress" << QRect(184, 392, 329, 57) << "Waiting";
+    QTest::newRow("GroupBoxProgress")
+        << "GroupBoxProgress" << QRect(184, 392, 329, 57) << "Waiting";
     QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(16, 24, 297, 25) << "";
     QTest::newRow("cmbPort") << "cmbPort" << QRect(192, 474, 129, 57) << "";
     QTest::newRow("AbortButton") << "AbortButton" << QRect(328, 472, 41, 33) << "";
@@ -151,7 +153,7 @@ void TestWindow::layout() {
 void TestWindow::keyboardOrder() {
     WindowFixture w;
     TForm1& f = w.Make();
-    QList<QWidget*> expected = {f.Edit(19), f.Edit(20), f.Edit(21), f.Edit(22), f.Edit(23),
+    QList<QWidget*> expected = {f.Edit(19), f.Edit(20), f.Edit(21), f.Edit(22),   f.Edit(23),
                                 f.Edit(24), f.Memo1,    f.cmbPort,  f.lstBaudRate};
     for (int n = 1; n <= 18; ++n) {
         expected << f.Edit(n);
@@ -186,8 +188,8 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     f.AbortRequested = true; // entering the busy state clears it
     bool sawBusy = false;
     w.onPause = [&](int) {
-        sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() &&
-                  !f.Panel2->isEnabled() && !f.AbortRequested && f.TaskRunning;
+        sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() && !f.Panel2->isEnabled() &&
+                  !f.AbortRequested && f.TaskRunning;
     };
     w.prompter.ExpectMessage("Error : No respond from the modul, operation aborted");
     f.ProgramFlash->click();
@@ -240,11 +242,16 @@ void TestWindow::errorBoxText_data() {
     QTest::addColumn<QString>("shown");
     QTest::newRow("letter") << "'1,5' is not a valid floating point value"
                             << "'1,5' is not a valid floating point value.";
-    QTest::newRow("digit") << "error 5" << "error 5.";
-    QTest::newRow("full stop kept single") << "Done." << "Done.";
-    QTest::newRow("sorts before the full stop") << "Why!" << "Why!";
-    QTest::newRow("closing bracket") << "(busy)" << "(busy)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("digit") << "error 5"
+                           << "error 5.";
+    QTest::newRow("full stop kept single") << "Done."
+                                           << "Done.";
+    QTest::newRow("sorts before the full stop") << "Why!"
+                                                << "Why!";
+    QTest::newRow("closing bracket") << "(busy)"
+                                     << "(busy)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestWindow::errorBoxText() {
@@ -256,9 +263,12 @@ void TestWindow::errorBoxText() {
 void TestWindow::applicationName_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("name");
-    QTest::newRow("windows") << "OKTU.exe" << "Oktu";
-    QTest::newRow("unix") << "oktu" << "oktu";
-    QTest::newRow("two dots") << "Sound.File.exe" << "Sound";
+    QTest::newRow("windows") << "OKTU.exe"
+                             << "Oktu";
+    QTest::newRow("unix") << "oktu"
+                          << "oktu";
+    QTest::newRow("two dots") << "Sound.File.exe"
+                              << "Sound";
 }
 
 void TestWindow::applicationName() {

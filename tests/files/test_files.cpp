@@ -1,8 +1,10 @@
 // Tests of the byte files: reading a file's start, loading image files and saving them atomically.
 #include "ImageFiles.h"
+#include "SystemLimits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,10 +12,12 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 using namespace oktu;
+using namespace oktu::test;
 
 Q_DECLARE_METATYPE(oktu::LoadStatus)
 
@@ -56,52 +60,6 @@ QStringList Entries(const QString& dir) {
                                QDir::NoDotAndDotDot);
 }
 
-// Writes past a small size fail with EFBIG, for root too, instead of raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
-
-// Root ignores permission bits: take the identity of an ordinary user while a file is opened.
-class OrdinaryUser {
-  public:
-    OrdinaryUser() {
-        if (geteuid() == 0) {
-            dropped_ = setegid(65534) == 0 && seteuid(65534) == 0;
-        }
-    }
-    ~OrdinaryUser() {
-        if (geteuid() != 0 && getuid() == 0) {
-            [[maybe_unused]] const int u = seteuid(0);
-            [[maybe_unused]] const int g = setegid(0);
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-    bool permissionsApply() const { return geteuid() != 0; }
-
-  private:
-    bool dropped_ = false;
-};
-
 } // namespace
 
 class TestFiles : public QObject {
@@ -119,6 +77,8 @@ class TestFiles : public QObject {
     void saveNewFile();
     void saveOverExistingFile();
     void saveIntoMissingDirectory();
+    void saveOverSomethingNotAFile_data();
+    void saveOverSomethingNotAFile();
     void saveFailingWrite_data();
     void saveFailingWrite();
 };
@@ -271,6 +231,31 @@ void TestFiles::saveIntoMissingDirectory() {
     QCOMPARE(SaveImageFile(dir.filePath("missing/new.bin"), ConstImage{image.data(), kImageSize}),
              SaveStatus::CannotOpen);
     QVERIFY(Entries(dir.path()).isEmpty());
+}
+
+void TestFiles::saveOverSomethingNotAFile_data() {
+    QTest::addColumn<bool>("fifo"); // else a folder
+    QTest::newRow("a named pipe (like a device)") << true;
+    QTest::newRow("a folder") << false;
+}
+
+void TestFiles::saveOverSomethingNotAFile() {
+    // A save renames its new file over the target: that must never replace a device, a pipe or
+    // a folder with a plain file (as root, "-o /dev/null" would otherwise replace /dev/null).
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("target");
+    if (fifo) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir("target"));
+    }
+    const Bytes image = SignedImage(25);
+    QCOMPARE(SaveImageFile(path, ConstImage{image.data(), kImageSize}), SaveStatus::CannotOpen);
+    const QFileInfo after(path);
+    QVERIFY(after.exists() && !after.isFile());
+    QCOMPARE(Entries(dir.path()), QStringList{"target"});
 }
 
 void TestFiles::saveFailingWrite_data() {

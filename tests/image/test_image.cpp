@@ -1,5 +1,6 @@
 // Tests of the sound image core: encodings, checksum, signature, the import copy rule and the
 // build.
+#include "BitwiseChecksum.h"
 #include "ImageBuild.h"
 #include "SoundImage.h"
 #include "SoundImport.h"
@@ -45,21 +46,6 @@ bool AllEqual(const Bytes& bytes, std::size_t from, std::size_t to, std::uint8_t
     return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                        bytes.begin() + static_cast<std::ptrdiff_t>(to),
                        [value](std::uint8_t b) { return b == value; });
-}
-
-// The module's rule, one bit at a time: the bit tested is bit 0 after the shift.
-std::uint16_t ReferenceChecksum(const std::uint8_t* bytes, std::size_t size) {
-    std::uint16_t c = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        c ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            c = static_cast<std::uint16_t>(c >> 1);
-            if (c & 1u) {
-                c ^= 0xA001;
-            }
-        }
-    }
-    return c;
 }
 
 } // namespace
@@ -234,7 +220,7 @@ void TestImage::decodeParameter() {
 
 void TestImage::checksumCheckValues() {
     const std::uint8_t abc[] = {'a', 'b', 'c'};
-    QCOMPARE(ReferenceChecksum(abc, 3), 0xACE4); // anchors the reference rule itself
+    QCOMPARE(oktu::test::BitwiseChecksum(abc, 3), 0xACE4); // anchors the reference rule itself
     QCOMPARE(ChecksumOf(abc), 0xACE4);
 
     Bytes image = NewImage(0);
@@ -257,12 +243,13 @@ void TestImage::checksumMatchesBitwiseRule() {
     }
     for (const auto& [start, size] : runs) {
         const std::span<const std::uint8_t> run(data.data() + start, size);
-        QVERIFY2(ChecksumOf(run) == ReferenceChecksum(run.data(), run.size()),
+        QVERIFY2(ChecksumOf(run) == oktu::test::BitwiseChecksum(run.data(), run.size()),
                  qPrintable(QStringLiteral("start %1, %2 bytes").arg(start).arg(size)));
     }
 
     Bytes image = RandomBytes(random, kImageSize);
-    QCOMPARE(ImageChecksum(View(image)), ReferenceChecksum(image.data(), kChecksummedSize));
+    QCOMPARE(ImageChecksum(View(image)),
+             oktu::test::BitwiseChecksum(image.data(), kChecksummedSize));
 }
 
 void TestImage::imageChecksumCoversUpToChecksum() {
@@ -390,7 +377,7 @@ void TestImage::buildImage() {
     // The stored checksum covers the image as saved, signature included.
     const std::uint16_t stored = StoredChecksum(View(image));
     QCOMPARE(stored, ImageChecksum(View(image)));
-    QCOMPARE(stored, ReferenceChecksum(image.data(), kChecksummedSize));
+    QCOMPARE(stored, oktu::test::BitwiseChecksum(image.data(), kChecksummedSize));
 
     const Bytes first = image;
     BuildImage(View(image), times, values);

@@ -1,0 +1,534 @@
+// Tests of oktu-cli, run as a program: its usage, build and info on files, the port list, and
+// program / read / verify against the module simulator.
+#include "ImageBuild.h"
+#include "ModuleLink.h"
+#include "QtSerialPort.h"
+#include "SimProcess.h"
+#include "SoundImport.h"
+#include "ImageFiles.h"
+#include "TrackSettings.h"
+
+#include "CliTexts.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <vector>
+
+using namespace oktu;
+using oktu::test::SimProcess;
+namespace clitext = oktu::cli::text;
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+// A sanitizer's report ends the program with this code, never confused with the tool's own.
+constexpr char kSanitizerExit[] = "86";
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+using Bytes = QByteArray;
+
+// 21 track ends that pass every check, as typed, and as an opened image shows them.
+const QStringList kTracks = {"1.0", "2",  "3",  "4",  "5",  "6",    "7",  "8",  "9",  "10",   "11",
+                             "12",  "13", "14", "15", "16", "17.5", "18", "18", "19", "19.25"};
+const QStringList kTrackTexts = {"1",  "2",  "3",    "4",  "5",  "6",  "7",
+                                 "8",  "9",  "10",   "11", "12", "13", "14",
+                                 "15", "16", "17.5", "18", "18", "19", "19.25"};
+
+QString Tracks(QStringList tracks = kTracks) {
+    return tracks.join(',');
+}
+
+QStringList WithTrack(int edit, const QString& text) {
+    QStringList tracks = kTracks;
+    tracks[edit - 1] = text;
+    return tracks;
+}
+
+Bytes ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : Bytes();
+}
+
+bool WriteAll(const QString& path, const Bytes& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A sound file whose every byte tells its offset apart from its neighbours'.
+Bytes SoundFile(qsizetype size) {
+    Bytes bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    }
+    return bytes;
+}
+
+std::span<std::uint8_t> Span(Bytes& bytes) {
+    return {reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())};
+}
+
+// The image the library builds from this start and these texts, as the window builds it.
+Bytes LibraryBuild(Bytes start, const QStringList& tracks, const QStringList& params) {
+    TrackTimes times{};
+    ParameterValues values{};
+    for (int k = 1; k <= kTrackFieldCount; ++k) {
+        times[static_cast<std::size_t>(k)] = TextToFloat(tracks[k - 1].toStdString());
+    }
+    for (std::size_t j = 0; j < kParameterCount; ++j) {
+        values[j] = TextToFloat(params[static_cast<qsizetype>(j)].toStdString());
+    }
+    BuildImage(Image(Span(start).first<kImageSize>()), times, values);
+    return start;
+}
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void helpAndVersion();
+    void usageErrors_data();
+    void usageErrors();
+    void buildMakesTheLibrarysImage();
+    void infoJsonShowsTheBuiltImage();
+    void buildRefusals_data();
+    void buildRefusals();
+    void infoRefusals();
+    void portsListsExtraPorts();
+    void moduleRefusals_data();
+    void moduleRefusals();
+    void programReadVerify();
+    void moduleFaults_data();
+    void moduleFaults();
+    void ctrlCStopsProgramming();
+
+  private:
+    Result Run(const QStringList& arguments, const QProcessEnvironment& extra = {});
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString BuiltImage(); // built once, by the tool
+
+    QTemporaryDir dir_;
+    QString sound_;
+    QString image_;
+    QList<Result> runs_;
+    QStringList defaultParams_;
+};
+
+void TestCli::initTestCase() {
+    QVERIFY(dir_.isValid());
+    sound_ = Path("engine.wav");
+    QVERIFY(WriteAll(sound_, SoundFile(330'000))); // 21.1 s of sound
+    for (int edit = kTrackFieldCount + 1; edit <= kFieldCount; ++edit) {
+        defaultParams_ << Q(kFields[static_cast<std::size_t>(edit - 1)].startText);
+    }
+}
+
+void TestCli::init() {
+    runs_.clear();
+}
+
+// Whatever a test asked, the tool must have ended by itself, without a sanitizer's report.
+void TestCli::cleanup() {
+    for (const Result& r : runs_) {
+        QVERIFY2(r.code >= 0, qPrintable("crashed: " + r.err));
+        QVERIFY2(r.code != QString(kSanitizerExit).toInt(), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("Sanitizer") && !r.err.contains("runtime error"),
+                 qPrintable(r.err));
+    }
+}
+
+Result TestCli::Run(const QStringList& arguments, const QProcessEnvironment& extra) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
+    env.insert("LSAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
+    for (const QString& key : extra.keys()) {
+        env.insert(key, extra.value(key));
+    }
+    process.setProcessEnvironment(env);
+    process.start(OKTU_CLI, arguments);
+    Result r;
+    if (process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit) {
+        r.code = process.exitCode();
+    }
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    runs_ << r;
+    return r;
+}
+
+QString TestCli::BuiltImage() {
+    if (image_.isEmpty()) {
+        const QString path = Path("built.bin");
+        if (Run({"build", "--sound", sound_, "--tracks", Tracks(), "-o", path}).code == kDone) {
+            image_ = path;
+        }
+    }
+    return image_;
+}
+
+void TestCli::helpAndVersion() {
+    const Result help = Run({"--help"});
+    QCOMPARE(help.code, kDone);
+    QVERIFY(help.out.startsWith(clitext::kUsage));
+    const Result commandHelp = Run({"program", "--help"});
+    QCOMPARE(commandHelp.code, kDone);
+    QVERIFY(commandHelp.out.contains("--baud"));
+    const Result version = Run({"--version"});
+    QCOMPARE(version.code, kDone);
+    QCOMPARE(version.out, QString("oktu-cli 1.0\n"));
+}
+
+void TestCli::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString img = "x.bin";
+    QTest::newRow("no command") << QStringList{} << QString(clitext::kMissingCommand);
+    QTest::newRow("unknown command")
+        << QStringList{"flash", img} << clitext::kUnknownCommand + QString("flash");
+    QTest::newRow("unknown option") << QStringList{"info", img, "--tracks", "1"} << "'tracks'";
+    QTest::newRow("option of another command") << QStringList{"ports", "--json"} << "'json'";
+    QTest::newRow("missing value") << QStringList{"program", img, "--port"} << "'--port'";
+    QTest::newRow("missing file") << QStringList{"verify", "--port", "p"}
+                                  << QString(clitext::kMissingFile);
+    QTest::newRow("extra argument")
+        << QStringList{"info", img, "y.bin"} << clitext::kTooManyArguments + QString("y.bin");
+    QTest::newRow("sound and image")
+        << QStringList{"build", "--sound", "a", "--image", "b", "--tracks", Tracks(), "-o", img}
+        << QString(clitext::kSoundAndImage);
+    QTest::newRow("no source") << QStringList{"build", "--tracks", Tracks(), "-o", img}
+                               << QString(clitext::kNoSource);
+    QTest::newRow("no tracks") << QStringList{"build", "--sound", "a", "-o", img}
+                               << QString(clitext::kMissingTracks);
+    QTest::newRow("no output") << QStringList{"build", "--sound", "a", "--tracks", Tracks()}
+                               << QString(clitext::kMissingOutput);
+    QTest::newRow("20 tracks")
+        << QStringList{"build", "--sound", "a", "--tracks", Tracks(kTracks.mid(1)), "-o", img}
+        << clitext::kTrackCount + QString("20");
+    QTest::newRow("22 tracks")
+        << QStringList{"build", "--sound", "a", "--tracks", Tracks(kTracks + QStringList{"20"}),
+                       "-o",    img}
+        << clitext::kTrackCount + QString("22");
+    QTest::newRow("4 params") << QStringList{"build",         "--sound", "a",
+                                             "--tracks",      Tracks(),  "--params",
+                                             "10,0.5,0.02,1", "-o",      img}
+                              << clitext::kParameterCount + QString("4");
+    QTest::newRow("sound twice") << QStringList{"build",    "--sound", "a",  "--sound", "b",
+                                                "--tracks", Tracks(),  "-o", img}
+                                 << clitext::kGivenTwice + QString("sound");
+    QTest::newRow("no port") << QStringList{"program", img} << QString(clitext::kMissingPort);
+    QTest::newRow("bad baud") << QStringList{"read", img, "--port", "p", "--baud", "9600"}
+                              << clitext::kBadBaud + QString("9600");
+    QTest::newRow("baud not a number")
+        << QStringList{"verify", img, "--port", "p", "--baud", "fast"}
+        << clitext::kBadBaud + QString("fast");
+}
+
+void TestCli::usageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Result r = Run(arguments);
+    QCOMPARE(r.code, kUsage);
+    QVERIFY2(r.err.startsWith("oktu-cli: ") && r.err.contains(error), qPrintable(r.err));
+    QVERIFY(r.err.endsWith(clitext::kUsage));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFile::exists(Path("x.bin")));
+}
+
+// Import, fields, checks, build and save through the tool give the bytes the library gives,
+// from a sound as from an opened image.
+void TestCli::buildMakesTheLibrarysImage() {
+    const QString path = BuiltImage();
+    QVERIFY(!path.isEmpty());
+    Bytes start(qsizetype(kImageSize), '\0');
+    Bytes sound = ReadAll(sound_);
+    QCOMPARE(ImportSound(Image(Span(start).first<kImageSize>()), Span(sound)),
+             ImportResult::Imported);
+    QCOMPARE(ReadAll(path), LibraryBuild(start, kTracks, defaultParams_));
+
+    const QStringList tracks = WithTrack(21, "19.5");
+    const QStringList params = {"2", "0.05", "0.1"};
+    const QString rebuilt = Path("rebuilt.bin");
+    const Result r = Run({"build", "--image", path, "--tracks", Tracks(tracks), "--params",
+                          params.join(','), "-o", rebuilt});
+    QCOMPARE(r.code, kDone);
+    QCOMPARE(r.out, QString(text::kSavedPrefix) + rebuilt + text::kSavedSuffix + "\n");
+    QCOMPARE(ReadAll(rebuilt), LibraryBuild(ReadAll(path), tracks, params));
+}
+
+void TestCli::infoJsonShowsTheBuiltImage() {
+    const QString path = BuiltImage();
+    QVERIFY(!path.isEmpty());
+    const Result r = Run({"info", path, "--json"});
+    QCOMPARE(r.code, kDone);
+    QJsonParseError error;
+    const QJsonObject info = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QStringList tracks;
+    for (const QJsonValue& v : info["tracks"].toArray()) {
+        tracks << v.toString();
+    }
+    QCOMPARE(tracks, kTrackTexts);
+    QStringList params;
+    for (const QJsonValue& v : info["parameters"].toArray()) {
+        params << v.toString();
+    }
+    QCOMPARE(params, (QStringList{"10", ".5", ".02"}));
+    QCOMPARE(info["signature"].toBool(false), true);
+    const Bytes bytes = ReadAll(path);
+    const int stored = (static_cast<std::uint8_t>(bytes[qsizetype(kChecksumOffset)]) << 8) |
+                       static_cast<std::uint8_t>(bytes[qsizetype(kChecksumOffset + 1)]);
+    QCOMPARE(info["checksum_stored"].toInt(-1), stored);
+    QCOMPARE(info["checksum_computed"].toInt(-1), stored);
+
+    const Result text = Run({"info", path});
+    QCOMPARE(text.code, kDone);
+    QVERIFY2(text.out.count(QString::asprintf("0x%04X", stored)) == 2, qPrintable(text.out));
+}
+
+void TestCli::buildRefusals_data() {
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<QString>("tracks");
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+
+    const QString tooLong = Path("long.wav");
+    QVERIFY(WriteAll(tooLong, SoundFile(qsizetype(kImportLimit))));
+    const QString shortImage = Path("short.bin");
+    QVERIFY(WriteAll(shortImage, Bytes(qsizetype(kImageSize - 1), '\0')));
+    const QString unsigned_ = Path("unsigned.bin");
+    QVERIFY(WriteAll(unsigned_, Bytes(qsizetype(kImageSize), '\0')));
+    const QStringList sound = {"--sound", sound_};
+    const auto conversion = [](const QString& t, int edit) {
+        return Q(text::kConversionError).replace("%s", t) + ". (Edit" + QString::number(edit) + ")";
+    };
+
+    QTest::newRow("sound missing") << QStringList{"--sound", Path("none.wav")} << Tracks()
+                                   << QStringList{} << kFailed << QString(text::kCannotOpenFile);
+    QTest::newRow("sound too long") << QStringList{"--sound", tooLong} << Tracks() << QStringList{}
+                                    << kFailed << QString(text::kSoundTooLong);
+    QTest::newRow("image too short")
+        << QStringList{"--image", shortImage} << Tracks() << QStringList{} << kFailed
+        << text::kBadFlashSize + shortImage;
+    QTest::newRow("image unsigned") << QStringList{"--image", unsigned_} << Tracks()
+                                    << QStringList{} << kFailed << unsigned_ + text::kNotAnImage;
+    QTest::newRow("track text") << sound << Tracks(WithTrack(3, "x")) << QStringList{} << kFailed
+                                << conversion("x", 3);
+    QTest::newRow("empty track") << sound << Tracks(WithTrack(21, "")) << QStringList{} << kFailed
+                                 << conversion("", 21);
+    QTest::newRow("parameter text") << sound << Tracks() << QStringList{"--params", "10,.5s,0.02"}
+                                    << kFailed << conversion(".5s", 23);
+    QTest::newRow("track check") << sound << Tracks(WithTrack(5, "4")) << QStringList{} << kFailed
+                                 << "ERROR Track 5 is not valid (Edit5)";
+    QTest::newRow("gun check") << sound << Tracks(WithTrack(21, "19.1")) << QStringList{} << kFailed
+                               << Q(text::kBreechBackShort) + " (Edit21)";
+    QTest::newRow("parameter check") << sound << Tracks() << QStringList{"--params", "1.5,0.5,0.02"}
+                                     << kFailed << Q(text::kEscInitShort) + " (Edit22)";
+    QTest::newRow("checks off") << sound << Tracks(WithTrack(5, "4"))
+                                << QStringList{"--no-checks", "--params", "1.5,0.5,0.02"} << kDone
+                                << QString();
+    QTest::newRow("cannot write") << sound << Tracks() << QStringList{} << kFailed
+                                  << QString(text::kCannotWrite) + ": " + Path("no/dir/out.bin");
+}
+
+void TestCli::buildRefusals() {
+    QFETCH(QStringList, source);
+    QFETCH(QString, tracks);
+    QFETCH(QStringList, more);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    const QString out = error.contains("no/dir") ? Path("no/dir/out.bin") : Path("refused.bin");
+    QFile::remove(out);
+    const Result r =
+        Run(QStringList{"build"} + source + QStringList{"--tracks", tracks, "-o", out} + more);
+    QCOMPARE(r.code, code);
+    if (code == kDone) {
+        QVERIFY(r.err.isEmpty());
+        QCOMPARE(ReadAll(out).size(), qsizetype(kImageSize));
+        return;
+    }
+    QCOMPARE(r.err, error + "\n");
+    QVERIFY(!QFile::exists(out));
+}
+
+// A refused image says why; one without the signature is still described, to see what it is.
+void TestCli::infoRefusals() {
+    const QString missing = Path("none.bin");
+    const Result none = Run({"info", missing});
+    QCOMPARE(none.code, kFailed);
+    QCOMPARE(none.err, QString(text::kCannotOpenFile) + "\n");
+
+    const QString shortImage = Path("short-info.bin");
+    QVERIFY(WriteAll(shortImage, ReadAll(BuiltImage()).left(qsizetype(kImageSize) - 1)));
+    const Result tooShort = Run({"info", shortImage, "--json"});
+    QCOMPARE(tooShort.code, kFailed);
+    QVERIFY(tooShort.out.isEmpty());
+    QCOMPARE(tooShort.err, text::kBadFlashSize + shortImage + "\n");
+
+    Bytes bytes = ReadAll(BuiltImage());
+    bytes[qsizetype(kSignatureOffset)] = 'T'; // one letter in upper case
+    const QString unsigned_ = Path("unsigned-info.bin");
+    QVERIFY(WriteAll(unsigned_, bytes));
+    const Result bad = Run({"info", unsigned_, "--json"});
+    QCOMPARE(bad.code, kFailed);
+    QCOMPARE(bad.err, unsigned_ + text::kNotAnImage + "\n");
+    const QJsonObject info = QJsonDocument::fromJson(bad.out.toUtf8()).object();
+    QCOMPARE(info["signature"].toBool(true), false);
+    QCOMPARE(info["tracks"].toArray().size(), kTrackFieldCount);
+    const auto image = std::span<const std::uint8_t>(Span(bytes)).first<kImageSize>();
+    QCOMPARE(info["checksum_stored"].toInt(-1), int(StoredChecksum(image)));
+    QCOMPARE(info["checksum_computed"].toInt(-1), int(ImageChecksum(image)));
+    QVERIFY(info["checksum_stored"].toInt() != info["checksum_computed"].toInt());
+}
+
+void TestCli::portsListsExtraPorts() {
+    QProcessEnvironment env;
+    env.insert("OKTU_EXTRA_PORTS", "/tmp/oktu-port-a:/tmp/oktu-port-b");
+    const Result r = Run({"ports"}, env);
+    QCOMPARE(r.code, kDone);
+    const QStringList lines = r.out.split('\n');
+    for (const QString name : {"/tmp/oktu-port-a", "/tmp/oktu-port-b"}) {
+        QVERIFY2(lines.contains(name + '\t' + Q(text::kExtraPortDescription)), qPrintable(r.out));
+    }
+}
+
+void TestCli::moduleRefusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString unsigned_ = Path("unsigned-module.bin");
+    QVERIFY(WriteAll(unsigned_, Bytes(qsizetype(kImageSize), '\0')));
+    const QString noPort = Path("no-such-port");
+    QTest::newRow("program unsigned image")
+        << QStringList{"program", unsigned_, "--port", noPort} << unsigned_ + text::kNotAnImage;
+    QTest::newRow("verify missing image")
+        << QStringList{"verify", Path("none.bin"), "--port", noPort}
+        << QString(text::kCannotOpenFile);
+    QTest::newRow("read, no such port") << QStringList{"read", Path("read.bin"), "--port", noPort}
+                                        << Q(text::kCannotOpenPort) + " '" + noPort + "'";
+    QTest::newRow("program, empty port name")
+        << QStringList{"program", BuiltImage(), "--port", ""} << Q(text::kNoPortSelected);
+}
+
+void TestCli::moduleRefusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Result r = Run(arguments);
+    QCOMPARE(r.code, kFailed);
+    QVERIFY2(r.err.startsWith(error), qPrintable(r.err));
+    QVERIFY(!QFile::exists(Path("read.bin")));
+}
+
+// The whole road: the flash takes the image, a read gives it back, a verify finds them equal.
+void TestCli::programReadVerify() {
+    const QString image = BuiltImage();
+    QVERIFY(!image.isEmpty());
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    const QString port = sim.PortPath();
+
+    const Result program = Run({"program", image, "--port", port, "--quiet"});
+    QCOMPARE(program.code, kDone);
+    QVERIFY(program.out.contains(Q(text::kProgrammingSuccessful) + "\n"));
+    QVERIFY2(program.err.isEmpty(), qPrintable(program.err)); // --quiet: no progress
+    QCOMPARE(sim.Flash(), ReadAll(image));
+
+    const QString readBack = Path("read-back.bin");
+    const Result read = Run({"read", readBack, "--port", port, "--baud", "57600"});
+    QCOMPARE(read.code, kDone);
+    QVERIFY(read.out.contains(Q(text::kConnectedTo) + port + Q(text::kConnectedAt) + "57600Bauds"));
+    QVERIFY(read.out.endsWith(text::kSavedPrefix + readBack + text::kSavedSuffix + "\n"));
+    QCOMPARE(ReadAll(readBack), ReadAll(image));
+
+    const Result verify = Run({"verify", image, "--port", port});
+    QCOMPARE(verify.code, kDone);
+    QVERIFY(verify.out.contains(Q(text::kCheckingSuccessful) + "\n"));
+}
+
+void TestCli::moduleFaults_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<bool>("flashHoldsImage");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("program, page 3 refused") << "program" << QStringList{"--wrong-token", "page:3"}
+                                             << false << QString() << Q(text::kWritingFailed);
+    QTest::newRow("read, block 2 short") << "read" << QStringList{"--short-block", "2"} << true
+                                         << QString() << Q(text::kIncompleteBlock);
+    QTest::newRow("verify, flash byte 0x1234 differs")
+        << "verify" << QStringList{"--corrupt", "0x1234"} << true
+        << Q(text::kCheckingFailedAt) + "01234" << QString();
+}
+
+void TestCli::moduleFaults() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, simOptions);
+    QFETCH(bool, flashHoldsImage);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Bytes image = ReadAll(BuiltImage());
+    QVERIFY(!image.isEmpty());
+    SimProcess sim;
+    QVERIFY(sim.Start(simOptions, flashHoldsImage ? image : Bytes()));
+    const Bytes flashBefore = sim.Flash();
+    const QString output = Path("fault-read.bin");
+    const QString file = command == "read" ? output : BuiltImage();
+
+    const Result r = Run({command, file, "--port", sim.PortPath(), "--quiet"});
+    QCOMPARE(r.code, kFailed);
+    QVERIFY2(out.isEmpty() || r.out.contains(out + "\n"), qPrintable(r.out));
+    QCOMPARE(r.err, err.isEmpty() ? QString() : err + "\n");
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(sim.Flash(), flashBefore); // a programming cut short stores nothing
+}
+
+// The first Ctrl-C stops the programming at its next abort point; the port is closed cleanly.
+void TestCli::ctrlCStopsProgramming() {
+    const QString image = BuiltImage();
+    QVERIFY(!image.isEmpty());
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    const Bytes flashBefore = sim.Flash();
+    QProcess process;
+    process.start(OKTU_CLI, {"program", image, "--port", sim.PortPath(), "--quiet"});
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    while (!out.contains(text::kProgrammingFlash.data())) {
+        QVERIFY2(process.waitForReadyRead(10'000), out.constData());
+        out += process.readAllStandardOutput();
+    }
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(20'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), kFailed);
+    out += process.readAllStandardOutput();
+    QVERIFY(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
+    QCOMPARE(sim.Flash(), flashBefore);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,260 @@
+// Reading the command line of oktu-cli with QCommandLineParser, one parser per command.
+#include "Arguments.h"
+
+#include "CliTexts.h"
+#include "ModuleLink.h"
+#include "TrackSettings.h"
+
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace oktu::cli {
+
+namespace {
+
+struct CommandInfo {
+    Job job;
+    const char* name;
+    const char* description;
+};
+
+constexpr std::array<CommandInfo, 6> kCommands = {{
+    {Job::Build, "build",
+     "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
+     "saves it."},
+    {Job::Info, "info",
+     "Shows the tracks, parameters, durations, signature and checksums of an "
+     "image file."},
+    {Job::Ports, "ports", "Lists the system's serial ports."},
+    {Job::Program, "program", "Programs an image file into the module's flash."},
+    {Job::Read, "read", "Reads the module's flash into an image file."},
+    {Job::Verify, "verify", "Compares the module's flash with an image file."},
+}};
+
+Arguments Usage(const QString& what) {
+    return {Arguments::Kind::Usage, {}, what};
+}
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The start texts of the three parameter fields, comma-separated.
+QString DefaultParams() {
+    QStringList texts;
+    for (const FieldInfo& field : kFields) {
+        if (field.edit > kTrackFieldCount) {
+            texts << Q(field.startText);
+        }
+    }
+    return texts.join(',');
+}
+
+void AddCommandOptions(QCommandLineParser& parser, Job job) {
+    switch (job) {
+    case Job::Build:
+        parser.addOptions({
+            {"sound", "Imports the original sound FILE into an empty image.", "FILE"},
+            {"image", "Starts from the image FILE.", "FILE"},
+            {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
+             "T1,...,T21"},
+            {"params",
+             "The 3 parameters in seconds (Edit22 to Edit24), comma-separated; default " +
+                 DefaultParams() + ".",
+             "P1,P2,P3"},
+            {"no-checks", "Builds without checking the tracks and parameters."},
+            {{"o", "output"}, "The image file to write.", "OUT.bin"},
+        });
+        parser.addPositionalArgument("build", "", "build");
+        break;
+    case Job::Info:
+        parser.addOption({"json", "Prints one JSON object."});
+        parser.addPositionalArgument("info", "", "info");
+        parser.addPositionalArgument("IMAGE.bin", "The image file.");
+        break;
+    case Job::Ports:
+        parser.addPositionalArgument("ports", "", "ports");
+        break;
+    case Job::Program:
+    case Job::Read:
+    case Job::Verify: {
+        QStringList rates;
+        for (std::string_view entry : kBaudEntries) {
+            rates << Q(entry);
+        }
+        parser.addOptions({
+            {"port", "The serial port (a name or a device path).", "PORT"},
+            {"baud",
+             "The rate: " + rates.join(", ") + "; default " + Q(kBaudEntries[kDefaultBaudIndex]) +
+                 ".",
+             "RATE"},
+        });
+        const char* name = job == Job::Program ? "program" : job == Job::Read ? "read" : "verify";
+        parser.addPositionalArgument(name, "", name);
+        parser.addPositionalArgument(job == Job::Read ? "OUT.bin" : "IMAGE.bin",
+                                     job == Job::Read ? "The image file to write."
+                                                      : "The image file.");
+        break;
+    }
+    }
+}
+
+// A value option given once at most; nullopt after a usage error was made.
+std::optional<QString> Single(const QCommandLineParser& parser, const QString& name,
+                              Arguments& error) {
+    const QStringList values = parser.values(name);
+    if (values.size() > 1) {
+        error = Usage(text::kGivenTwice + name);
+        return std::nullopt;
+    }
+    return values.isEmpty() ? QString() : values.front();
+}
+
+std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto sound = Single(parser, "sound", error);
+    const auto image = Single(parser, "image", error);
+    const auto tracks = Single(parser, "tracks", error);
+    const auto params = Single(parser, "params", error);
+    const auto output = Single(parser, "output", error);
+    if (!sound || !image || !tracks || !params || !output) {
+        return error;
+    }
+    if (parser.isSet("sound") && parser.isSet("image")) {
+        return Usage(text::kSoundAndImage);
+    }
+    if (!parser.isSet("sound") && !parser.isSet("image")) {
+        return Usage(text::kNoSource);
+    }
+    if (!parser.isSet("tracks")) {
+        return Usage(text::kMissingTracks);
+    }
+    if (!parser.isSet("output")) {
+        return Usage(text::kMissingOutput);
+    }
+    o.sound = *sound;
+    o.image = *image;
+    o.output = *output;
+    o.noChecks = parser.isSet("no-checks");
+    // Every item is a field text as it stands: an empty one is an empty field.
+    o.tracks = tracks->split(',');
+    o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
+    if (o.tracks.size() != kTrackFieldCount) {
+        return Usage(text::kTrackCount + QString::number(o.tracks.size()));
+    }
+    if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
+        return Usage(text::kParameterCount + QString::number(o.params.size()));
+    }
+    return std::nullopt;
+}
+
+std::optional<Arguments> CheckLink(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto port = Single(parser, "port", error);
+    const auto baud = Single(parser, "baud", error);
+    if (!port || !baud) {
+        return error;
+    }
+    if (!parser.isSet("port")) {
+        return Usage(text::kMissingPort);
+    }
+    o.port = *port;
+    o.baudIndex = kDefaultBaudIndex;
+    if (parser.isSet("baud")) {
+        const auto entry = std::ranges::find(kBaudEntries, baud->toStdString());
+        if (entry == kBaudEntries.end()) {
+            return Usage(text::kBadBaud + *baud);
+        }
+        o.baudIndex = static_cast<int>(entry - kBaudEntries.begin());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Arguments ParseArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(text::kAbout);
+    // Not Qt's help option, which brings Qt's own options (--help-all) along.
+    const QCommandLineOption help({"h", "help"}, "Shows this help.");
+    const QCommandLineOption version({"v", "version"}, "Shows the version.");
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption({"quiet", "Shows no progress."});
+
+    // The command is the first word that is not an option: the global options take no value.
+    const auto word = std::find_if(
+        arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(),
+        [](const QString& a) { return !a.startsWith('-') || a == QLatin1String("-"); });
+    const CommandInfo* command = nullptr;
+    if (word != arguments.end()) {
+        const auto found = std::ranges::find_if(
+            kCommands, [&](const CommandInfo& c) { return *word == QLatin1String(c.name); });
+        if (found == kCommands.end()) {
+            return Usage(text::kUnknownCommand + *word);
+        }
+        command = &*found;
+        parser.setApplicationDescription(QString::fromUtf8(command->description));
+        AddCommandOptions(parser, command->job);
+    }
+
+    if (!parser.parse(arguments)) {
+        return Usage(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        QString about = QString(text::kUsage) + '\n' + text::kAbout;
+        if (command != nullptr) {
+            // Qt names the program by the path it was started with.
+            about = parser.helpText();
+            about.replace(0, about.indexOf(' ', about.indexOf(' ') + 1),
+                          QLatin1String("Usage: ") + text::kProgram);
+        }
+        return {Arguments::Kind::Help, {}, about};
+    }
+    if (parser.isSet(version)) {
+        return {Arguments::Kind::Version, {}, {}};
+    }
+    if (command == nullptr) {
+        return Usage(text::kMissingCommand);
+    }
+
+    Arguments run{Arguments::Kind::Run, {}, {}};
+    Options& o = run.options;
+    o.job = command->job;
+    o.quiet = parser.isSet("quiet");
+    QStringList positional = parser.positionalArguments();
+    positional.removeFirst(); // the command
+    const bool takesFile = o.job != Job::Build && o.job != Job::Ports;
+    if (takesFile) {
+        if (positional.isEmpty()) {
+            return Usage(text::kMissingFile);
+        }
+        o.file = positional.takeFirst();
+    }
+    if (!positional.isEmpty()) {
+        return Usage(text::kTooManyArguments + positional.front());
+    }
+
+    std::optional<Arguments> error;
+    switch (o.job) {
+    case Job::Build:
+        error = CheckBuild(parser, o);
+        break;
+    case Job::Info:
+        o.json = parser.isSet("json");
+        break;
+    case Job::Ports:
+        break;
+    case Job::Program:
+    case Job::Read:
+    case Job::Verify:
+        error = CheckLink(parser, o);
+        break;
+    }
+    return error ? *error : run;
+}
+
+} // namespace oktu::cli

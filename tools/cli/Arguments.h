@@ -1,0 +1,39 @@
+// The command line of oktu-cli: its commands, options and the checks of their use.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace oktu::cli {
+
+enum class Job { Build, Info, Ports, Program, Read, Verify };
+
+struct Options {
+    Job job = Job::Ports;
+    bool quiet = false;
+    QString file; // info, program, verify: the image; read: the file to write
+    // build
+    QString sound;
+    QString image;
+    QString output;
+    QStringList tracks; // 21 texts of Edit1 to Edit21
+    QStringList params; // 3 texts of Edit22 to Edit24
+    bool noChecks = false;
+    // info
+    bool json = false;
+    // program, read, verify
+    QString port;
+    int baudIndex = 0;
+};
+
+struct Arguments {
+    enum class Kind { Run, Help, Version, Usage };
+    Kind kind = Kind::Usage;
+    Options options; // Run
+    QString text;    // Help: the help; Usage: what is wrong
+};
+
+// arguments: the whole command line, program name first.
+Arguments ParseArguments(const QStringList& arguments);
+
+} // namespace oktu::cli

@@ -1,0 +1,44 @@
+// The texts of oktu-cli of its own: its usage and its usage errors. What it says about files
+// and the module are the texts of the files and link rooms, shared with the window.
+#pragma once
+
+namespace oktu::cli::text {
+
+// ---- The tool's own texts ---------------------------------------------------------------------
+inline constexpr char kProgram[] = "oktu-cli";
+inline constexpr char kUsage[] =
+    "Usage:\n"
+    "  oktu-cli build (--sound FILE | --image FILE) --tracks T1,...,T21 [--params P1,P2,P3]\n"
+    "                 [--no-checks] -o OUT.bin\n"
+    "  oktu-cli info IMAGE.bin [--json]\n"
+    "  oktu-cli ports\n"
+    "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
+    "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
+    "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
+    "Global options: --quiet (no progress), --help, --version.\n"
+    "'oktu-cli COMMAND --help' describes a command.\n";
+inline constexpr char kAbout[] =
+    "Prepares the 1 MiB sound image of an engine-sound module and programs, reads or verifies "
+    "the module's flash over a serial port.\n"
+    "Exit codes: 0 success; 1 the job failed (a refused file, a failed check, a module fault, a "
+    "serial error); 2 wrong usage.\n";
+
+// Usage errors. Each is followed by the usage text.
+inline constexpr char kMissingCommand[] = "missing command";
+inline constexpr char kUnknownCommand[] = "unknown command: ";
+inline constexpr char kTooManyArguments[] = "unexpected argument: ";
+inline constexpr char kGivenTwice[] = "option given more than once: --";
+inline constexpr char kMissingFile[] = "missing file argument";
+inline constexpr char kSoundAndImage[] = "--sound and --image exclude each other";
+inline constexpr char kNoSource[] = "one of --sound FILE or --image FILE is required";
+inline constexpr char kMissingTracks[] = "--tracks T1,...,T21 is required";
+inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
+inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
+inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
+inline constexpr char kMissingPort[] = "--port PORT is required";
+inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
+
+// Job texts.
+inline constexpr char kInternalError[] = "internal error: ";
+
+} // namespace oktu::cli::text

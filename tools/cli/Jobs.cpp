@@ -1,0 +1,333 @@
+// The jobs of oktu-cli: build, info and ports on files and lists; program, read and verify over
+// the serial port. They call the same library routines as the window, with the window's texts.
+#include "Jobs.h"
+
+#include "CliTexts.h"
+#include "ImageBuild.h"
+#include "ImageFiles.h"
+#include "ModuleLink.h"
+#include "QtSerialPort.h"
+#include "SoundImport.h"
+#include "TerminalView.h"
+#include "TrackSettings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace oktu::cli {
+
+namespace {
+
+void Out(const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void Err(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// Files are named as the window names them.
+std::string Name(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+std::string EditName(int edit) {
+    return "(Edit" + std::to_string(edit) + ")";
+}
+
+std::string Hex4(std::uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
+    return text;
+}
+
+// The window's refusals of an image file; true when it was accepted.
+bool Accepted(LoadStatus status, const QString& path) {
+    switch (status) {
+    case LoadStatus::Accepted:
+        return true;
+    case LoadStatus::CannotOpen:
+        Err(oktu::text::kCannotOpenFile);
+        return false;
+    case LoadStatus::TooShort:
+    case LoadStatus::ReadFailed:
+        Err(oktu::text::kBadFlashSize + Name(path));
+        return false;
+    case LoadStatus::BadSignature:
+        Err(Name(path) + oktu::text::kNotAnImage);
+        return false;
+    }
+    return false;
+}
+
+bool LoadImage(const QString& path, Image target) {
+    return Accepted(LoadImageFile(path, target), path);
+}
+
+// The window's save of an image, with its messages; true when the file was written.
+bool SaveImage(const QString& path, ConstImage image) {
+    switch (SaveImageFile(path, image)) {
+    case SaveStatus::Saved:
+        return true;
+    case SaveStatus::CannotOpen:
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        return false;
+    case SaveStatus::WriteFailed:
+        Err(oktu::text::kWriteFailed + Name(path));
+        return false;
+    }
+    return false;
+}
+
+// Reads the field texts into values[first..]: the conversion error names the field.
+template <std::size_t N>
+bool ReadFields(const QStringList& texts, std::array<float, N>& values, std::size_t first,
+                int firstEdit) {
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        try {
+            values[first + static_cast<std::size_t>(i)] = TextToFloat(texts[i].toStdString());
+        } catch (const ConversionError& e) {
+            // The error box's form: the message with its full stop.
+            Err(std::string(e.what()) + ". " + EditName(firstEdit + static_cast<int>(i)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Expands tabs to stops every 8 columns, as a terminal would show them.
+std::string ExpandTabs(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == '\t') {
+            out.append(8 - out.size() % 8, ' ');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The duration summary's entries as the status log shows them: one line per line.
+std::vector<std::string> SummaryLines(const TrackTexts& tracks) {
+    std::vector<std::string> lines;
+    for (const std::string& entry : DurationSummary(tracks)) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = entry.find("\r\n", start);
+            lines.push_back(entry.substr(start, end - start));
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 2;
+        }
+    }
+    return lines;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+int RunBuild(const Options& o) {
+    std::vector<std::uint8_t> buffer(kImageSize, 0);
+    const Image image(buffer.data(), kImageSize);
+    if (!o.sound.isEmpty()) {
+        const auto bytes = ReadFileStart(o.sound, kImportReadSize);
+        if (!bytes) {
+            Err(oktu::text::kCannotOpenFile);
+            return kExitFailed;
+        }
+        if (ImportSound(image, *bytes) == ImportResult::TooLong) {
+            Err(oktu::text::kSoundTooLong);
+            return kExitFailed;
+        }
+    } else if (!LoadImage(o.image, image)) {
+        return kExitFailed;
+    }
+
+    TrackTimes times{}; // entry 0 stays 0, the start of the sound
+    ParameterValues values{};
+    if (!ReadFields(o.tracks, times, 1, 1) ||
+        !ReadFields(o.params, values, 0, kTrackFieldCount + 1)) {
+        return kExitFailed;
+    }
+    if (!o.noChecks) {
+        std::optional<CheckFailure> failure = CheckTracks(times);
+        if (!failure) {
+            failure = CheckParameters(values);
+        }
+        if (failure) {
+            Err(failure->message + " " + EditName(failure->focusEdit));
+            return kExitFailed;
+        }
+    }
+    BuildImage(image, times, values);
+    if (!SaveImage(o.output, image)) {
+        return kExitFailed;
+    }
+    Out(oktu::text::kSavedPrefix + Name(o.output) + oktu::text::kSavedSuffix);
+    return kExitDone;
+}
+
+int RunInfo(const Options& o) {
+    std::vector<std::uint8_t> buffer(kImageSize, 0);
+    const Image image(buffer.data(), kImageSize);
+    const LoadStatus status = LoadImageFile(o.file, image);
+    if (status == LoadStatus::BadSignature) {
+        // The window refuses it; its bytes still tell what is wrong.
+        const auto bytes = ReadFileStart(o.file, kImageSize);
+        if (!bytes || bytes->size() != kImageSize) {
+            Err(oktu::text::kBadFlashSize + Name(o.file));
+            return kExitFailed;
+        }
+        std::ranges::copy(*bytes, image.begin());
+    } else if (status != LoadStatus::Accepted) {
+        Accepted(status, o.file); // says why
+        return kExitFailed;
+    }
+
+    TrackTexts tracks;
+    for (int k = 1; k <= kTrackFieldCount; ++k) {
+        tracks[static_cast<std::size_t>(k - 1)] = FormatTrackTime(DecodeTrackTime(image, k));
+    }
+    std::array<std::string, kParameterCount> parameters;
+    for (std::size_t j = 0; j < kParameterCount; ++j) {
+        parameters[j] = FormatParameter(DecodeParameter(image, static_cast<int>(j)));
+    }
+    const std::vector<std::string> summary = SummaryLines(tracks);
+    const bool signature = HasSignature(image);
+    const std::uint16_t stored = StoredChecksum(image);
+    const std::uint16_t computed = ImageChecksum(image);
+
+    if (o.json) {
+        QJsonArray trackArray;
+        for (const std::string& t : tracks) {
+            trackArray.append(Q(t));
+        }
+        QJsonArray parameterArray;
+        for (const std::string& p : parameters) {
+            parameterArray.append(Q(p));
+        }
+        QJsonArray summaryArray;
+        for (const std::string& line : summary) {
+            summaryArray.append(Q(line));
+        }
+        const QJsonObject report{
+            {"file", Q(Name(o.file))},       {"tracks", trackArray},
+            {"parameters", parameterArray},  {"durations", summaryArray},
+            {"signature", signature},        {"checksum_stored", stored},
+            {"checksum_computed", computed},
+        };
+        std::fputs(QJsonDocument(report).toJson(QJsonDocument::Indented).constData(), stdout);
+        std::fflush(stdout);
+    } else {
+        Out("Image: " + Name(o.file));
+        Out("Track ends (s):");
+        for (int k = 1; k <= kTrackFieldCount; ++k) {
+            char line[64];
+            std::snprintf(line, sizeof line, "  Edit%-3d %s", k,
+                          tracks[static_cast<std::size_t>(k - 1)].c_str());
+            Out(line);
+        }
+        Out("Parameters (s):");
+        for (std::size_t j = 0; j < kParameterCount; ++j) {
+            char line[64];
+            std::snprintf(line, sizeof line, "  Edit%-3d %s",
+                          kTrackFieldCount + 1 + static_cast<int>(j), parameters[j].c_str());
+            Out(line);
+        }
+        Out("Durations:");
+        for (const std::string& line : summary) {
+            Out("  " + ExpandTabs(line));
+        }
+        Out(std::string("Signature: ") + (signature ? "valid" : "missing"));
+        Out("Checksum: stored " + Hex4(stored) + ", computed " + Hex4(computed) +
+            (stored == computed ? " (equal)" : " (different)"));
+    }
+    if (!signature) {
+        Err(Name(o.file) + oktu::text::kNotAnImage);
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+int RunPorts(const Options&) {
+    for (const SystemPort& port : ListSystemPorts()) {
+        Out(port.description.empty() ? port.name : port.name + "\t" + port.description);
+    }
+    return kExitDone;
+}
+
+int RunModuleJob(const Options& o) {
+    std::vector<std::uint8_t> image(kImageSize, 0);
+    if (o.job != Job::Read && !LoadImage(o.file, Image(image.data(), kImageSize))) {
+        return kExitFailed;
+    }
+    std::vector<std::uint8_t> readBack(kImageSize, 0);
+    std::vector<std::uint8_t> block(kBlockSize, 0);
+
+    TerminalView view(o.quiet, ::isatty(STDERR_FILENO) == 1);
+    InterruptGuard interrupt;
+    const PortSelection selection{0, o.port.toStdString(), o.baudIndex};
+    QtSerialPort port;
+    ModuleLink link(
+        port, view, [selection] { return selection; }, std::string());
+
+    bool done = false;
+    bool aborted = false;
+    try {
+        switch (o.job) {
+        case Job::Program: {
+            const auto outcome = RunProgram(link, ConstImage(image.data(), kImageSize));
+            done = outcome == ProgramOutcome::Success;
+            aborted = outcome == ProgramOutcome::Aborted;
+            break;
+        }
+        case Job::Read: {
+            const auto outcome = RunRead(link, Image(readBack.data(), kImageSize), block);
+            aborted = outcome == ReadOutcome::Aborted;
+            if (outcome == ReadOutcome::Complete) {
+                view.Finish();
+                done = SaveImage(o.file, ConstImage(readBack.data(), kImageSize));
+                if (done) {
+                    Out(oktu::text::kSavedPrefix + Name(o.file) + oktu::text::kSavedSuffix);
+                }
+            }
+            break;
+        }
+        case Job::Verify: {
+            const auto outcome = RunVerify(link, ConstImage(image.data(), kImageSize),
+                                           Image(readBack.data(), kImageSize), block);
+            done = outcome == VerifyOutcome::Equal;
+            aborted = outcome == VerifyOutcome::NotRead && InterruptGuard::Interrupted();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const SerialError& e) {
+        view.Finish();
+        Err(e.what());
+        return kExitFailed;
+    }
+    view.Finish();
+    if (aborted) {
+        Err(oktu::text::kTaskAborted);
+    }
+    return done ? kExitDone : kExitFailed;
+}
+
+} // namespace oktu::cli

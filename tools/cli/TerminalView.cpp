@@ -1,0 +1,197 @@
+// The terminal's module view: log and message lines, the progress line or progress lines, Ctrl-C.
+#include "TerminalView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace oktu::cli {
+
+namespace {
+
+constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+// Lines closer than this are left out: a phase that runs in a flash (the compare) gives one.
+constexpr auto kLineEvery = std::chrono::milliseconds(250);
+// A rate taken over less time than this is mostly noise.
+constexpr double kRateAfter = 0.05;
+constexpr int kBarWidth = 24;
+constexpr std::size_t kCaptionWidth = 28;
+constexpr char kClearLine[] = "\r\033[K";
+
+volatile std::sig_atomic_t interrupted = 0;
+struct sigaction previousAction {};
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+std::string Rate(double bytesPerSecond) {
+    char text[32];
+    if (bytesPerSecond >= 1024.0 * 1024.0) {
+        std::snprintf(text, sizeof text, "%.1f MiB/s", bytesPerSecond / (1024.0 * 1024.0));
+    } else if (bytesPerSecond >= 1024.0) {
+        std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024.0);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f B/s", bytesPerSecond);
+    }
+    return text;
+}
+
+std::string Duration(double seconds) {
+    const long s = std::lround(std::max(seconds, 0.0));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    return text;
+}
+
+} // namespace
+
+TerminalView::TerminalView(bool quiet, bool terminal)
+    : quiet_(quiet), terminal_(terminal), phaseStart_(Clock::now()) {}
+
+void TerminalView::AddLogLine(const std::string& line) {
+    ClearLine();
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void TerminalView::ShowMessage(const std::string& message) {
+    ClearLine();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+void TerminalView::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    if (terminal_) {
+        ShowProgress(false);
+    }
+}
+
+void TerminalView::SetColour(ProgressColour) {
+    // The outcome is in the log lines and the exit code.
+}
+
+void TerminalView::SetBarRange(int maximum) {
+    maximum_ = maximum;
+    StartPhase();
+}
+
+void TerminalView::SetBarPosition(int position) {
+    const bool back = position < position_;
+    position_ = position;
+    // The clock runs from the last moment the bar stood at its start: the RTS pulses and the
+    // request before the first block or page do not count as transfer time.
+    if (back || position_ == phaseStartPosition_) {
+        StartPhase();
+    }
+    ShowProgress(false);
+}
+
+bool TerminalView::AbortRequested() const {
+    return InterruptGuard::Interrupted();
+}
+
+void TerminalView::Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TerminalView::Finish() {
+    ClearLine();
+}
+
+void TerminalView::StartPhase() {
+    phaseStart_ = Clock::now();
+    phaseStartPosition_ = position_;
+    lastTenth_ = 0;
+}
+
+std::string TerminalView::ProgressText() const {
+    const double fraction =
+        maximum_ > 0 ? std::clamp(static_cast<double>(position_) / maximum_, 0.0, 1.0) : 0.0;
+    std::string caption = caption_.substr(0, kCaptionWidth);
+    std::string text;
+    if (terminal_) {
+        caption.resize(kCaptionWidth, ' ');
+        const int filled = static_cast<int>(fraction * kBarWidth);
+        text = caption + " [" + std::string(static_cast<std::size_t>(filled), '#') +
+               std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]";
+    } else {
+        text = caption + ":";
+    }
+    char percent[16];
+    std::snprintf(percent, sizeof percent, " %3d%%", static_cast<int>(fraction * 100.0));
+    text += percent;
+    // Only a bar that spans the image counts bytes; the others count steps.
+    if (static_cast<std::size_t>(maximum_) + 1 == kImageSize) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - phaseStart_).count();
+        const int done = position_ - phaseStartPosition_;
+        if (seconds >= kRateAfter && done > 0) {
+            const double rate = done / seconds;
+            text += "  " + Rate(rate) + "  " + Duration((maximum_ - position_) / rate) + " left";
+        }
+    } else {
+        text += "  " + std::to_string(position_) + "/" + std::to_string(maximum_);
+    }
+    return text;
+}
+
+void TerminalView::ShowProgress(bool force) {
+    if (quiet_ || maximum_ <= 0) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (terminal_) {
+        if (!force && lineShown_ && now - lastShown_ < kRedrawEvery) {
+            return;
+        }
+        std::fprintf(stderr, "%s%s", kClearLine, ProgressText().c_str());
+        std::fflush(stderr);
+        lineShown_ = true;
+        lastShown_ = now;
+        return;
+    }
+    const int tenth =
+        maximum_ > 0 ? std::clamp(static_cast<int>(10LL * position_ / maximum_), 0, 10) : 0;
+    if (tenth <= lastTenth_ || now - lastShown_ < kLineEvery || position_ == phaseStartPosition_) {
+        return;
+    }
+    lastTenth_ = tenth;
+    lastShown_ = now;
+    std::fprintf(stderr, "%s\n", ProgressText().c_str());
+    std::fflush(stderr);
+}
+
+void TerminalView::ClearLine() {
+    if (lineShown_) {
+        std::fputs(kClearLine, stderr);
+        std::fflush(stderr);
+        lineShown_ = false;
+    }
+}
+
+InterruptGuard::InterruptGuard() {
+    interrupted = 0;
+    sigaction(SIGINT, nullptr, &previousAction);
+    if (previousAction.sa_handler == SIG_IGN) {
+        return; // started in the background: Ctrl-C is not meant for it
+    }
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The second Ctrl-C is not caught: it ends a program that waits for a silent module.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+InterruptGuard::~InterruptGuard() {
+    sigaction(SIGINT, &previousAction, nullptr);
+}
+
+bool InterruptGuard::Interrupted() {
+    return interrupted != 0;
+}
+
+} // namespace oktu::cli

@@ -1,0 +1,61 @@
+// oktu-cli: builds, inspects, programs, reads and verifies sound images from the command line.
+#include "Arguments.h"
+#include "CliTexts.h"
+#include "Jobs.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+using namespace oktu::cli;
+
+namespace {
+
+int Run(const QStringList& arguments) {
+    const Arguments parsed = ParseArguments(arguments);
+    switch (parsed.kind) {
+    case Arguments::Kind::Help:
+        std::fputs(qPrintable(parsed.text), stdout);
+        return kExitDone;
+    case Arguments::Kind::Version:
+        std::printf("%s %s\n", text::kProgram, qPrintable(QCoreApplication::applicationVersion()));
+        return kExitDone;
+    case Arguments::Kind::Usage:
+        std::fprintf(stderr, "%s: %s\n\n%s", text::kProgram, qPrintable(parsed.text), text::kUsage);
+        return kExitUsage;
+    case Arguments::Kind::Run:
+        break;
+    }
+    const Options& options = parsed.options;
+    switch (options.job) {
+    case Job::Build:
+        return RunBuild(options);
+    case Job::Info:
+        return RunInfo(options);
+    case Job::Ports:
+        return RunPorts(options);
+    case Job::Program:
+    case Job::Read:
+    case Job::Verify:
+        return RunModuleJob(options);
+    }
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Nothing escapes: whatever the input, the program ends with its message and a code.
+    try {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(text::kProgram);
+        QCoreApplication::setApplicationVersion(OKTU_VERSION);
+        return Run(QCoreApplication::arguments());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s%s\n", text::kProgram, text::kInternalError, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: %s\n", text::kProgram, text::kInternalError);
+    }
+    return kExitFailed;
+}
