@@ -34,9 +34,12 @@ std::optional<int> EditForFieldNumberText(std::string_view numberText) {
 namespace {
 
 std::string ConversionMessage(const std::string& text) {
-    std::string message(text::kConversionError);
-    const std::size_t at = message.find("%s");
-    message.replace(at, 2, text);
+    // Built from the two halves around %s (std::string::replace draws a false -Wrestrict
+    // warning from g++ 12 at -O2).
+    const std::size_t at = text::kConversionError.find("%s");
+    std::string message(text::kConversionError.substr(0, at));
+    message += text;
+    message += text::kConversionError.substr(at + 2);
     return message;
 }
 
