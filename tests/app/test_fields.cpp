@@ -1,5 +1,6 @@
 // The 24 fields in the window: their reactions, the warnings while typing, "Clear tracks", the
 // tests switch, the focus rule and the duration summary in the status log.
+#include "QtText.h"
 #include "TrackSettings.h"
 #include "WindowFixture.h"
 
@@ -11,9 +12,6 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 QString ConversionBox(const QString& text) {
     return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
 }

@@ -1,5 +1,6 @@
 // The file commands through the window: sound import, build and save, image open, the save
 // question at close, and a whole round trip from sound file to image file and back.
+#include "QtText.h"
 #include "SystemLimits.h"
 #include "TrackSettings.h"
 #include "WindowFixture.h"
@@ -23,10 +24,6 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString ConversionBox(const QString& text) {
     return ErrorBoxText(Q(text::kConversionError).replace("%s", text));

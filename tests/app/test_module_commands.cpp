@@ -3,6 +3,7 @@
 // save and open steps around the dialogues.
 #include "ImageBuild.h"
 #include "ModuleLink.h"
+#include "QtText.h"
 #include "ScriptedModule.h"
 #include "WindowFixture.h"
 
@@ -18,10 +19,6 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 bool Same(ConstImage a, std::span<const std::uint8_t> b) {
     return b.size() == kImageSize && std::equal(a.begin(), a.end(), b.begin());

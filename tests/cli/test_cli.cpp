@@ -1,14 +1,15 @@
 // Tests of oktu-cli, run as a program: its usage, build and info on files, the port list, and
 // program / read / verify against the module simulator.
 #include "ImageBuild.h"
+#include "ImageFiles.h"
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
 #include "SimProcess.h"
 #include "SoundImport.h"
-#include "ImageFiles.h"
 #include "TrackSettings.h"
 
 #include "CliTexts.h"
+#include "QtText.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace oktu;
+using oktu::test::Q;
 using oktu::test::SimProcess;
 namespace clitext = oktu::cli::text;
 
@@ -32,10 +34,6 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 // A sanitizer's report ends the program with this code, never confused with the tool's own.
 constexpr char kSanitizerExit[] = "86";
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 using Bytes = QByteArray;
 

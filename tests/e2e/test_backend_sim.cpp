@@ -1,5 +1,6 @@
 // The Qt SerialPort backend end to end, against the module simulator on a pseudo-terminal.
 #include "QtSerialPort.h"
+#include "QtText.h"
 #include "SimProcess.h"
 #include "SoundImage.h"
 
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace oktu;
+using oktu::test::Q;
 using oktu::test::SimProcess;
 
 namespace {
@@ -24,10 +26,6 @@ class Recorder : public SerialPortListener {
         events << "no rts " + QString::fromStdString(name);
     }
 };
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A flash whose blocks all differ.
 QByteArray Pattern() {

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "ModuleLink.h"
+#include "QtText.h"
 #include "TrackSettings.h"
 
 #include <QFile>
@@ -14,10 +15,6 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
