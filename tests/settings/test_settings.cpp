@@ -37,9 +37,9 @@ QString ConversionMessage(const QString& text) {
 }
 
 // "1=1.5;2=2.2" -> Edit1 "1.5", Edit2 "2.2", the rest empty. The text after '=' is taken as is.
-TrackTexts Texts(const QString& spec) {
+TrackTexts Texts(const QString& pairs) {
     TrackTexts texts;
-    for (const QString& part : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& part : pairs.split(';', Qt::SkipEmptyParts)) {
         const qsizetype eq = part.indexOf('=');
         texts[static_cast<std::size_t>(part.left(eq).toInt() - 1)] = part.mid(eq + 1).toStdString();
     }
@@ -48,9 +48,9 @@ TrackTexts Texts(const QString& spec) {
 
 // The summary entries for the shown duration texts: "c" cranking, "2".."17" tracks, "stop",
 // "gun", "breech"; missing keys are empty durations.
-QStringList Summary(const QString& spec) {
+QStringList Summary(const QString& pairs) {
     QMap<QString, QString> shown;
-    for (const QString& part : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& part : pairs.split(';', Qt::SkipEmptyParts)) {
         const qsizetype eq = part.indexOf('=');
         shown.insert(part.left(eq), part.mid(eq + 1));
     }
