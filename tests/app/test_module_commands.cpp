@@ -59,6 +59,7 @@ class TestModuleCommands : public QObject {
     void abortWhileProgramming();
     void closingDuringATask_data();
     void closingDuringATask();
+    void clearTracksDuringATaskKeepsTheAbortButton();
     void noPortSelected();
     void readSavesACompleteImage();
     void readSavesNothingAfterAShortBlock();
@@ -205,6 +206,26 @@ void TestModuleCommands::closingDuringATask() {
         QVERIFY(f.isVisible());
     }
     QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)) != yes);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::clearTracksDuringATaskKeepsTheAbortButton() {
+    // "Clear tracks" stays usable during a task; it must not take away the way to abort it.
+    ModuleWindow w;
+    TForm1& f = w.f();
+    bool abortShown = false;
+    w.module.At(ScriptedModule::Step::Page(5), [&] {
+        QTimer::singleShot(0, &f, [&] {
+            w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
+            f.ClearButton->click();
+            abortShown = !f.AbortButton->isHidden();
+        });
+    });
+    f.ProgramFlash->click();
+    QVERIFY(abortShown);
+    QCOMPARE(w.module.PagesReceived(), kPageCount); // the task ran on to its end
+    QVERIFY(f.AbortButton->isHidden());
+    QVERIFY(!f.ImageReady); // the clear itself took effect
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
