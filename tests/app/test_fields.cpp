@@ -148,7 +148,10 @@ void TestFields::aLoneMinusIsAConversionErrorAsTyped() {
         // Tests on: the check fails before Modified is set and the summary runs. Tests off:
         // Modified is set, then the summary clears the log and fails.
         QCOMPARE(f.Modified, !testsOn);
-        const QStringList expected = testsOn ? QStringList{QString(), "marker"} : QStringList{};
+        QStringList expected; // tests off: the summary cleared the log before it failed
+        if (testsOn) {
+            expected = QStringList{QString(), "marker"};
+        }
         QCOMPARE(f.LogLines(), expected);
     } else {
         QVERIFY(f.Modified);
