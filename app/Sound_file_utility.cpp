@@ -672,11 +672,7 @@ TForm1::BuildResult TForm1::BuildAndSave() {
         }
     }
     if (CheckBox1->isChecked()) {
-        std::optional<CheckFailure> failure = CheckTracks(times);
-        if (!failure) {
-            failure = CheckParameters(values);
-        }
-        if (failure) {
+        if (const auto failure = CheckSettings(times, values)) {
             Message(QString::fromStdString(failure->message));
             Edit(failure->focusEdit)->setFocus();
             return BuildResult::NotBuilt;
@@ -727,26 +723,17 @@ bool TForm1::OpenImage() {
         return false;
     }
     const LoadStatus status = LoadImageFile(*path, ImageOf(ImageBuffer));
-    if (status == LoadStatus::CannotOpen) {
-        Message(text::kCannotOpenFile);
-        return false;
+    if (status != LoadStatus::CannotOpen) {
+        SetTitleFile(*path); // a refused file is still named
     }
-    SetTitleFile(*path);
-    const QString name = QDir::toNativeSeparators(*path);
-    switch (status) {
-    case LoadStatus::TooShort:
-        Message(text::kBadFlashSize + name);
-        return false;
-    case LoadStatus::ReadFailed:
+    if (status == LoadStatus::ReadFailed) {
         // The system failed in the middle of the read: the buffer is no longer a whole image.
         ImageReady = false;
-        Message(text::kBadFlashSize + name);
+    }
+    if (status != LoadStatus::Accepted) {
+        Message(QString::fromStdString(
+            LoadRefusal(status, QDir::toNativeSeparators(*path).toStdString())));
         return false;
-    case LoadStatus::BadSignature:
-        Message(name + text::kNotAnImage);
-        return false;
-    default:
-        break;
     }
     const ConstImage image(ImageBuffer, kImageSize);
     SummaryEnabled = false;

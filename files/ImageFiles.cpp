@@ -85,6 +85,21 @@ LoadStatus LoadImageFile(const QString& path, Image target) {
     return LoadStatus::Accepted;
 }
 
+std::string LoadRefusal(LoadStatus status, const std::string& name) {
+    switch (status) {
+    case LoadStatus::Accepted:
+        return {};
+    case LoadStatus::CannotOpen:
+        return text::kCannotOpenFile;
+    case LoadStatus::TooShort:
+    case LoadStatus::ReadFailed:
+        return text::kBadFlashSize + name;
+    case LoadStatus::BadSignature:
+        return name + text::kNotAnImage;
+    }
+    return {};
+}
+
 SaveStatus SaveImageFile(const QString& path, ConstImage image) {
     // Only regular files are images: a save renames a new file over its target, which would
     // replace a device or a folder's entry (as root, /dev/null itself) with a plain file.

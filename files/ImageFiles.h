@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace oktu {
@@ -37,6 +38,10 @@ enum class LoadStatus { Accepted, CannotOpen, TooShort, BadSignature, ReadFailed
 // read into target: target changes only when the file is accepted (or, rarely, when the
 // system fails in the middle of the read: ReadFailed, and target is no longer a whole image).
 LoadStatus LoadImageFile(const QString& path, Image target);
+
+// What the user is told when an image file is refused (empty for Accepted); name is the file
+// name as shown.
+std::string LoadRefusal(LoadStatus status, const std::string& name);
 
 enum class SaveStatus { Saved, CannotOpen, WriteFailed };
 

@@ -266,6 +266,13 @@ std::optional<CheckFailure> CheckParameters(const ParameterValues& p) {
     return std::nullopt;
 }
 
+std::optional<CheckFailure> CheckSettings(const TrackTimes& t, const ParameterValues& p) {
+    if (auto failure = CheckTracks(t)) {
+        return failure;
+    }
+    return CheckParameters(p);
+}
+
 std::optional<std::string_view> CheckTrackField(std::string_view text, int n) {
     const float v = TextToFloat(text);
     if (v > 65.0f)

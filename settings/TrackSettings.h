@@ -37,10 +37,10 @@ inline constexpr int kTrackFieldCount = 21; // Edit1 to Edit21
 inline constexpr int kFieldCount = 24;      // Edit1 to Edit24
 
 struct FieldInfo {
-    int edit;              // n of EditN, 1 to 24
-    int number;            // field number: 1 to 21, then 26 to 28 for the parameters
+    int edit;   // n of EditN, 1 to 24
+    int number; // field number: 1 to 21, then 26 to 28 for the parameters
     std::string_view startText;
-    float upperLimit;      // parameters only (20, 2, 0.1); 0 for the track fields
+    float upperLimit; // parameters only (20, 2, 0.1); 0 for the track fields
 };
 
 extern const std::array<FieldInfo, kFieldCount> kFields; // in EditN order
@@ -53,11 +53,11 @@ std::optional<int> EditForFieldNumberText(std::string_view numberText);
 // A field text that is not a number. what() is the message with the text in place of %s
 // (without the full stop that the error box appends).
 class ConversionError : public std::runtime_error {
-public:
+  public:
     explicit ConversionError(std::string text);
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
@@ -74,8 +74,12 @@ long double TextToWide(std::string_view text);
 // Rounds the exact value half away from zero to `decimals` places; "" for zero; no leading zero
 // before the point, no trailing zeros after it (".5", "-.008", ".13", "12.346").
 std::string FormatNumber(float value, int decimals);
-inline std::string FormatTrackTime(float seconds) { return FormatNumber(seconds, 3); } // "##.###"
-inline std::string FormatParameter(float seconds) { return FormatNumber(seconds, 2); } // "##.##"
+inline std::string FormatTrackTime(float seconds) {
+    return FormatNumber(seconds, 3);
+} // "##.###"
+inline std::string FormatParameter(float seconds) {
+    return FormatNumber(seconds, 2);
+} // "##.##"
 
 // ---- Checks -----------------------------------------------------------------------------------
 struct CheckFailure {
@@ -88,6 +92,8 @@ struct CheckFailure {
 std::optional<CheckFailure> CheckTracks(const TrackTimes& t);
 // The lower bounds of the three parameters; the first rule that fails.
 std::optional<CheckFailure> CheckParameters(const ParameterValues& p);
+// The full check before a build: the tracks, then (when they pass) the parameters.
+std::optional<CheckFailure> CheckSettings(const TrackTimes& t, const ParameterValues& p);
 // The per-field check while typing (call it only while the tests switch is on): converts the
 // text (may throw ConversionError) and returns the warning to show, if any.
 std::optional<std::string_view> CheckTrackField(std::string_view text, int n);

@@ -53,20 +53,10 @@ std::string Hex4(std::uint16_t value) {
 
 // The window's refusals of an image file; true when it was accepted.
 bool Accepted(LoadStatus status, const QString& path) {
-    switch (status) {
-    case LoadStatus::Accepted:
+    if (status == LoadStatus::Accepted) {
         return true;
-    case LoadStatus::CannotOpen:
-        Err(oktu::text::kCannotOpenFile);
-        return false;
-    case LoadStatus::TooShort:
-    case LoadStatus::ReadFailed:
-        Err(oktu::text::kBadFlashSize + Name(path));
-        return false;
-    case LoadStatus::BadSignature:
-        Err(Name(path) + oktu::text::kNotAnImage);
-        return false;
     }
+    Err(LoadRefusal(status, Name(path)));
     return false;
 }
 
@@ -165,11 +155,7 @@ int RunBuild(const Options& o) {
         return kExitFailed;
     }
     if (!o.noChecks) {
-        std::optional<CheckFailure> failure = CheckTracks(times);
-        if (!failure) {
-            failure = CheckParameters(values);
-        }
-        if (failure) {
+        if (const auto failure = CheckSettings(times, values)) {
             Err(failure->message + " " + EditName(failure->focusEdit));
             return kExitFailed;
         }
