@@ -4,12 +4,19 @@
 
 #include "ImageBuild.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <array>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace oktu {
 
@@ -31,11 +38,53 @@ std::size_t ReadUpTo(QFile& file, std::uint8_t* into, std::size_t size) {
     return got;
 }
 
+// Opens an input for reading only when it is a regular file. A named pipe would block the
+// opening itself until a writer comes, and a device may never end: both are refused before
+// anything can wait on them. The check is made on the opened descriptor, so the file cannot be
+// swapped between the check and the read.
+bool OpenInput(QFile& file, const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        return false;
+    }
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+#endif
+}
+
+// Only regular files are images: a save renames a new file over its target, which would
+// replace a device or a folder's entry (as root, /dev/null itself) with a plain file.
+bool IsReplaceable(const QString& path) {
+    const QFileInfo target(path);
+    return !target.exists() || target.isFile();
+}
+
 } // namespace
 
+std::string InputRefusal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return text::kNotRegularFile + QDir::toNativeSeparators(path).toStdString();
+    }
+    return {};
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std::size_t maxBytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenInput(file, path)) {
         return std::nullopt;
     }
     // The size is a hint only: the file may grow or shrink, and a device reports none.
@@ -55,9 +104,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std:
 }
 
 LoadStatus LoadImageFile(const QString& path, Image target) {
-    QFile file(path);
+    QFile file;
     // Read-only: nothing is written to an image file that is opened, so a read-only one opens too.
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenInput(file, path)) {
         return LoadStatus::CannotOpen;
     }
     const qint64 size = file.isSequential() ? 0 : file.size();
@@ -100,10 +149,21 @@ std::string LoadRefusal(LoadStatus status, const std::string& name) {
     return {};
 }
 
+bool CanSaveImageFile(const QString& path) {
+    if (!IsReplaceable(path)) {
+        return false;
+    }
+    // The very opening a save makes: a temporary file beside the target, removed again.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.cancelWriting();
+    return true;
+}
+
 SaveStatus SaveImageFile(const QString& path, ConstImage image) {
-    // Only regular files are images: a save renames a new file over its target, which would
-    // replace a device or a folder's entry (as root, /dev/null itself) with a plain file.
-    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+    if (!IsReplaceable(path)) {
         return SaveStatus::CannotOpen;
     }
     // QSaveFile writes beside the target and renames over it only on commit, and never falls
@@ -114,7 +174,9 @@ SaveStatus SaveImageFile(const QString& path, ConstImage image) {
     }
     const qint64 written =
         file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
-    if (written != static_cast<qint64>(image.size())) {
+    // The explicit flush: a short write that only commit's own flush met would not stop the
+    // commit, and a cut file would replace the old one.
+    if (written != static_cast<qint64>(image.size()) || !file.flush()) {
         file.cancelWriting(); // the temporary file goes with the object
         return SaveStatus::WriteFailed;
     }

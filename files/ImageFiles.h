@@ -26,10 +26,18 @@ inline constexpr char kWriteFailed[] =
     "ERROR during wrinting or corrupted File                        File not saved: ";
 inline constexpr char kSavedPrefix[] = "File : ";
 inline constexpr char kSavedSuffix[] = " is built and saved";
+// Why an input was refused before it was opened; the path follows.
+inline constexpr char kNotRegularFile[] = "Not a regular file (a folder, a device or a pipe): ";
 } // namespace text
 
-// The first bytes of a file, at most maxBytes; nullopt when it cannot be opened for reading.
-// A read that ends early gives the bytes read so far.
+// Why a file that could not be opened was refused without trying, for the status log or
+// standard error: kNotRegularFile and the path when it exists and is no regular file; empty
+// otherwise (a missing file, a refused permission: the system's own refusal).
+std::string InputRefusal(const QString& path);
+
+// The first bytes of a file, at most maxBytes; nullopt when it cannot be opened for reading or
+// is not a regular file (a link to one counts). A read that ends early gives the bytes read so
+// far.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std::size_t maxBytes);
 
 enum class LoadStatus { Accepted, CannotOpen, TooShort, BadSignature, ReadFailed };
@@ -44,6 +52,10 @@ LoadStatus LoadImageFile(const QString& path, Image target);
 std::string LoadRefusal(LoadStatus status, const std::string& name);
 
 enum class SaveStatus { Saved, CannotOpen, WriteFailed };
+
+// Whether SaveImageFile could write path now: its folder exists and takes a new file, and the
+// target, if it exists, is a regular file that may be replaced. Nothing is left behind.
+bool CanSaveImageFile(const QString& path);
 
 // Writes the 1,048,576 bytes atomically: the file appears whole or not at all, and an existing
 // file keeps its bytes when anything fails.

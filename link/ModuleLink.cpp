@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace oktu {
 
@@ -32,49 +31,6 @@ std::vector<std::string> PortListEntries(std::vector<std::string> names) {
         names[i].clear();
     }
     return names;
-}
-
-std::optional<PortChoice> ParseSettings(std::string_view content, int portCount) {
-    // Exactly what FormatSettings writes for a shown port: anything longer (a line end, a
-    // two-digit index) or shorter is not ours, and the start-up selections stand.
-    if (content.size() != 2) {
-        return std::nullopt;
-    }
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (!isDigit(content[0]) || !isDigit(content[1])) {
-        return std::nullopt;
-    }
-    const PortChoice choice{content[0] - '0', content[1] - '0'};
-    if (choice.portIndex >= portCount || choice.baudIndex >= kBaudCount) {
-        return std::nullopt;
-    }
-    return choice;
-}
-
-std::string FormatSettings(PortChoice choice) {
-    return std::to_string(choice.portIndex) + std::to_string(choice.baudIndex);
-}
-
-std::optional<PortChoice> ReadSettingsFile(const std::string& path, int portCount) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    // One character more than a valid content, to tell "23" from "23\n".
-    char buffer[3] = {};
-    file.read(buffer, sizeof buffer);
-    return ParseSettings(std::string_view(buffer, static_cast<std::size_t>(file.gcount())),
-                         portCount);
-}
-
-bool WriteSettingsFile(const std::string& path, PortChoice choice) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return false;
-    }
-    file << FormatSettings(choice);
-    file.close();
-    return !file.fail();
 }
 
 ModuleLink::ModuleLink(SerialPort& port, ModuleView& view, std::function<PortSelection()> selection,

@@ -58,8 +58,8 @@ inline constexpr char kTaskAborted[] = "Task aborted by user";
 // ---- Rates ----------------------------------------------------------------------------------
 inline constexpr int kBaudCount = 4;
 inline constexpr std::array<int, kBaudCount> kBaudRates = {38400, 56000, 57600, 115200};
-inline constexpr std::array<std::string_view, kBaudCount> kBaudEntries = {"38400", "56000",
-                                                                         "57600", "115200"};
+inline constexpr std::array<std::string_view, kBaudCount> kBaudEntries = {"38400", "56000", "57600",
+                                                                          "115200"};
 // The rate texts of the connect line: the middle two have no blank before "Bauds".
 inline constexpr std::array<std::string_view, kBaudCount> kBaudTexts = {
     "38400 Bauds", "56000Bauds", "57600Bauds", "115200 Bauds"};
@@ -77,19 +77,23 @@ struct PortChoice {
     bool operator==(const PortChoice&) const = default;
 };
 
-// Two one-digit indexes naming existing entries ("23"); anything else: nullopt.
+// The first two characters, each a one-digit index naming an existing entry ("23", and "23"
+// followed by a line end or anything else); fewer characters or others: nullopt.
 std::optional<PortChoice> ParseSettings(std::string_view content, int portCount);
 std::string FormatSettings(PortChoice choice);
-// Read access only; nullopt when missing, unreadable or not valid.
+// Read access only; nullopt when missing, unreadable, not a regular file (a link, a pipe, a
+// folder) or not valid.
 std::optional<PortChoice> ReadSettingsFile(const std::string& path, int portCount);
-// Replaces the content; false when the file cannot be written.
+// Replaces the content atomically: the old file stays whole when the write fails. false when it
+// cannot be written, or when the path holds something other than a regular file (a link is
+// never followed).
 bool WriteSettingsFile(const std::string& path, PortChoice choice);
 
 // ---- What the link shows and how time passes ----------------------------------------------------
 enum class ProgressColour { Rest, Failure, Success };
 
 class ModuleView {
-public:
+  public:
     virtual ~ModuleView() = default;
     virtual void AddLogLine(const std::string& line) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
@@ -100,7 +104,7 @@ public:
     virtual void ProcessEvents() = 0;                         // let pending events run once
     virtual void Repaint() = 0;                               // draw the window at once
     virtual bool AbortRequested() const = 0;
-    virtual void Pause(int milliseconds) = 0;                 // blocks; no events processed
+    virtual void Pause(int milliseconds) = 0; // blocks; no events processed
 };
 
 // The port and baud selection of the moment, read from the window's lists (or the command line).
@@ -111,7 +115,7 @@ struct PortSelection {
 };
 
 class ModuleLink : public SerialPortListener {
-public:
+  public:
     // selection is asked each time the link needs the lists' state. settingsPath: "" stores
     // nothing (the command-line tool).
     ModuleLink(SerialPort& port, ModuleView& view, std::function<PortSelection()> selection,
@@ -138,7 +142,7 @@ public:
     void PortClosed(const std::string& name) override;
     void RtsUnavailable(const std::string& name) override;
 
-private:
+  private:
     SerialPort& port_;
     ModuleView& view_;
     std::function<PortSelection()> selection_;

@@ -154,8 +154,8 @@ float NarrowToFloat(long double value) {
 
 } // namespace
 
-ConversionError::ConversionError(std::string text)
-    : std::runtime_error(ConversionMessage(text)), text_(std::move(text)) {}
+ConversionError::ConversionError(std::string text, int edit)
+    : std::runtime_error(ConversionMessage(text)), text_(std::move(text)), edit_(edit) {}
 
 bool IsNumberText(std::string_view text) {
     return ScanNumber(text).has_value();
@@ -166,7 +166,39 @@ float TextToFloat(std::string_view text) {
 }
 
 long double TextToWide(std::string_view text) {
+    // The build reads single-precision values: a text it refuses is refused here as well.
+    (void)ConvertText<float>(text);
     return ConvertText<long double>(text);
+}
+
+// ---- Field texts and values ---------------------------------------------------------------------
+
+FieldValues ReadFieldValues(const FieldTexts& texts) {
+    FieldValues v;
+    for (int n = 1; n <= kFieldCount; ++n) {
+        const std::string& text = texts[static_cast<std::size_t>(n - 1)];
+        float value = 0.0f;
+        try {
+            value = TextToFloat(text);
+        } catch (const ConversionError&) {
+            throw ConversionError(text, n);
+        }
+        if (n <= kTrackFieldCount)
+            v.times[static_cast<std::size_t>(n)] = value;
+        else
+            v.parameters[static_cast<std::size_t>(n - kTrackFieldCount - 1)] = value;
+    }
+    return v;
+}
+
+FieldTexts FieldTextsOfImage(ConstImage image) {
+    FieldTexts texts;
+    for (int k = 1; k <= kTrackFieldCount; ++k)
+        texts[static_cast<std::size_t>(k - 1)] = FormatTrackTime(DecodeTrackTime(image, k));
+    for (int j = 0; j < static_cast<int>(kParameterCount); ++j)
+        texts[static_cast<std::size_t>(kTrackFieldCount + j)] =
+            FormatParameter(DecodeParameter(image, j));
+    return texts;
 }
 
 // ---- Number texts -------------------------------------------------------------------------------

@@ -54,11 +54,14 @@ std::optional<int> EditForFieldNumberText(std::string_view numberText);
 // (without the full stop that the error box appends).
 class ConversionError : public std::runtime_error {
   public:
-    explicit ConversionError(std::string text);
+    // edit: the field (1 to 24) whose text it is, when the caller knows it; else 0.
+    explicit ConversionError(std::string text, int edit = 0);
     const std::string& text() const { return text_; }
+    int edit() const { return edit_; }
 
   private:
     std::string text_;
+    int edit_;
 };
 
 // True when the text has the accepted form: optional spaces, optional sign, digits with an
@@ -67,7 +70,9 @@ class ConversionError : public std::runtime_error {
 bool IsNumberText(std::string_view text);
 // The nearest single-precision value to the text; throws ConversionError.
 float TextToFloat(std::string_view text);
-// The value of the text at the widest precision at hand (for the duration summary).
+// The value of the text at the widest precision at hand (for the duration summary). A text
+// beyond the single-precision range is a conversion error here too, so that every reading of a
+// field follows one rule.
 long double TextToWide(std::string_view text);
 
 // ---- Number texts -----------------------------------------------------------------------------
@@ -80,6 +85,20 @@ inline std::string FormatTrackTime(float seconds) {
 inline std::string FormatParameter(float seconds) {
     return FormatNumber(seconds, 2);
 } // "##.##"
+
+// ---- Field texts and values -----------------------------------------------------------------
+using FieldTexts = std::array<std::string, kFieldCount>; // texts of Edit1 to Edit24
+
+struct FieldValues {
+    TrackTimes times{}; // entry 0 stays 0, the start of the sound
+    ParameterValues parameters{};
+};
+
+// Converts the 24 texts in EditN order; the first that is not a number throws ConversionError
+// with its field's number as edit().
+FieldValues ReadFieldValues(const FieldTexts& texts);
+// The texts that show an image's 21 track times ("##.###") and 3 parameters ("##.##").
+FieldTexts FieldTextsOfImage(ConstImage image);
 
 // ---- Checks -----------------------------------------------------------------------------------
 struct CheckFailure {

@@ -12,6 +12,7 @@
 #include "QtText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace oktu;
@@ -126,6 +128,7 @@ class TestCli : public QObject {
   private:
     Result Run(const QStringList& arguments, const QProcessEnvironment& extra = {});
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Pipe();       // a named pipe that nobody writes to, made once
     QString BuiltImage(); // built once, by the tool
 
     QTemporaryDir dir_;
@@ -176,6 +179,14 @@ Result TestCli::Run(const QStringList& arguments, const QProcessEnvironment& ext
     r.err = QString::fromUtf8(process.readAllStandardError());
     runs_ << r;
     return r;
+}
+
+QString TestCli::Pipe() {
+    const QString path = Path("pipe");
+    if (!QFileInfo::exists(path)) {
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+    }
+    return path;
 }
 
 QString TestCli::BuiltImage() {
@@ -243,6 +254,13 @@ void TestCli::usageErrors_data() {
     QTest::newRow("baud not a number")
         << QStringList{"verify", img, "--port", "p", "--baud", "fast"}
         << clitext::kBadBaud + QString("fast");
+    // An option written before the command takes the command as its value.
+    const QString commandFirst = clitext::kCommandFirst;
+    QTest::newRow("--sound before build") << QStringList{"--sound", "build"} << commandFirst;
+    QTest::newRow("-o before build") << QStringList{"-o", "build"} << commandFirst;
+    QTest::newRow("--port before program") << QStringList{"--port", "program"} << commandFirst;
+    QTest::newRow("--baud before verify") << QStringList{"--baud", "verify"} << commandFirst;
+    QTest::newRow("--port before read") << QStringList{"--port", "read", img} << commandFirst;
 }
 
 void TestCli::usageErrors() {
@@ -351,6 +369,15 @@ void TestCli::buildRefusals_data() {
                                 << QString();
     QTest::newRow("cannot write") << sound << Tracks() << QStringList{} << kFailed
                                   << QString(text::kCannotWrite) + ": " + Path("no/dir/out.bin");
+    // Inputs that are not regular files are refused before an opening could wait on them.
+    const QString pipe = Pipe();
+    const QString notRegular = QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile;
+    QTest::newRow("sound is a pipe") << QStringList{"--sound", pipe} << Tracks() << QStringList{}
+                                     << kFailed << notRegular.arg(pipe);
+    QTest::newRow("image is a pipe") << QStringList{"--image", pipe} << Tracks() << QStringList{}
+                                     << kFailed << notRegular.arg(pipe);
+    QTest::newRow("sound is a folder") << QStringList{"--sound", dir_.path()} << Tracks()
+                                       << QStringList{} << kFailed << notRegular.arg(dir_.path());
 }
 
 void TestCli::buildRefusals() {
@@ -379,6 +406,11 @@ void TestCli::infoRefusals() {
     const Result none = Run({"info", missing});
     QCOMPARE(none.code, kFailed);
     QCOMPARE(none.err, QString(text::kCannotOpenFile) + "\n");
+
+    const Result pipe = Run({"info", Pipe()});
+    QCOMPARE(pipe.code, kFailed);
+    QCOMPARE(pipe.err,
+             QString(text::kNotRegularFile) + Pipe() + "\n" + text::kCannotOpenFile + "\n");
 
     const QString shortImage = Path("short-info.bin");
     QVERIFY(WriteAll(shortImage, ReadAll(BuiltImage()).left(qsizetype(kImageSize) - 1)));
@@ -429,6 +461,16 @@ void TestCli::moduleRefusals_data() {
                                         << Q(text::kCannotOpenPort) + " '" + noPort + "'";
     QTest::newRow("program, empty port name")
         << QStringList{"program", BuiltImage(), "--port", ""} << Q(text::kNoPortSelected);
+    QTest::newRow("program, image is a pipe")
+        << QStringList{"program", Pipe(), "--port", noPort} << text::kNotRegularFile + Pipe();
+    QTest::newRow("verify, image is a pipe")
+        << QStringList{"verify", Pipe(), "--port", noPort} << text::kNotRegularFile + Pipe();
+    // The target is judged before the port is touched: no port error comes first.
+    const QString noFolder = Path("no/dir/read.bin");
+    QTest::newRow("read, target folder missing") << QStringList{"read", noFolder, "--port", noPort}
+                                                 << QString(text::kCannotWrite) + ": " + noFolder;
+    QTest::newRow("read, target is a folder") << QStringList{"read", dir_.path(), "--port", noPort}
+                                              << QString(text::kCannotWrite) + ": " + dir_.path();
 }
 
 void TestCli::moduleRefusals() {

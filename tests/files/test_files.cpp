@@ -74,6 +74,12 @@ class TestFiles : public QObject {
     void loadImageFile();
     void loadReadOnlyFile();
 
+    void inputsThatAreNotRegularFiles_data();
+    void inputsThatAreNotRegularFiles();
+    void aLinkToARegularFileIsRead();
+    void canSaveImageFile_data();
+    void canSaveImageFile();
+
     void saveNewFile();
     void saveOverExistingFile();
     void saveIntoMissingDirectory();
@@ -198,6 +204,100 @@ void TestFiles::loadReadOnlyFile() {
     }
     QCOMPARE(status, LoadStatus::Accepted);
     QVERIFY(target == content);
+}
+
+void TestFiles::inputsThatAreNotRegularFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to a named pipe") << "link to fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("empty device") << "/dev/null";
+}
+
+// A pipe would block the opening for ever and a device may never end: both are refused before
+// an opening could wait, with the reason for the log.
+void TestFiles::inputsThatAreNotRegularFiles() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath("input");
+    if (kind == "fifo" || kind == "link to fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+        path = dir.filePath("pipe");
+        if (kind == "link to fifo") {
+            QVERIFY(QFile::link(dir.filePath("pipe"), dir.filePath("input")));
+            path = dir.filePath("input");
+        }
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("input"));
+    } else {
+        path = kind;
+    }
+    std::vector<std::uint8_t> target(kImageSize, 0x5A);
+    const HangGuard guard(10);
+    QVERIFY(!ReadFileStart(path, 0xFFFFF));
+    QCOMPARE(LoadImageFile(path, Image(target.data(), kImageSize)), LoadStatus::CannotOpen);
+    QVERIFY(std::ranges::all_of(target, [](std::uint8_t b) { return b == 0x5A; }));
+    QCOMPARE(QString::fromStdString(InputRefusal(path)),
+             QString(text::kNotRegularFile) + QDir::toNativeSeparators(path));
+}
+
+void TestFiles::aLinkToARegularFileIsRead() {
+    QTemporaryDir dir;
+    const Bytes image = SignedImage(7);
+    QVERIFY(WriteFile(dir.filePath("image.bin"), image));
+    QVERIFY(QFile::link(dir.filePath("image.bin"), dir.filePath("link.bin")));
+    Bytes target(kImageSize, 0);
+    QCOMPARE(LoadImageFile(dir.filePath("link.bin"), Image(target.data(), kImageSize)),
+             LoadStatus::Accepted);
+    QVERIFY(target == image);
+    QCOMPARE(ReadFileStart(dir.filePath("link.bin"), 300)->size(), std::size_t{300});
+    QVERIFY(InputRefusal(dir.filePath("link.bin")).empty());
+    QVERIFY(InputRefusal(dir.filePath("missing.bin")).empty()); // the system says why
+}
+
+void TestFiles::canSaveImageFile_data() {
+    QTest::addColumn<QString>("target"); // inside a fresh folder
+    QTest::addColumn<bool>("can");
+    QTest::newRow("new file") << "new.bin" << true;
+    QTest::newRow("existing file") << "old.bin" << true;
+    QTest::newRow("missing folder") << "missing/new.bin" << false;
+    QTest::newRow("a folder") << "sub" << false;
+    QTest::newRow("a named pipe") << "pipe" << false;
+    QTest::newRow("read-only folder") << "locked/new.bin" << false;
+}
+
+void TestFiles::canSaveImageFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, can);
+    QTemporaryDir dir;
+    const Bytes old = SignedImage(8);
+    QVERIFY(WriteFile(dir.filePath("old.bin"), old));
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    // Everyone may look into the folder, nobody may write into "locked".
+    const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(dir.filePath("locked"), readable));
+    const QStringList before = Entries(dir.path());
+    bool result = false;
+    if (target.startsWith("locked")) {
+        const OrdinaryUser user; // root would write into the read-only folder
+        if (!user.permissionsApply()) {
+            QSKIP("permission bits cannot be tried here");
+        }
+        result = CanSaveImageFile(dir.filePath(target));
+    } else {
+        const HangGuard guard(10);
+        result = CanSaveImageFile(dir.filePath(target));
+    }
+    QCOMPARE(result, can);
+    // Nothing is left behind, and an existing file keeps its bytes.
+    QCOMPARE(Entries(dir.path()), before);
+    QVERIFY(Entries(dir.filePath("locked")).isEmpty());
+    QVERIFY(ReadFile(dir.filePath("old.bin")) == old);
 }
 
 void TestFiles::saveNewFile() {

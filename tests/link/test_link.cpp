@@ -3,12 +3,17 @@
 #include "ModuleLink.h"
 #include "RecordingView.h"
 #include "ScriptedModule.h"
+#include "SystemLimits.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace oktu;
 using namespace oktu::test;
@@ -127,6 +132,9 @@ class TestLink : public QObject {
     void settingsFileRead_data();
     void settingsFileRead();
     void settingsFileWrite();
+    void settingsFileWriteFailureKeepsTheOldFile();
+    void settingsFileNotRegular_data();
+    void settingsFileNotRegular();
     void portList_data();
     void portList();
 
@@ -177,8 +185,11 @@ void TestLink::settingsFileRead_data() {
     QTest::newRow("read-only file") << true << QByteArray("21") << true << 2 << 1;
     QTest::newRow("empty") << true << QByteArray("") << false << -1 << -1;
     QTest::newRow("one character") << true << QByteArray("2") << false << -1 << -1;
-    QTest::newRow("two-digit port index") << true << QByteArray("113") << false << -1 << -1;
-    QTest::newRow("line end") << true << QByteArray("23\n") << false << -1 << -1;
+    // Only the first two characters count, whatever follows them.
+    QTest::newRow("two-digit port index, misread") << true << QByteArray("113") << false << 1 << 1;
+    QTest::newRow("line end") << true << QByteArray("12\n") << false << 1 << 2;
+    QTest::newRow("CR LF") << true << QByteArray("23\r\n") << false << 2 << 3;
+    QTest::newRow("one digit and a line end") << true << QByteArray("2\n") << false << -1 << -1;
     QTest::newRow("not a digit") << true << QByteArray("x9") << false << -1 << -1;
     QTest::newRow("minus sign") << true << QByteArray("-3") << false << -1 << -1;
     QTest::newRow("both beyond the lists") << true << QByteArray("99") << false << -1 << -1;
@@ -228,6 +239,50 @@ void TestLink::settingsFileWrite() {
 
     QVERIFY(!WriteSettingsFile(dir.filePath("missing/OKTU.ini").toStdString(), {1, 3}));
     QVERIFY(!WriteSettingsFile(dir.path().toStdString(), {1, 3}));
+}
+
+void TestLink::settingsFileWriteFailureKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("OKTU.ini");
+    WriteFile(path, "23");
+    {
+        FileSizeLimit limit(1); // the new content cannot be written whole
+        QVERIFY(limit.active());
+        QVERIFY(!WriteSettingsFile(path.toStdString(), {1, 0}));
+    }
+    QCOMPARE(ReadAll(path), QByteArray("23"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"OKTU.ini"}); // nothing left over
+}
+
+void TestLink::settingsFileNotRegular_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a valid file") << "link";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestLink::settingsFileNotRegular() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("OKTU.ini");
+    const QString target = dir.filePath("elsewhere.txt");
+    WriteFile(target, "12");
+    if (kind == "link") {
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == "dangling") {
+        QVERIFY(QFile::link(dir.filePath("nothing"), path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir("OKTU.ini"));
+    }
+    HangGuard guard(10); // a pipe must be refused, not waited on
+    QVERIFY(!ReadSettingsFile(path.toStdString(), 3));
+    QVERIFY(!WriteSettingsFile(path.toStdString(), {0, 0}));
+    QCOMPARE(ReadAll(target), QByteArray("12")); // a link's target is never written
+    QCOMPARE(QFileInfo(path).isSymLink(), kind == "link" || kind == "dangling");
+    QVERIFY(!QFileInfo::exists(dir.filePath("nothing")));
 }
 
 void TestLink::portList_data() {

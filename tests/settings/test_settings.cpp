@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -125,6 +126,11 @@ class TestSettings : public QObject {
     void summary();
     void summaryConversionFailure_data();
     void summaryConversionFailure();
+
+    void fieldValuesOfTexts();
+    void fieldValuesNameTheFailingField_data();
+    void fieldValuesNameTheFailingField();
+    void fieldTextsOfImage();
 };
 
 // ---- Fields
@@ -259,10 +265,11 @@ void TestSettings::nearestFloatNotThroughDouble() {
 void TestSettings::wideTexts() {
     QVERIFY(TextToWide(" .1 ") == 0.1L);
     QVERIFY(TextToWide("-2.5e-1") == -0.25L);
-    QVERIFY(TextToWide("1e50") == 1e50L); // beyond float, within the wide type
+    QVERIFY(TextToWide("3.4e38") == 3.4e38L); // the largest floats are in range
     QVERIFY(TextToWide("1e-5000") == 0.0L);
     QVERIFY(TextToWide("0.1") != static_cast<long double>(0.1)); // not read through double
-    for (const char* bad : {"1e5000", "0,5", ".", ""}) {
+    // One rule for every reading of a field: what the build refuses is refused here too.
+    for (const char* bad : {"1e50", "-1e39", "1e5000", "0,5", ".", ""}) {
         try {
             TextToWide(bad);
             QFAIL(bad);
@@ -560,8 +567,6 @@ void TestSettings::summary_data() {
                                                       << "c=1";
     QTest::newRow("difference at full precision") << "1=16777216;2=16777217.4"
                                                   << "c=16777216;2=1.4";
-    QTest::newRow("beyond the float range") << "1=1e39;2=1e39"
-                                            << "c=INF";
 }
 
 void TestSettings::summary() {
@@ -590,6 +595,8 @@ void TestSettings::summaryConversionFailure_data() {
                                           << "q";
     QTest::newRow("last span") << "20=1;21=-"
                                << "-";
+    QTest::newRow("beyond the float range") << "1=1e39;2=1e39"
+                                            << "1e39";
 }
 
 void TestSettings::summaryConversionFailure() {
@@ -601,6 +608,73 @@ void TestSettings::summaryConversionFailure() {
     } catch (const ConversionError& e) {
         QCOMPARE(Q(e.what()), ConversionMessage(failing));
     }
+}
+
+// ---- Field texts and values
+// ---------------------------------------------------------------------------------------
+
+void TestSettings::fieldValuesOfTexts() {
+    FieldTexts texts;
+    for (int n = 1; n <= kTrackFieldCount; ++n)
+        texts[static_cast<std::size_t>(n - 1)] = std::to_string(n) + ".5";
+    texts[21] = "10";
+    texts[22] = " .5 ";
+    texts[23] = "2e-2";
+    const FieldValues v = ReadFieldValues(texts);
+    QCOMPARE(v.times[0], 0.0f); // the start of the sound, never a field
+    QCOMPARE(v.times[1], 1.5f);
+    QCOMPARE(v.times[21], 21.5f);
+    QCOMPARE(v.parameters[0], 10.0f);
+    QCOMPARE(v.parameters[1], 0.5f);
+    QCOMPARE(v.parameters[2], 0.02f);
+}
+
+void TestSettings::fieldValuesNameTheFailingField_data() {
+    QTest::addColumn<QString>("fields"); // "edit=text;..."; the others hold "1"
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("empty track field") << "7=" << 7 << "";
+    QTest::newRow("comma in a parameter") << "23=0,5" << 23 << "0,5";
+    QTest::newRow("first of two in field order") << "24=x;3=y" << 3 << "y";
+    QTest::newRow("beyond single precision") << "21=1e39" << 21 << "1e39";
+}
+
+void TestSettings::fieldValuesNameTheFailingField() {
+    QFETCH(QString, fields);
+    QFETCH(int, edit);
+    QFETCH(QString, failing);
+    FieldTexts texts;
+    texts.fill("1");
+    for (const QString& part : fields.split(';')) {
+        const qsizetype eq = part.indexOf('=');
+        texts[static_cast<std::size_t>(part.left(eq).toInt() - 1)] = part.mid(eq + 1).toStdString();
+    }
+    try {
+        ReadFieldValues(texts);
+        QFAIL("no conversion error");
+    } catch (const ConversionError& e) {
+        QCOMPARE(e.edit(), edit);
+        QCOMPARE(Q(e.what()), ConversionMessage(failing));
+    }
+}
+
+void TestSettings::fieldTextsOfImage() {
+    std::vector<std::uint8_t> bytes(kImageSize, 0);
+    // Entry 1 at 128 + 1 s; entry 21 at 128 + 0.5 s; the rest at 128 (time 0). Parameters:
+    // 10,000 ms, 500 ms and 20 ms, big-endian.
+    for (std::size_t k = 0; k < kTrackEntryCount; ++k)
+        bytes[3 * k + 2] = 0x80;
+    bytes[3] = 0x00, bytes[4] = 0x3D, bytes[5] = 0x89;    // 15,753
+    bytes[63] = 0x00, bytes[64] = 0x1F, bytes[65] = 0x04; // 7,940
+    const std::uint8_t parameters[] = {0x27, 0x10, 0x01, 0xF4, 0x00, 0x14};
+    std::copy(std::begin(parameters), std::end(parameters), bytes.begin() + 0xFFF00);
+    const FieldTexts texts = FieldTextsOfImage(ConstImage(bytes.data(), kImageSize));
+    QCOMPARE(Q(texts[0]), QString("1"));
+    QCOMPARE(Q(texts[1]), QString()); // time 0 shows as an empty field
+    QCOMPARE(Q(texts[20]), QString(".5"));
+    QCOMPARE(Q(texts[21]), QString("10"));
+    QCOMPARE(Q(texts[22]), QString(".5"));
+    QCOMPARE(Q(texts[23]), QString(".02"));
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

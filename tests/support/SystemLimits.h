@@ -1,5 +1,6 @@
-// Test helpers that change what the system allows this process: a file size limit, and the
-// identity of an ordinary user (root ignores permission bits).
+// Test helpers that change what the system allows this process: a file size limit, the
+// identity of an ordinary user (root ignores permission bits), and a limit on how long a call
+// may hang.
 #pragma once
 
 #include <csignal>
@@ -52,6 +53,16 @@ class OrdinaryUser {
 
   private:
     bool dropped_ = false;
+};
+
+// Ends the test program (SIGALRM) when the guarded code has not returned within the given
+// seconds: a call that would block for ever fails the test at once instead of at the time-out.
+class HangGuard {
+  public:
+    explicit HangGuard(unsigned seconds) { alarm(seconds); }
+    ~HangGuard() { alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
 };
 
 } // namespace oktu::test

@@ -226,7 +226,12 @@ Arguments ParseArguments(const QStringList& arguments) {
     o.job = command->job;
     o.quiet = parser.isSet("quiet");
     QStringList positional = parser.positionalArguments();
-    positional.removeFirst(); // the command
+    // The command was looked for as the first word that is no option; an option written before
+    // it may have taken it as its value ("--port program"), leaving no command at all.
+    if (positional.isEmpty() || positional.front() != QLatin1String(command->name)) {
+        return Usage(text::kCommandFirst);
+    }
+    positional.removeFirst();
     const bool takesFile = o.job != Job::Build && o.job != Job::Ports;
     if (takesFile) {
         if (positional.isEmpty()) {

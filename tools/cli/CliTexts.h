@@ -26,6 +26,8 @@ inline constexpr char kAbout[] =
 // Usage errors. Each is followed by the usage text.
 inline constexpr char kMissingCommand[] = "missing command";
 inline constexpr char kUnknownCommand[] = "unknown command: ";
+inline constexpr char kCommandFirst[] =
+    "missing command: the command comes first, then its options";
 inline constexpr char kTooManyArguments[] = "unexpected argument: ";
 inline constexpr char kGivenTwice[] = "option given more than once: --";
 inline constexpr char kMissingFile[] = "missing file argument";

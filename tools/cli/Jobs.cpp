@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,12 +53,24 @@ std::string Hex4(std::uint16_t value) {
     return text;
 }
 
+// A file that could not be opened: why, when known, then the window's message.
+void RefuseInput(const QString& path) {
+    if (const std::string why = InputRefusal(path); !why.empty()) {
+        Err(why);
+    }
+    Err(oktu::text::kCannotOpenFile);
+}
+
 // The window's refusals of an image file; true when it was accepted.
 bool Accepted(LoadStatus status, const QString& path) {
     if (status == LoadStatus::Accepted) {
         return true;
     }
-    Err(LoadRefusal(status, Name(path)));
+    if (status == LoadStatus::CannotOpen) {
+        RefuseInput(path);
+    } else {
+        Err(LoadRefusal(status, Name(path)));
+    }
     return false;
 }
 
@@ -79,20 +93,20 @@ bool SaveImage(const QString& path, ConstImage image) {
     return false;
 }
 
-// Reads the field texts into values[first..]: the conversion error names the field.
-template <std::size_t N>
-bool ReadFields(const QStringList& texts, std::array<float, N>& values, std::size_t first,
-                int firstEdit) {
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        try {
-            values[first + static_cast<std::size_t>(i)] = TextToFloat(texts[i].toStdString());
-        } catch (const ConversionError& e) {
-            // The error box's form: the message with its full stop.
-            Err(std::string(e.what()) + ". " + EditName(firstEdit + static_cast<int>(i)));
-            return false;
-        }
+// The 24 field texts of a build; nullopt after the conversion error was told, naming its field.
+std::optional<FieldValues> ReadFields(const Options& o) {
+    FieldTexts texts;
+    const QStringList all = o.tracks + o.params;
+    for (qsizetype i = 0; i < all.size() && i < kFieldCount; ++i) {
+        texts[static_cast<std::size_t>(i)] = all[i].toStdString();
     }
-    return true;
+    try {
+        return ReadFieldValues(texts);
+    } catch (const ConversionError& e) {
+        // The error box's form: the message with its full stop.
+        Err(std::string(e.what()) + ". " + EditName(e.edit()));
+        return std::nullopt;
+    }
 }
 
 // Expands tabs to stops every 8 columns, as a terminal would show them.
@@ -137,7 +151,7 @@ int RunBuild(const Options& o) {
     if (!o.sound.isEmpty()) {
         const auto bytes = ReadFileStart(o.sound, kImportReadSize);
         if (!bytes) {
-            Err(oktu::text::kCannotOpenFile);
+            RefuseInput(o.sound);
             return kExitFailed;
         }
         if (ImportSound(image, *bytes) == ImportResult::TooLong) {
@@ -148,19 +162,17 @@ int RunBuild(const Options& o) {
         return kExitFailed;
     }
 
-    TrackTimes times{}; // entry 0 stays 0, the start of the sound
-    ParameterValues values{};
-    if (!ReadFields(o.tracks, times, 1, 1) ||
-        !ReadFields(o.params, values, 0, kTrackFieldCount + 1)) {
+    const std::optional<FieldValues> v = ReadFields(o);
+    if (!v) {
         return kExitFailed;
     }
     if (!o.noChecks) {
-        if (const auto failure = CheckSettings(times, values)) {
+        if (const auto failure = CheckSettings(v->times, v->parameters)) {
             Err(failure->message + " " + EditName(failure->focusEdit));
             return kExitFailed;
         }
     }
-    BuildImage(image, times, values);
+    BuildImage(image, v->times, v->parameters);
     if (!SaveImage(o.output, image)) {
         return kExitFailed;
     }
@@ -185,14 +197,10 @@ int RunInfo(const Options& o) {
         return kExitFailed;
     }
 
+    const FieldTexts texts = FieldTextsOfImage(image);
     TrackTexts tracks;
-    for (int k = 1; k <= kTrackFieldCount; ++k) {
-        tracks[static_cast<std::size_t>(k - 1)] = FormatTrackTime(DecodeTrackTime(image, k));
-    }
-    std::array<std::string, kParameterCount> parameters;
-    for (std::size_t j = 0; j < kParameterCount; ++j) {
-        parameters[j] = FormatParameter(DecodeParameter(image, static_cast<int>(j)));
-    }
+    std::copy_n(texts.begin(), kTrackFieldCount, tracks.begin());
+    const std::span<const std::string> parameters(texts.data() + kTrackFieldCount, kParameterCount);
     const std::vector<std::string> summary = SummaryLines(tracks);
     const bool signature = HasSignature(image);
     const std::uint16_t stored = StoredChecksum(image);
@@ -260,6 +268,11 @@ int RunPorts(const Options&) {
 int RunModuleJob(const Options& o) {
     std::vector<std::uint8_t> image(kImageSize, 0);
     if (o.job != Job::Read && !LoadImage(o.file, Image(image.data(), kImageSize))) {
+        return kExitFailed;
+    }
+    // A read takes 91 s on a real line: a target that cannot be written is told before it.
+    if (o.job == Job::Read && !CanSaveImageFile(o.file)) {
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.file));
         return kExitFailed;
     }
     std::vector<std::uint8_t> readBack(kImageSize, 0);

@@ -1,0 +1,132 @@
+// Tests of oktu-cli's command line in process: whatever words come, in whatever order, the
+// reading ends in a run, a help, a version or a usage error, and never crashes.
+#include "Arguments.h"
+#include "CliTexts.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace oktu::cli;
+
+namespace {
+
+using Kind = Arguments::Kind;
+
+Arguments Parse(QStringList words) {
+    words.prepend("oktu-cli");
+    return ParseArguments(words);
+}
+
+// The words a command line is made of: every command, every option (with and without a value
+// joined by '='), values that look like commands or options, and odd texts.
+const QStringList kWords = {
+    "build",    "info",     "ports",     "program",     "read",   "verify",    "--sound",
+    "--image",  "--tracks", "--params",  "--no-checks", "-o",     "--output",  "--json",
+    "--port",   "--baud",   "--quiet",   "--help",      "-h",     "--version", "-v",
+    "--",       "-",        "",          "x.bin",       "115200", "1,2,3",     "--port=program",
+    "--sound=", "-o=build", "--unknown", "-abc",        "=",      "build=1",   "ä€",
+};
+
+// Checks what a reading promises, whatever the words were.
+void CheckSound(const Arguments& a, const QStringList& words) {
+    const QString where = words.join(' ');
+    switch (a.kind) {
+    case Kind::Usage:
+        QVERIFY2(!a.text.isEmpty(), qPrintable(where)); // a usage error always says what
+        break;
+    case Kind::Help:
+        QVERIFY2(!a.text.isEmpty(), qPrintable(where));
+        break;
+    case Kind::Version:
+        break;
+    case Kind::Run: {
+        const Options& o = a.options;
+        const bool takesFile = o.job != Job::Build && o.job != Job::Ports;
+        QVERIFY2(!takesFile || !o.file.isEmpty() || words.contains(QString()), qPrintable(where));
+        if (o.job == Job::Build) {
+            QVERIFY2(o.tracks.size() == 21 && o.params.size() == 3, qPrintable(where));
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+class TestArguments : public QObject {
+    Q_OBJECT
+  private slots:
+    void optionBeforeItsCommand_data();
+    void optionBeforeItsCommand();
+    void wordsInAnyOrder();
+    void longRandomLines();
+    void aGoodLineStillRuns();
+};
+
+void TestArguments::optionBeforeItsCommand_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("--sound build") << QStringList{"--sound", "build"};
+    QTest::newRow("-o build") << QStringList{"-o", "build"};
+    QTest::newRow("--port program") << QStringList{"--port", "program"};
+    QTest::newRow("--baud verify") << QStringList{"--baud", "verify"};
+    QTest::newRow("--port read") << QStringList{"--port", "read"};
+    QTest::newRow("--port read with a file") << QStringList{"--port", "read", "x.bin"};
+}
+
+void TestArguments::optionBeforeItsCommand() {
+    QFETCH(QStringList, words);
+    const Arguments a = Parse(words);
+    QCOMPARE(int(a.kind), int(Kind::Usage));
+    QCOMPARE(a.text, QString(text::kCommandFirst));
+}
+
+// Every line of up to three words from the vocabulary.
+void TestArguments::wordsInAnyOrder() {
+    const qsizetype n = kWords.size();
+    Parse({}); // no word at all
+    for (qsizetype i = 0; i < n; ++i) {
+        CheckSound(Parse({kWords[i]}), {kWords[i]});
+        for (qsizetype j = 0; j < n; ++j) {
+            const QStringList two = {kWords[i], kWords[j]};
+            CheckSound(Parse(two), two);
+            for (qsizetype k = 0; k < n; ++k) {
+                const QStringList three = {kWords[i], kWords[j], kWords[k]};
+                CheckSound(Parse(three), three);
+                if (QTest::currentTestFailed()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// Longer lines, drawn with a fixed seed so that a failure can be replayed.
+void TestArguments::longRandomLines() {
+    QRandomGenerator random(20261215);
+    for (int line = 0; line < 3000; ++line) {
+        QStringList words;
+        const int count = random.bounded(4, 12);
+        for (int w = 0; w < count; ++w) {
+            words << kWords[random.bounded(int(kWords.size()))];
+        }
+        CheckSound(Parse(words), words);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+// The mend refuses nothing that was right: options after the command, globals before it.
+void TestArguments::aGoodLineStillRuns() {
+    const Arguments a =
+        Parse({"--quiet", "program", "x.bin", "--port", "program", "--baud", "57600"});
+    QCOMPARE(int(a.kind), int(Kind::Run));
+    QCOMPARE(int(a.options.job), int(Job::Program));
+    QCOMPARE(a.options.file, QString("x.bin"));
+    QCOMPARE(a.options.port, QString("program"));
+    QCOMPARE(a.options.baudIndex, 2);
+    QVERIFY(a.options.quiet);
+}
+
+QTEST_APPLESS_MAIN(TestArguments)
+#include "test_arguments.moc"
