@@ -13,6 +13,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,12 +25,15 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 // The pictures live in this static library; a library's resources must be registered by hand.
 static void InitWindowResources() {
@@ -81,6 +86,83 @@ void SetBackground(QWidget* w, const QColor& colour) {
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// The widest duration the summary is expected to show: 8 is the widest digit in most fonts.
+constexpr char kWidestDuration[] = "-88.888";
+
+// Where each tab-separated piece of a summary line starts, for tab stops every `stop` pixels:
+// a tab moves on to the next stop to the right.
+std::vector<qreal> PieceStarts(const QStringList& pieces, const QFontMetricsF& metrics,
+                               qreal stop) {
+    std::vector<qreal> starts;
+    qreal x = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            x = (std::floor(x / stop) + 1) * stop;
+        }
+        starts.push_back(x);
+        x += metrics.horizontalAdvance(pieces[i]);
+    }
+    starts.push_back(x); // the line's end
+    return starts;
+}
+
+// The status log's tab stop: one that puts the "=", the durations and "sec" of every summary
+// line in columns, in the log's own font, and keeps each line within the log's width. The
+// summary's labels differ in width (two tabs follow "Cranking ", one follows "Engine Stop  "),
+// so the stop must lie between the widths of the short labels and those of the long ones; the
+// middle of the range that works leaves the most room on both sides.
+qreal SummaryTabStop(const QFontMetricsF& metrics, qreal width) {
+    std::vector<QStringList> lines;
+    for (const std::string& entry : DurationSummary(TrackTexts{})) {
+        for (const QString& line : QString::fromStdString(entry).split(QStringLiteral("\r\n"))) {
+            QStringList pieces = line.split('\t');
+            if (pieces.size() >= 3 && pieces.back() == QStringLiteral("sec")) {
+                pieces[pieces.size() - 2] = kWidestDuration; // the duration's place
+            }
+            lines.push_back(pieces);
+        }
+    }
+    // A duration narrower than a stop leaves "sec" on the same stop however wide it is.
+    const qreal widestDuration = metrics.horizontalAdvance(QString(kWidestDuration));
+    const auto works = [&](qreal stop) {
+        if (widestDuration >= stop) {
+            return false;
+        }
+        // The last three pieces of every duration line ("=", duration, "sec") start at the
+        // same places; the heading's last piece stands over the durations.
+        std::vector<qreal> columns;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const std::vector<qreal> starts = PieceStarts(lines[l], metrics, stop);
+            if (starts.back() > width) {
+                return false;
+            }
+            const std::size_t n = lines[l].size();
+            const std::vector<qreal> last =
+                l == 0 ? std::vector<qreal>{starts[n - 1]}
+                       : std::vector<qreal>{starts[n - 3], starts[n - 2], starts[n - 1]};
+            if (l == 1) {
+                columns = last;
+            } else if (l > 1 && last != columns) {
+                return false;
+            }
+        }
+        return !columns.empty() &&
+               PieceStarts(lines[0], metrics, stop)[lines[0].size() - 1] == columns[1];
+    };
+    constexpr qreal kStep = 0.25;
+    qreal first = 0;
+    for (qreal stop = 8; stop <= width; stop += kStep) {
+        if (works(stop)) {
+            if (first == 0) {
+                first = stop;
+            }
+        } else if (first != 0) {
+            return std::round((first + stop - kStep) / 2);
+        }
+    }
+    return first != 0 ? first : 40; // no stop lines them up in this font: a fixed one
 }
 
 } // namespace
@@ -353,9 +435,18 @@ void TForm1::BuildControls() {
     Memo1->setTabChangesFocus(false); // the status log keeps the Tab key
     Memo1->setFocusPolicy(Qt::StrongFocus);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setTabStopDistance(40); // the duration table fits the log's width
+    // Long lines wrap at the log's width: the log never scrolls sideways.
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setFont(Font({"Arial", "Liberation Sans", "DejaVu Sans"}, 13));
+    {
+        // The room a line has: the log's inside, less the document's margins on both sides.
+        const qreal width = Memo1->width() - 2 * Memo1->frameWidth() -
+                            Memo1->verticalScrollBar()->sizeHint().width() -
+                            2 * Memo1->document()->documentMargin();
+        Memo1->setTabStopDistance(SummaryTabStop(QFontMetricsF(Memo1->font()), width));
+    }
     {
         QPalette p = Memo1->palette();
         p.setColor(QPalette::Base, looks::kLogBackground);
@@ -401,6 +492,8 @@ void TForm1::BuildControls() {
             [this] { Guarded([this] { CheckBox1Click(); }); });
     for (int n = 1; n <= kFieldCount; ++n) {
         connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { FieldChange(n); });
+        connect(Edit(n), &QLineEdit::returnPressed, this, [this, n] { FieldEditEnded(n); });
+        Edit(n)->installEventFilter(this); // the focus leaving it ends an edit
     }
 }
 
@@ -470,6 +563,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label29 && event->type() == QEvent::MouseButtonRelease) {
         Guarded([this] { Label29Click(); });
         return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // The user moved on (Tab, a click, the program moving the focus); a box or another
+        // window taking the focus for a while does not end the edit.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (int n = 1; n <= kFieldCount; ++n) {
+                if (watched == Edit(n)) {
+                    // After the focus has moved: the box must not steal it back mid-move.
+                    QMetaObject::invokeMethod(
+                        this, [this, n] { FieldEditEnded(n); }, Qt::QueuedConnection);
+                }
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -543,13 +650,85 @@ void TForm1::FormClose() {
 // ---- The fields
 // -------------------------------------------------------------------------------------
 void TForm1::FieldChange(int n) {
-    Guarded([this, n] {
+    const auto reaction = [this, n] {
         if (n <= kTrackFieldCount) {
             TrackFieldReaction(n);
         } else {
             ParameterFieldReaction(n);
         }
-    });
+    };
+    // A change the user typed (the field counts it as modified) or a marker placed; a text the
+    // program sets (start texts, an opened image) has its boxes at once.
+    const bool typed = placing_ || Edit(n)->isModified();
+    editPending_[static_cast<std::size_t>(n - 1)] = typed;
+    if (!typed) {
+        Guarded(reaction);
+        return;
+    }
+    holdBoxes_ = true;
+    try {
+        reaction();
+    } catch (const ConversionError&) {
+        // The reaction stopped where the text failed, as it does with a box; the box itself
+        // comes when the edit ends.
+    } catch (...) {
+        holdBoxes_ = false;
+        Guarded([] { throw; });
+        return;
+    }
+    holdBoxes_ = false;
+}
+
+void TForm1::FieldEditEnded(int n) {
+    bool& pending = editPending_[static_cast<std::size_t>(n - 1)];
+    if (!pending) {
+        return;
+    }
+    pending = false;
+    Guarded([this, n] { ShowFieldBoxes(n); });
+}
+
+void TForm1::PlaceFieldText(int n, const QString& text) {
+    placing_ = true;
+    Edit(n)->setText(text);
+    placing_ = false;
+}
+
+// The boxes that the reaction to the field's present text shows, and nothing else: the
+// reaction itself ran at every key.
+void TForm1::ShowFieldBoxes(int n) {
+    const std::string value = Edit(n)->text().toStdString();
+    if (value.empty()) {
+        return;
+    }
+    if (n > kTrackFieldCount) {
+        const float v = TextToFloat(value);
+        if (CheckBox1->isChecked()) {
+            if (auto warning =
+                    CheckParameterLimit(v, kFields[static_cast<std::size_t>(n - 1)].upperLimit)) {
+                Warn(*warning);
+            }
+        }
+        return;
+    }
+    if (CheckBox1->isChecked()) {
+        if (auto warning = CheckTrackField(value, n)) {
+            Warn(*warning);
+        }
+    } else if (SummaryEnabled) {
+        // With the switch off it is the summary that reads the texts: its conversion error.
+        TrackTexts texts;
+        for (int k = 1; k <= kTrackFieldCount; ++k) {
+            texts[static_cast<std::size_t>(k - 1)] = Edit(k)->text().toStdString();
+        }
+        DurationSummary(texts);
+    }
+}
+
+void TForm1::Warn(std::string_view warning) {
+    if (!holdBoxes_) {
+        Message(Q(warning));
+    }
 }
 
 void TForm1::TrackFieldReaction(int n) {
@@ -559,7 +738,7 @@ void TForm1::TrackFieldReaction(int n) {
     }
     if (CheckBox1->isChecked()) {
         if (auto warning = CheckTrackField(value, n)) {
-            Message(Q(*warning));
+            Warn(*warning);
         }
     }
     Modified = true;
@@ -576,7 +755,7 @@ void TForm1::ParameterFieldReaction(int n) {
     if (CheckBox1->isChecked()) {
         if (auto warning =
                 CheckParameterLimit(v, kFields[static_cast<std::size_t>(n - 1)].upperLimit)) {
-            Message(Q(*warning));
+            Warn(*warning);
         }
     }
 }
@@ -629,7 +808,7 @@ void TForm1::OpenWaveClick() {
     }
     const auto bytes = ReadFileStart(*path, kImportReadSize);
     if (!bytes) {
-        Message(text::kCannotOpenFile);
+        RefuseInput(*path);
         return;
     }
     ClearLog();
@@ -650,6 +829,13 @@ void TForm1::OpenWaveClick() {
     Modified = true;
 }
 
+void TForm1::RefuseInput(const QString& path) {
+    if (const std::string why = InputRefusal(path); !why.empty()) {
+        AddLogLine(QString::fromStdString(why));
+    }
+    Message(text::kCannotOpenFile);
+}
+
 void TForm1::BuildFileClick() {
     SetProgressColour(ProgressColour::Rest);
     BuildAndSave();
@@ -661,24 +847,19 @@ TForm1::BuildResult TForm1::BuildAndSave() {
         Message(text::kOpenSoundFirst);
         return BuildResult::NotBuilt;
     }
-    TrackTimes times{};
-    ParameterValues values{};
+    FieldTexts texts;
     for (int n = 1; n <= kFieldCount; ++n) {
-        const float v = TextToFloat(Edit(n)->text().toStdString());
-        if (n <= kTrackFieldCount) {
-            times[static_cast<std::size_t>(n)] = v;
-        } else {
-            values[static_cast<std::size_t>(n - kTrackFieldCount - 1)] = v;
-        }
+        texts[static_cast<std::size_t>(n - 1)] = Edit(n)->text().toStdString();
     }
+    const FieldValues v = ReadFieldValues(texts);
     if (CheckBox1->isChecked()) {
-        if (const auto failure = CheckSettings(times, values)) {
+        if (const auto failure = CheckSettings(v.times, v.parameters)) {
             Message(QString::fromStdString(failure->message));
             Edit(failure->focusEdit)->setFocus();
             return BuildResult::NotBuilt;
         }
     }
-    BuildImage(ImageOf(ImageBuffer), times, values);
+    BuildImage(ImageOf(ImageBuffer), v.times, v.parameters);
     if (!SaveImage(ImageOf(ImageBuffer))) {
         return BuildResult::BuiltNotSaved;
     }
@@ -730,20 +911,22 @@ bool TForm1::OpenImage() {
         // The system failed in the middle of the read: the buffer is no longer a whole image.
         ImageReady = false;
     }
+    if (status == LoadStatus::CannotOpen) {
+        RefuseInput(*path);
+        return false;
+    }
     if (status != LoadStatus::Accepted) {
         Message(QString::fromStdString(
             LoadRefusal(status, QDir::toNativeSeparators(*path).toStdString())));
         return false;
     }
-    const ConstImage image(ImageBuffer, kImageSize);
+    const FieldTexts texts = FieldTextsOfImage(ConstImage(ImageBuffer, kImageSize));
     SummaryEnabled = false;
-    for (int k = 1; k <= kTrackFieldCount; ++k) {
-        Edit(k)->setText(QString::fromStdString(FormatTrackTime(DecodeTrackTime(image, k))));
-    }
-    SummaryEnabled = true;
-    for (int j = 0; j < static_cast<int>(kParameterCount); ++j) {
-        Edit(kTrackFieldCount + 1 + j)
-            ->setText(QString::fromStdString(FormatParameter(DecodeParameter(image, j))));
+    for (int n = 1; n <= kFieldCount; ++n) {
+        if (n == kTrackFieldCount + 1) {
+            SummaryEnabled = true; // the parameters' reactions draw no summary
+        }
+        Edit(n)->setText(QString::fromStdString(texts[static_cast<std::size_t>(n - 1)]));
     }
     ShowDurations();
     Modified = false;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -159,7 +160,16 @@ class TForm1 : public QWidget {
     void OpenBinClick();
     void ClearButtonClick();
     void CheckBox1Click();
-    void FieldChange(int n); // the reaction of EditN's text change
+    // The reaction of EditN's text change. While the user types, its boxes (warnings, a text
+    // that is not a number) wait until the edit ends: a box opened mid-typing would take the
+    // keys that follow.
+    void FieldChange(int n);
+    // The end of an edit of EditN (Enter, Tab, the focus moving elsewhere, a marker let go):
+    // the boxes the typed text calls for, once per edit.
+    void FieldEditEnded(int n);
+    // Sets EditN's text as the user would type it: the reaction runs, its boxes wait for
+    // FieldEditEnded.
+    void PlaceFieldText(int n, const QString& text);
     void ProgramFlashClick();
     void ReadFlashClick();
     void VerifyFlashClickClick();
@@ -183,9 +193,13 @@ class TForm1 : public QWidget {
     void SetTitleFile(const QString& path);
     void TrackFieldReaction(int n);
     void ParameterFieldReaction(int n);
+    void ShowFieldBoxes(int n);
+    void Warn(std::string_view warning);
     void SetupPortList();
     PortSelection CurrentSelection() const;
     void Message(const QString& text);
+    // A sound or image file that could not be opened: why, when known, then the message box.
+    void RefuseInput(const QString& path);
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
@@ -198,6 +212,9 @@ class TForm1 : public QWidget {
     QStringList log_;
     QColor progressColour_;
     bool closeAfterTask_ = false;
+    std::array<bool, 24> editPending_{}; // a typed change whose boxes wait for the edit's end
+    bool holdBoxes_ = false;             // the reaction running is one of a typed change
+    bool placing_ = false;               // PlaceFieldText is setting a text
     bool firstShow_ = true;
 };
 

@@ -20,7 +20,8 @@ QString ConversionBox(const QString& text) {
 class TestFields : public QObject {
     Q_OBJECT
   private slots:
-    void typingChecksEveryIntermediateText();
+    void typingWarnsWhenTheEditEnds_data();
+    void typingWarnsWhenTheEditEnds();
     void emptyingFieldsDoesLittle();
     void trackFieldsAllMarkModified_data();
     void trackFieldsAllMarkModified();
@@ -36,21 +37,87 @@ class TestFields : public QObject {
     void summaryHeldBackWhileDisabled();
 };
 
-void TestFields::typingChecksEveryIntermediateText() {
+void TestFields::typingWarnsWhenTheEditEnds_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("end"); // "tab", "return" or "click" elsewhere
+    QTest::addColumn<bool>("testsOn");
+    QTest::addColumn<QString>("box"); // "" none; "!text" the conversion error of text
+
+    const QString overRange = Q(text::kTrackOverRange);
+    QTest::newRow("12.5, Tab") << 1 << "12.5"
+                               << "tab" << true << overRange;
+    QTest::newRow("12.5, Enter") << 1 << "12.5"
+                                 << "return" << true << overRange;
+    QTest::newRow("12.5, a click elsewhere") << 1 << "12.5"
+                                             << "click" << true << overRange;
+    QTest::newRow("within range") << 2 << "11.5"
+                                  << "tab" << true << "";
+    QTest::newRow("over memory") << 11 << "70"
+                                 << "tab" << true << Q(text::kTrackOverMemory);
+    QTest::newRow("tests off") << 1 << "12.5"
+                               << "tab" << false << "";
+    QTest::newRow("a lone point on the way") << 1 << ".5"
+                                             << "tab" << true << "";
+    QTest::newRow("exponent on the way") << 3 << "1e1"
+                                         << "tab" << true << "";
+    QTest::newRow("not a number, tests on") << 1 << "-"
+                                            << "tab" << true << "!-";
+    QTest::newRow("not a number, tests off") << 1 << "1,5"
+                                             << "tab" << false << "!1,5";
+    QTest::newRow("parameter over its limit") << 22 << "30"
+                                              << "tab" << true << Q(text::kTimeOverLimits);
+    QTest::newRow("parameter limit passed on the way")
+        << 24 << "0.15"
+        << "return" << true << Q(text::kTimeOverLimits);
+    QTest::newRow("parameter, not a number") << 23 << ".5s"
+                                             << "tab" << false << "!.5s";
+}
+
+// A box that opened while the user types would take the next keys: every key lands, the
+// summary follows each one, and the box comes once, when the edit ends.
+void TestFields::typingWarnsWhenTheEditEnds() {
+    QFETCH(int, n);
+    QFETCH(QString, keys);
+    QFETCH(QString, end);
+    QFETCH(bool, testsOn);
+    QFETCH(QString, box);
     WindowFixture w;
     TForm1& f = w.Make();
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.Edit(1)->setFocus();
-    // "1" passes; "12" is more than 6 s for field 1.
-    w.prompter.ExpectMessage(Q(text::kTrackOverRange));
-    QTest::keyClicks(f.Edit(1), "12");
-    QCOMPARE(f.Edit(1)->text(), QString("12"));
-    QVERIFY(f.Modified);
-    QCOMPARE(f.LogLines().size(), 21);
-    QCOMPARE(f.LogLines().at(0), QString("Tracks \t\t\t Duration"));
-    QCOMPARE(f.LogLines().at(1), QString("Cranking \t# 1  \t= \t12\tsec"));
-    QCOMPARE(f.LogLines().at(2), QString("Track \t# 2 \t= \t\tsec"));
+    f.CheckBox1->setChecked(testsOn);
+    f.Edit(n)->clear();
+    f.Edit(n)->setFocus();
+    QTest::keyClicks(f.Edit(n), keys);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Edit(n)->text(), keys);
+    QVERIFY2(w.prompter.shown.isEmpty(), qPrintable(w.prompter.Problems()));
+    if (n == 1 && !box.startsWith('!')) {
+        QCOMPARE(f.LogLines().value(1), "Cranking \t# 1  \t= \t" + keys + "\tsec");
+    }
+
+    if (box.startsWith('!')) {
+        w.prompter.ExpectError(ConversionBox(box.mid(1)));
+    } else if (!box.isEmpty()) {
+        w.prompter.ExpectMessage(box);
+    }
+    QLineEdit* other = f.Edit(n == 2 ? 3 : 2);
+    if (end == "tab") {
+        QTest::keyClick(f.Edit(n), Qt::Key_Tab);
+    } else if (end == "return") {
+        QTest::keyClick(f.Edit(n), Qt::Key_Return);
+    } else if (end == "click") {
+        QTest::mouseClick(other, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QCOMPARE(f.Edit(n)->text(), keys);
+
+    // Once per edit: leaving the field again shows nothing more.
+    f.Edit(n)->setFocus();
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

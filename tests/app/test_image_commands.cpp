@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void FillTracks(TForm1& f, const QStringList& texts) {
     }
 }
 
-QStringList FieldTexts(const TForm1& f) {
+QStringList ShownTexts(const TForm1& f) {
     QStringList texts;
     for (int n = 1; n <= kFieldCount; ++n) {
         texts << f.Edit(n)->text();
@@ -313,26 +314,39 @@ void TestImageCommands::importRefusesALongSound() {
 }
 
 void TestImageCommands::importChangesNothing_data() {
-    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("file"); // "" the dialog is cancelled
     QTest::addColumn<QString>("message");
-    QTest::newRow("dialog cancelled") << true << "";
-    QTest::newRow("missing file") << false << text::kCannotOpenFile;
+    QTest::addColumn<bool>("whyLogged");
+    QTest::newRow("dialog cancelled") << ""
+                                      << "" << false;
+    QTest::newRow("missing file") << "missing.wav" << text::kCannotOpenFile << false;
+    QTest::newRow("named pipe") << "pipe" << text::kCannotOpenFile << true;
+    QTest::newRow("folder") << "folder" << text::kCannotOpenFile << true;
 }
 
 void TestImageCommands::importChangesNothing() {
-    QFETCH(bool, cancel);
+    QFETCH(QString, file);
     QFETCH(QString, message);
+    QFETCH(bool, whyLogged);
     ImageWindow w;
+    QCOMPARE(::mkfifo(QFile::encodeName(w.Path("pipe")).constData(), 0600), 0);
+    QVERIFY(QDir(w.dir.path()).mkdir("folder"));
     w.f.AddLogLine("earlier line");
-    const QStringList log = w.f.LogLines();
+    QStringList log = w.f.LogLines();
+    if (whyLogged) {
+        log << text::kNotRegularFile + QDir::toNativeSeparators(w.Path(file));
+    }
     const QByteArray before = Working();
     w.prompter.ExpectOpen(text::kWaveFilter,
-                          cancel ? std::nullopt : std::optional(w.Path("missing.wav")));
+                          file.isEmpty() ? std::nullopt : std::optional(w.Path(file)));
     if (!message.isEmpty()) {
         w.prompter.ExpectMessage(message);
     }
 
-    w.f.OpenWave->click();
+    {
+        const HangGuard guard(10); // a pipe is refused, never waited on
+        w.f.OpenWave->click();
+    }
 
     VERIFY_SAME(Working(), before);
     QVERIFY(!w.f.SoundLoaded && !w.f.Modified);
@@ -550,6 +564,7 @@ void TestImageCommands::openRejects_data() {
     QTest::newRow("one byte short") << 1'048'575 << -1 << 1;
     QTest::newRow("non-zero byte after the letters") << 1'048'576 << 0xFFFF8 << 2;
     QTest::newRow("first letter wrong") << 1'048'576 << 0xFFFF0 << 2;
+    QTest::newRow("named pipe") << -2 << -1 << 0;
 }
 
 void TestImageCommands::openRejects() {
@@ -559,6 +574,9 @@ void TestImageCommands::openRejects() {
     ImageWindow w;
     FillTracks(w.f, kValidTracks);
     QString path = w.Path("image.bin");
+    if (size == -2) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
     if (size >= 0) {
         QByteArray content = ExpectedImage(SoundBytes(9000)).left(size);
         if (badByte >= 0) {
@@ -566,7 +584,7 @@ void TestImageCommands::openRejects() {
         }
         QVERIFY(WriteFile(path, content));
     }
-    const QStringList fields = FieldTexts(w.f);
+    const QStringList fields = ShownTexts(w.f);
     const QByteArray before = Working();
     const QString name = QDir::toNativeSeparators(path);
     w.prompter.ExpectOpen(text::kOpenBinFilter, path);
@@ -574,12 +592,17 @@ void TestImageCommands::openRejects() {
                              : reason == 1 ? text::kBadFlashSize + name
                                            : name + text::kNotAnImage);
 
-    w.f.OpenBin->click();
+    {
+        const HangGuard guard(10); // a pipe is refused, never waited on
+        w.f.OpenBin->click();
+    }
 
     VERIFY_SAME(Working(), before);
-    QCOMPARE(FieldTexts(w.f), fields);
+    QCOMPARE(ShownTexts(w.f), fields);
     QVERIFY(w.f.Modified && !w.f.ImageReady && !w.f.ImageLoaded);
-    QVERIFY(w.f.LogLines().isEmpty()); // the command cleared it
+    // The command cleared the log; a refused pipe is named there.
+    QCOMPARE(w.f.LogLines(),
+             size == -2 ? QStringList{text::kNotRegularFile + name} : QStringList{});
     QCOMPARE(w.f.windowTitle(), reason == 0 ? QString(text::kTitle) : TitleFor(path));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -619,7 +642,7 @@ void TestImageCommands::openShowsTheImage() {
     }
 
     VERIFY_SAME(Working(), image);
-    QCOMPARE(FieldTexts(w.f), QStringList(kValidTracks) << "10"
+    QCOMPARE(ShownTexts(w.f), QStringList(kValidTracks) << "10"
                                                         << ".5"
                                                         << ".02");
     QCOMPARE(w.f.LogLines(), SummaryLines(w.f));
@@ -754,7 +777,7 @@ void TestImageCommands::roundTrip() {
     w.Open(path);
 
     VERIFY_SAME(Working(), saved);
-    QCOMPARE(FieldTexts(w.f), QStringList(tracks) << "2.75"
+    QCOMPARE(ShownTexts(w.f), QStringList(tracks) << "2.75"
                                                   << "1.2"
                                                   << ".07");
     QVERIFY(!w.f.Modified && w.f.ImageReady && w.f.ImageLoaded && !w.f.SoundLoaded);

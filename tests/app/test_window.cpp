@@ -1,13 +1,20 @@
 // The main window's start state, layout, keyboard order, busy state, abort and box rules.
+#include "SystemLimits.h"
 #include "WindowFixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace oktu;
 using namespace oktu::test;
@@ -68,6 +75,9 @@ class TestWindow : public QObject {
     void applicationName_data();
     void applicationName();
     void closeRightAfterStartAsksNothing();
+    void statusLogWrapsLongLines();
+    void summaryColumnsLineUp();
+    void settingsFileThatIsAPipeIsIgnored();
 };
 
 void TestWindow::startState() {
@@ -282,6 +292,81 @@ void TestWindow::closeRightAfterStartAsksNothing() {
     TForm1& f = w.Make();
     f.show();
     QVERIFY(f.close());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// The visual lines of each of the status log's lines, laid out at the log's width.
+QList<int> VisualLines(QPlainTextEdit* log) {
+    QList<int> counts;
+    for (QTextBlock b = log->document()->begin(); b.isValid(); b = b.next()) {
+        log->document()->documentLayout()->blockBoundingRect(b); // lays the block out
+        counts << b.layout()->lineCount();
+    }
+    return counts;
+}
+
+void TestWindow::statusLogWrapsLongLines() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.show();
+    const QString longLine = "No respond from the modul, operation aborted and much more to say";
+    f.AddLogLine(longLine);
+    f.AddLogLine("/a/very/long/path/without/any/blank/at/all/that/goes/on/and/on/engine.wav");
+    QCoreApplication::processEvents();
+    const QList<int> lines = VisualLines(f.Memo1);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1] >= 2 && lines[2] >= 2, "long lines wrap at the log's width");
+    QCOMPARE(f.Memo1->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(f.LogLines().value(1), longLine); // the line itself is whole
+}
+
+// The "=", the durations and "sec" of the summary stand in columns, as laid out in the log's
+// own font: measured on the text, not on a number of pixels.
+void TestWindow::summaryColumnsLineUp() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.show();
+    const QStringList ends = {"0.5", "1", "13.346", "1", "7", "",   "8",    "9.25", "",   "",  "",
+                              "",    "",  "",       "",  "",  "17", "18.5", "19",   "-1", "20"};
+    for (int n = 1; n <= 21; ++n) {
+        f.Edit(n)->setText(ends[n - 1]);
+    }
+    f.ShowDurations();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.LogLines().size(), 21);
+    QCOMPARE(VisualLines(f.Memo1), QList<int>(21, 1)); // no summary line wraps
+
+    QList<qreal> equals, values, secs;
+    qreal heading = -1;
+    for (QTextBlock b = f.Memo1->document()->begin(); b.isValid(); b = b.next()) {
+        const QString line = b.text();
+        const QTextLine laid = b.layout()->lineAt(0);
+        if (b.blockNumber() == 0) {
+            heading = laid.cursorToX(int(line.lastIndexOf('\t') + 1));
+            continue;
+        }
+        const qsizetype equal = line.indexOf('=');
+        equals << laid.cursorToX(int(equal));
+        values << laid.cursorToX(int(line.indexOf('\t', equal) + 1));
+        secs << laid.cursorToX(int(line.lastIndexOf("sec")));
+    }
+    QCOMPARE(equals.size(), 20);
+    for (int i = 1; i < 20; ++i) {
+        QCOMPARE(equals[i], equals[0]);
+        QCOMPARE(values[i], values[0]);
+        QCOMPARE(secs[i], secs[0]);
+    }
+    QVERIFY(equals[0] < values[0] && values[0] < secs[0]);
+    QCOMPARE(heading, values[0]); // "Duration" stands over the durations
+}
+
+void TestWindow::settingsFileThatIsAPipeIsIgnored() {
+    WindowFixture w;
+    QCOMPARE(::mkfifo(QFile::encodeName(w.Path("OKTU.ini")).constData(), 0600), 0);
+    const HangGuard guard(10); // opening a pipe for reading would wait for a writer for ever
+    TForm1& f = w.Make();
+    QCOMPARE(f.cmbPort->currentRow(), 0);
+    QCOMPARE(f.lstBaudRate->currentRow(), 3);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
