@@ -805,9 +805,15 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
             CheckBrltty(c, stranded);
         return c.findings;
     }
-    if (fs::is_directory(status)) {
-        c.Add(Verdict::Fail, text::kCheckDevice, Fill(text::kDeviceIsFolder, {path}),
-              std::string(text::kDeviceIsFolderFix));
+    // A regular file passes: fake trees are made of them, and /dev holds none.
+    const std::string_view kind = fs::is_directory(status)    ? text::kFolder
+                                  : fs::is_fifo(status)       ? text::kFifo
+                                  : fs::is_socket(status)     ? text::kSocket
+                                  : fs::is_block_file(status) ? text::kBlockDevice
+                                                              : std::string_view();
+    if (!kind.empty()) {
+        c.Add(Verdict::Fail, text::kCheckDevice, Fill(text::kNotADevice, {path, kind}),
+              std::string(text::kNotADeviceFix));
         return c.findings;
     }
 

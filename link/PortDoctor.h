@@ -51,8 +51,12 @@ inline constexpr std::string_view kDeviceMissingFix =
     "back under another name";
 inline constexpr std::string_view kNoPortsFix = "plug the adapter in";
 inline constexpr std::string_view kListAdaptersCommand = "ls -l /dev/serial/by-id";
-inline constexpr std::string_view kDeviceIsFolder = "{} is a folder, not a serial device.";
-inline constexpr std::string_view kDeviceIsFolderFix = "choose a serial port";
+inline constexpr std::string_view kNotADevice = "{} is a {}, not a serial device.";
+inline constexpr std::string_view kFolder = "folder";
+inline constexpr std::string_view kFifo = "FIFO";
+inline constexpr std::string_view kSocket = "socket";
+inline constexpr std::string_view kBlockDevice = "block device";
+inline constexpr std::string_view kNotADeviceFix = "choose a serial port";
 
 inline constexpr std::string_view kAccessOk = "{} may read and write {} ({} {}:{}).";
 inline constexpr std::string_view kAccessNotInGroup =

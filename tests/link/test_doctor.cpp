@@ -41,6 +41,7 @@ enum class Situation {
     Latency16,
     Latency16NoAccess,
     Folder,
+    Fifo,
 };
 
 // A system root in a temporary folder. Its files belong to whoever runs the test; the fake
@@ -402,6 +403,10 @@ void TestDoctor::situations_data() {
         << Situation::Folder << "/dev/serial"
         << QStringList{"FAIL device: /dev/serial is a folder, not a serial device. Fix: choose a "
                        "serial port."};
+    QTest::newRow("a FIFO")
+        << Situation::Fifo << "ttyFIFO"
+        << QStringList{"FAIL device: /dev/ttyFIFO is a FIFO, not a serial device. Fix: choose a "
+                       "serial port."};
 }
 
 void TestDoctor::situations() {
@@ -535,6 +540,9 @@ void TestDoctor::situations() {
         break;
     case Situation::Folder:
         s.Folder("/dev/serial/by-id");
+        break;
+    case Situation::Fifo:
+        QCOMPARE(::mkfifo(s.Path("/dev/ttyFIFO").c_str(), 0600), 0);
         break;
     }
 
