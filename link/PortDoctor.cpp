@@ -585,7 +585,7 @@ bool CheckAccess(Context& c, const std::string& device, const std::string& tty, 
         c.Add(Verdict::Fail, text::kCheckAccess,
               Fill(text::kAccessDenied, {me.user, device, mode, owner, group}),
               Fill(text::kAccessDeniedFix, {me.user}),
-              Fill(text::kAccessDeniedCommand, {tty, c.Sudo(), c.Sudo(), me.user}));
+              Fill(text::kAccessDeniedCommand, {tty, c.Sudo(), c.Sudo(), c.Sudo(), me.user}));
     }
     return false;
 }

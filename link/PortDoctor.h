@@ -72,11 +72,12 @@ inline constexpr std::string_view kAccessGroupNotActiveFix =
 inline constexpr std::string_view kAccessGroupNotActiveCommand = "newgrp {}";
 inline constexpr std::string_view kAccessDenied = "{} may not read and write {} ({} {}:{}).";
 inline constexpr std::string_view kAccessDeniedFix =
-    "give the device to the group dialout with a udev rule and add {} to that group, then plug the "
-    "device in again and log out and in again";
+    "give the device to the group dialout with a udev rule and add {} to that group, then log "
+    "out and in again";
 inline constexpr std::string_view kAccessDeniedCommand =
     "echo 'KERNEL==\"{}\", GROUP=\"dialout\", MODE=\"0660\"' | {}tee -a "
-    "/etc/udev/rules.d/99-oktu-serial.rules && {}usermod -aG dialout {}";
+    "/etc/udev/rules.d/99-oktu-serial.rules && {}udevadm trigger --subsystem-match=tty && "
+    "{}usermod -aG dialout {}";
 inline constexpr std::string_view kAccessDeniedPtyFix =
     "start the program that serves the pseudo-terminal as {}";
 

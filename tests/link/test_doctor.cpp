@@ -261,10 +261,10 @@ void TestDoctor::situations_data() {
         << QStringList{kDeviceOk,
                        "FAIL access: alice may not read and write /dev/ttyUSB0 (-rw------- "
                        "owner:dialout). Fix: give the device to the group dialout with a udev "
-                       "rule and add alice to that group, then plug the device in again and log "
-                       "out and in again (run: echo 'KERNEL==\"ttyUSB0\", GROUP=\"dialout\", "
-                       "MODE=\"0660\"' | sudo tee -a /etc/udev/rules.d/99-oktu-serial.rules && "
-                       "sudo usermod -aG dialout alice)",
+                       "rule and add alice to that group, then log out and in again (run: echo "
+                       "'KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee -a "
+                       "/etc/udev/rules.d/99-oktu-serial.rules && sudo udevadm trigger "
+                       "--subsystem-match=tty && sudo usermod -aG dialout alice)",
                        kHoldersOk,
                        kBrlttyOk,
                        kModemManagerOk,
