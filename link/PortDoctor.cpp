@@ -634,9 +634,11 @@ void CheckHolders(Context& c, const std::string& path, const std::string& device
                 continue;
             const Process* p = c.processes.Find(*pid);
             if (p == nullptr) {
+                // The serial layer removes a stale lock itself when it may: in the sticky lock
+                // folder, only its owner (or root) may.
                 struct stat info {};
                 const bool mine = ::stat(file.c_str(), &info) == 0 && info.st_uid == me.uid;
-                c.Add(Verdict::Warn, text::kCheckHolders,
+                c.Add(mine || me.uid == 0 ? Verdict::Warn : Verdict::Fail, text::kCheckHolders,
                       Fill(text::kStaleLock, {shown, std::to_string(*pid)}),
                       std::string(text::kStaleLockFix),
                       Fill(text::kStaleLockCommand, {c.Sudo(!mine), shown}));
@@ -797,11 +799,15 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
     const fs::file_status status = fs::status(tree(device), error);
     if (!fs::exists(status)) {
         c.processes = ScanProcesses(tree, {});
+        const std::vector<std::string> ports = ExistingPorts(tree);
+        const std::vector<Adapter> adapters = PluggedAdapters(tree);
         c.Add(Verdict::Fail, text::kCheckDevice,
-              Fill(text::kDeviceMissing, {path, Join(ExistingPorts(tree), text::kListSeparator),
-                                          AdapterList(PluggedAdapters(tree))}),
+              Fill(text::kDeviceMissing,
+                   {path, ports.empty() ? text::kNone : Join(ports, text::kListSeparator),
+                    AdapterList(adapters)}),
               std::string(text::kDeviceMissingFix), std::string(text::kListAdaptersCommand));
-        if (const auto stranded = WithoutPort(PluggedAdapters(tree)); !stranded.empty())
+        // An adapter without a port is the likely one, and brltty the likely taker.
+        if (const auto stranded = WithoutPort(adapters); !stranded.empty())
             CheckBrltty(c, stranded);
         return c.findings;
     }

@@ -274,6 +274,9 @@ void TestDoctor::situations_data() {
         << QStringList{kDeviceOk,
                        "OK   access: root may read and write /dev/ttyUSB0 (-rw------- "
                        "owner:dialout).",
+                       "WARN holders: the lock file /var/lock/LCK..ttyUSB0 names process 999999, "
+                       "which no longer runs. Fix: remove the lock file (run: rm "
+                       "/var/lock/LCK..ttyUSB0)",
                        "FAIL holders: /dev/ttyUSB0 is in use by process 4242 (minicom). Fix: "
                        "close that program, or end it (run: kill 4242)",
                        kBrlttyOk,
@@ -304,11 +307,11 @@ void TestDoctor::situations_data() {
                        kBrlttyOk,
                        kModemManagerOk,
                        kLatencyOk};
-    QTest::newRow("stale lock file")
+    QTest::newRow("stale lock file of another user")
         << Situation::StaleLock << "ttyUSB0"
         << QStringList{kDeviceOk,
                        kAccessOk,
-                       "WARN holders: the lock file /var/lock/LCK..ttyUSB0 names process 999999, "
+                       "FAIL holders: the lock file /var/lock/LCK..ttyUSB0 names process 999999, "
                        "which no longer runs. Fix: remove the lock file (run: sudo rm "
                        "/var/lock/LCK..ttyUSB0)",
                        kHoldersOk,
@@ -464,6 +467,7 @@ void TestDoctor::situations() {
         s.Process(4242, "minicom");
         s.OpenFile(4242, 3, "/dev/ttyUSB0");
         s.Process(812, "ModemManager");
+        s.File("/var/lock/LCK..ttyUSB0", "999999\n");
         break;
     case Situation::HeldByProcess:
         s.Process(4242, "minicom");
