@@ -2,6 +2,8 @@
 // blocking write, wait and read with their time-outs, and the list of the system's ports.
 #include "QtSerialPort.h"
 
+#include "PortDoctor.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -13,19 +15,14 @@
 #include <string_view>
 
 #ifdef Q_OS_LINUX
-#include <cerrno>
-#include <grp.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace oktu {
 
 namespace text {
 inline constexpr char kExtraPortsVariable[] = "OKTU_EXTRA_PORTS";
-inline constexpr std::string_view kDefaultSerialGroup = "dialout";
 } // namespace text
 
 namespace {
@@ -49,27 +46,6 @@ bool IsTimeOut(QSerialPort::SerialPortError error) {
 }
 
 #ifdef Q_OS_LINUX
-std::string OwningGroup(const QString& path) {
-    struct stat info {};
-    if (::stat(path.toLocal8Bit().constData(), &info) == 0) {
-        if (const group* g = ::getgrgid(info.st_gid); g != nullptr && g->gr_gid != 0)
-            return g->gr_name;
-    }
-    return std::string(text::kDefaultSerialGroup);
-}
-
-// Qt reports a device without permission and a device held by another program alike; the
-// system tells them apart.
-std::string OpenGuidance(const QSerialPort& port) {
-    if (port.error() != QSerialPort::PermissionError)
-        return {};
-    const QString path = QSerialPortInfo(port).systemLocation();
-    if (::access(path.toLocal8Bit().constData(), R_OK | W_OK) != 0 && errno == EACCES)
-        return std::string(text::kPortNoPermission) + OwningGroup(path) +
-               std::string(text::kPortNoPermissionEnd);
-    return std::string(text::kPortBusy);
-}
-
 // A USB adapter otherwise holds received bytes back for up to 16 ms, which every answer of
 // the module would pay. Devices without the setting (pseudo-terminals) are left as they are.
 void AskLowLatency(int fd) {
@@ -80,9 +56,6 @@ void AskLowLatency(int fd) {
     }
 }
 #else
-std::string OpenGuidance(const QSerialPort&) {
-    return {};
-}
 void AskLowLatency(QSerialPort::Handle) {}
 #endif
 
@@ -177,7 +150,9 @@ void QtSerialPort::Open() {
     // Qt SerialPort opens unshared on Unix: a lock file and an exclusive tty.
     if (!d.port.open(QIODevice::ReadWrite)) {
         std::string message = Describe(text::kCannotOpenPort, d.name, d.port.errorString());
-        if (const std::string guidance = OpenGuidance(d.port); !guidance.empty())
+        // Qt tells a missing device, a refused permission and a held port only vaguely (a lock
+        // held elsewhere reads as a permission error); the port checks say which and what to do.
+        if (const std::string guidance = doctor::FailureLines(d.name); !guidance.empty())
             message += "\n" + guidance;
         d.port.clearError();
         throw SerialError(message);

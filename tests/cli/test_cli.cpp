@@ -9,6 +9,7 @@
 #include "TrackSettings.h"
 
 #include "CliTexts.h"
+#include "Doctor.h"
 #include "QtText.h"
 
 #include <QFile>
@@ -124,6 +125,8 @@ class TestCli : public QObject {
     void moduleFaults_data();
     void moduleFaults();
     void ctrlCStopsProgramming();
+    void doctorNamesAMissingPort();
+    void doctorChecksEveryListedPort();
 
   private:
     Result Run(const QStringList& arguments, const QProcessEnvironment& extra = {});
@@ -206,6 +209,10 @@ void TestCli::helpAndVersion() {
     const Result commandHelp = Run({"program", "--help"});
     QCOMPARE(commandHelp.code, kDone);
     QVERIFY(commandHelp.out.contains("--baud"));
+    const Result doctorHelp = Run({"doctor", "--help"});
+    QCOMPARE(doctorHelp.code, kDone);
+    QVERIFY2(doctorHelp.out.contains("[PORT]") && doctorHelp.out.contains("--json"),
+             qPrintable(doctorHelp.out));
     const Result version = Run({"--version"});
     QCOMPARE(version.code, kDone);
     QCOMPARE(version.out, QString("oktu-cli 1.0\n"));
@@ -251,6 +258,10 @@ void TestCli::usageErrors_data() {
     QTest::newRow("no port") << QStringList{"program", img} << QString(clitext::kMissingPort);
     QTest::newRow("bad baud") << QStringList{"read", img, "--port", "p", "--baud", "9600"}
                               << clitext::kBadBaud + QString("9600");
+    QTest::newRow("doctor, two ports")
+        << QStringList{"doctor", "p", "q"} << clitext::kTooManyArguments + QString("q");
+    QTest::newRow("doctor, option of another command")
+        << QStringList{"doctor", "p", "--baud", "9600"} << "'baud'";
     QTest::newRow("baud not a number")
         << QStringList{"verify", img, "--port", "p", "--baud", "fast"}
         << clitext::kBadBaud + QString("fast");
@@ -568,6 +579,50 @@ void TestCli::ctrlCStopsProgramming() {
     QVERIFY(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()));
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
     QCOMPARE(sim.Flash(), flashBefore);
+}
+
+// The lines a user reads: the port, then one finding a line; a missing device fails.
+void TestCli::doctorNamesAMissingPort() {
+    const QString port = Path("no-such-port");
+    const Result r = Run({"doctor", port});
+    QCOMPARE(r.code, kFailed);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], port);
+    // The ports and adapters it lists are this machine's own.
+    QVERIFY2(lines[1].startsWith(clitext::kFindingIndent + QString("FAIL device: ") + port +
+                                 " does not exist. Serial ports here: "),
+             qPrintable(r.out));
+    QVERIFY2(lines[1].endsWith("(run: ls -l /dev/serial/by-id)"), qPrintable(r.out));
+}
+
+// Without a port, every port the system lists, OKTU_EXTRA_PORTS included; one failing port
+// fails the run.
+void TestCli::doctorChecksEveryListedPort() {
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    const QString missing = Path("unplugged");
+    QProcessEnvironment env;
+    env.insert("OKTU_EXTRA_PORTS", sim.PortPath() + ":" + missing);
+    const Result r = Run({"doctor", "--json"}, env);
+    QCOMPARE(r.code, kFailed);
+    const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    QCOMPARE(report["failed"].toBool(false), true);
+    QHash<QString, QStringList> verdicts; // port: "check verdict" for each finding
+    for (const QJsonValue port : report["ports"].toArray()) {
+        for (const QJsonValue finding : port["findings"].toArray()) {
+            verdicts[port["port"].toString()]
+                << finding["check"].toString() + " " + finding["verdict"].toString();
+        }
+    }
+    QCOMPARE(verdicts[sim.PortPath()], (QStringList{"device OK", "access OK", "holders OK"}));
+    QCOMPARE(verdicts[missing], QStringList{"device FAIL"});
+
+    const Result one = Run({"doctor", sim.PortPath()});
+    QCOMPARE(one.code, kDone);
+    QVERIFY2(one.out.startsWith(sim.PortPath() + "\n" + clitext::kFindingIndent +
+                                "OK   device: " + sim.PortPath() + " exists (pseudo-terminal).\n"),
+             qPrintable(one.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

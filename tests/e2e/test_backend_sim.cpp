@@ -139,16 +139,26 @@ class TestBackendSim : public QObject {
         QCOMPARE(Answer(port, 256), Block(flash_, 0));
     }
 
+    // The first line is Qt's; the failed port checks follow, one a line.
     void refusedOpening_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("held"); // another port holds the device
-        QTest::addRow("missing device") << "/dev/oktu-no-such-port" << false;
-        QTest::addRow("missing bare name") << "oktu-no-such-port" << false;
-        QTest::addRow("device in use") << sim_.PortPath() << true;
+        QTest::addColumn<QString>("check");
+        const QString missing =
+            "FAIL device: /dev/oktu-no-such-port does not exist. Serial ports here: ";
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QTest::addRow("missing device") << "/dev/oktu-no-such-port" << false << missing;
+        QTest::addRow("missing bare name") << "oktu-no-such-port" << false << missing;
+        // The kernel keeps 15 characters of a program's name.
+        QTest::addRow("device in use")
+            << sim_.PortPath() << true
+            << "FAIL holders: " + sim_.PortPath() + " is in use by process " + pid +
+                   " (test_backend_si). Fix: close that program, or end it (run: kill " + pid + ")";
     }
     void refusedOpening() {
         QFETCH(QString, name);
         QFETCH(bool, held);
+        QFETCH(QString, check);
         QtSerialPort holder;
         if (held)
             OpenOn(holder, sim_);
@@ -164,9 +174,15 @@ class TestBackendSim : public QObject {
         } catch (const SerialError& e) {
             message = QString::fromStdString(e.what());
         }
-        QVERIFY2(message.startsWith(Q(text::kCannotOpenPort)), qPrintable(message));
-        QVERIFY2(message.contains(name), qPrintable(message));
-        QCOMPARE(message.contains(Q(text::kPortBusy)), held);
+        const QStringList lines = message.split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(Q(text::kCannotOpenPort) + " '" + name + "': "),
+                 qPrintable(message));
+        // What a missing device lists (the ports here) is the machine's own.
+        if (held)
+            QCOMPARE(lines[1], check);
+        else
+            QVERIFY2(lines[1].startsWith(check), qPrintable(message));
         QVERIFY(!port.IsOpen());
         port.Close();
         QCOMPARE(recorder.events, QStringList{"opening " + name});

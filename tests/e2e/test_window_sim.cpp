@@ -37,6 +37,7 @@ class TestWindowSim : public QObject {
   private slots:
     void buildProgramReadVerify();
     void verifyFindsACorruptedByte();
+    void refusedOpeningShowsTheFailedChecks();
 };
 
 void TestWindowSim::buildProgramReadVerify() {
@@ -101,6 +102,33 @@ void TestWindowSim::verifyFindsACorruptedByte() {
     QVERIFY(f.LogLines().contains(caption));
     QCOMPARE(f.ProgressBoxColour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// Another port of this very process holds the terminal: the window's opening is refused, and
+// the error box says who holds it under Qt's own reason.
+void TestWindowSim::refusedOpeningShowsTheFailedChecks() {
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    QtSerialPort holder;
+    holder.SetName(sim.Port());
+    holder.Open();
+    WindowFixture w;
+    w.ports = {{sim.Port(), "simulated module"}};
+    TForm1& f = w.Make();
+    f.ReadFlash->click();
+
+    QCOMPARE(w.prompter.shown.size(), 1);
+    const ScriptedPrompter::Box& box = w.prompter.shown.front();
+    QCOMPARE(box.kind, ScriptedPrompter::Kind::Error);
+    const QStringList lines = box.text.split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(Q(text::kCannotOpenPort) + " '" + sim.PortPath() + "': "),
+             qPrintable(box.text));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QCOMPARE(lines[1], "FAIL holders: " + sim.PortPath() + " is in use by process " + pid +
+                           " (test_window_sim). Fix: close that program, or end it (run: kill " +
+                           pid + ")");
+    QVERIFY(f.AbortButton->isHidden()); // the busy state is left
 }
 
 QTEST_MAIN(TestWindowSim)

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 6> kCommands = {{
+constexpr std::array<CommandInfo, 7> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -32,6 +32,9 @@ constexpr std::array<CommandInfo, 6> kCommands = {{
     {Job::Program, "program", "Programs an image file into the module's flash."},
     {Job::Read, "read", "Reads the module's flash into an image file."},
     {Job::Verify, "verify", "Compares the module's flash with an image file."},
+    {Job::Doctor, "doctor",
+     "Finds out why a serial port does not work (Linux): the device, its access, programs that "
+     "hold it, brltty, ModemManager and the USB latency timer. Exit code 1 when a check fails."},
 }};
 
 Arguments Usage(const QString& what) {
@@ -77,6 +80,12 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         break;
     case Job::Ports:
         parser.addPositionalArgument("ports", "", "ports");
+        break;
+    case Job::Doctor:
+        parser.addOption({"json", "Prints one JSON object."});
+        parser.addPositionalArgument("doctor", "", "doctor");
+        parser.addPositionalArgument("PORT", "The port to check; default: every port listed.",
+                                     "[PORT]");
         break;
     case Job::Program:
     case Job::Read:
@@ -232,12 +241,15 @@ Arguments ParseArguments(const QStringList& arguments) {
         return Usage(text::kCommandFirst);
     }
     positional.removeFirst();
-    const bool takesFile = o.job != Job::Build && o.job != Job::Ports;
+    const bool takesFile = o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor;
     if (takesFile) {
         if (positional.isEmpty()) {
             return Usage(text::kMissingFile);
         }
         o.file = positional.takeFirst();
+    }
+    if (o.job == Job::Doctor && !positional.isEmpty()) {
+        o.port = positional.takeFirst();
     }
     if (!positional.isEmpty()) {
         return Usage(text::kTooManyArguments + positional.front());
@@ -252,6 +264,9 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.json = parser.isSet("json");
         break;
     case Job::Ports:
+        break;
+    case Job::Doctor:
+        o.json = parser.isSet("json");
         break;
     case Job::Program:
     case Job::Read:

@@ -6,7 +6,7 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify };
+enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor };
 
 struct Options {
     Job job = Job::Ports;
@@ -19,9 +19,9 @@ struct Options {
     QStringList tracks; // 21 texts of Edit1 to Edit21
     QStringList params; // 3 texts of Edit22 to Edit24
     bool noChecks = false;
-    // info
+    // info, doctor
     bool json = false;
-    // program, read, verify
+    // program, read, verify; doctor: the port to check, empty for every port
     QString port;
     int baudIndex = 0;
 };

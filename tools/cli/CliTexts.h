@@ -15,6 +15,7 @@ inline constexpr char kUsage[] =
     "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
     "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
     "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
+    "  oktu-cli doctor [PORT] [--json]\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =

@@ -1,6 +1,7 @@
 // oktu-cli: builds, inspects, programs, reads and verifies sound images from the command line.
 #include "Arguments.h"
 #include "CliTexts.h"
+#include "Doctor.h"
 #include "Jobs.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ int Run(const QStringList& arguments) {
     case Job::Read:
     case Job::Verify:
         return RunModuleJob(options);
+    case Job::Doctor:
+        return RunDoctor(options);
     }
     return kExitUsage;
 }
