@@ -6,7 +6,7 @@ set -euo pipefail
 build=$(realpath "$1")
 version=$2
 
-for tool in cpack dpkg-deb dpkg lintian desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg dpkg-shlibdeps file lintian desktop-file-validate appstreamcli; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
