@@ -555,8 +555,14 @@ QString TForm1::GuideUrl() const {
     if (!configured.isEmpty()) {
         return configured;
     }
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/oktu-guide.html")
-        .toString();
+    return QUrl::fromLocalFile(GuideFile(QCoreApplication::applicationDirPath())).toString();
+}
+
+QString GuideFile(const QString& programDir) {
+    const QDir dir(programDir);
+    const QString beside = dir.filePath("oktu-guide.html");
+    const QString installed = QDir::cleanPath(dir.filePath("../share/oktu/oktu-guide.html"));
+    return !QFileInfo(beside).isFile() && QFileInfo(installed).isFile() ? installed : beside;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -82,6 +82,11 @@ inline const QColor kMenuHighlight(51, 153, 255); // highlighted menu item
 inline const QColor kStop(128, 0, 0);
 } // namespace looks
 
+// The user guide that the web link opens: beside the program in a build folder, or in the
+// installed layout's data folder (<prefix>/share/oktu beside <prefix>/bin); the first that
+// exists, else the one beside the program.
+QString GuideFile(const QString& programDir);
+
 // What the window needs from outside; tests hand in scripted ones.
 struct WindowDeps {
     Prompter* prompter = nullptr;                       // null: the Qt dialogs

@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   libqt6svg6
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -4,6 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -78,6 +81,8 @@ class TestWindow : public QObject {
     void statusLogWrapsLongLines();
     void summaryColumnsLineUp();
     void settingsFileThatIsAPipeIsIgnored();
+    void guideFile_data();
+    void guideFile();
 };
 
 void TestWindow::startState() {
@@ -368,6 +373,41 @@ void TestWindow::settingsFileThatIsAPipeIsIgnored() {
     QCOMPARE(f.cmbPort->currentRow(), 0);
     QCOMPARE(f.lstBaudRate->currentRow(), 3);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// The folders are laid out as a build folder and as an installation under a prefix; the guide
+// names the file relative to the program's folder, "bin".
+void TestWindow::guideFile_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("build folder") << QStringList{"bin/oktu-guide.html"} << "bin/oktu-guide.html";
+    QTest::newRow("installed") << QStringList{"share/oktu/oktu-guide.html"}
+                               << "share/oktu/oktu-guide.html";
+    QTest::newRow("both: the one beside wins")
+        << QStringList{"bin/oktu-guide.html", "share/oktu/oktu-guide.html"}
+        << "bin/oktu-guide.html";
+    QTest::newRow("neither") << QStringList{} << "bin/oktu-guide.html";
+    QTest::newRow("a folder is no guide")
+        << QStringList{"share/oktu/oktu-guide.html/"} << "bin/oktu-guide.html";
+}
+
+void TestWindow::guideFile() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, found);
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QDir root(prefix.path());
+    QVERIFY(root.mkpath("bin"));
+    for (const QString& path : present) {
+        if (path.endsWith('/')) {
+            QVERIFY(root.mkpath(path));
+            continue;
+        }
+        QVERIFY(root.mkpath(QFileInfo(path).path()));
+        QFile file(root.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(GuideFile(root.filePath("bin")), root.filePath(found));
 }
 
 QTEST_MAIN(TestWindow)
