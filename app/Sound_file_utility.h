@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -27,6 +28,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
+
+namespace oktu::sound {
+class SoundSource;
+}
 
 namespace oktu {
 
@@ -181,6 +186,11 @@ class TForm1 : public QWidget {
     bool AskToAbort();
     void BuildControls();
     void SetTitleFile(const QString& path);
+    // The sound import's steps after the file is read: its log lines (the file, then lines, then
+    // the hints) and the title; and what a successful import sets.
+    void ShowSoundFile(const QString& path, const std::vector<std::string>& lines);
+    void SoundImported();
+    void ImportConverted(const QString& path, sound::SoundSource& source);
     void TrackFieldReaction(int n);
     void ParameterFieldReaction(int n);
     void SetupPortList();

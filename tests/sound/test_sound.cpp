@@ -485,21 +485,8 @@ void TestSound::malformedInputs_data() {
         return b;
     }() << opened << failed << "";
     // A FLAC cut at a frame's end decodes without an error: its announced length tells.
-    QTest::newRow("FLAC holding less than it announces") << [&] {
-        Bytes b = flac;
-        // STREAMINFO from byte 8: the frame count is the low 36 bits of bytes 18 to 25.
-        std::uint64_t field = 0;
-        for (std::size_t i = 18; i < 26; ++i) {
-            field = field << 8 | b[i];
-        }
-        const std::uint64_t frames = field & 0xFFFFFFFFFULL;
-        field = (field & ~0xFFFFFFFFFULL) | (frames * 2);
-        for (std::size_t i = 25; i >= 18; --i) {
-            b[i] = static_cast<std::uint8_t>(field);
-            field >>= 8;
-        }
-        return b;
-    }() << opened << failed << "only 44100 of its 88200 frames";
+    QTest::newRow("FLAC holding less than it announces")
+        << AnnouncingMore(flac, 2) << opened << failed << "only 44100 of its 88200 frames";
     QTest::newRow("module WAV of zero frames")
         << WavBytes(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15625, 1, 0) << opened << failed
         << "no sound";

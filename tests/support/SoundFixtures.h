@@ -65,6 +65,26 @@ inline bool WriteBytes(const std::string& path, std::span<const std::uint8_t> by
     return static_cast<bool>(out);
 }
 
+// A FLAC file's bytes announcing factor times the frames it holds: a FLAC cut at the end of a
+// frame, which decodes without an error. STREAMINFO starts at byte 8; the frame count is the low
+// 36 bits of bytes 18 to 25.
+inline std::vector<std::uint8_t> AnnouncingMore(std::vector<std::uint8_t> flac, int factor) {
+    if (flac.size() < 26) {
+        return flac;
+    }
+    std::uint64_t field = 0;
+    for (std::size_t i = 18; i < 26; ++i) {
+        field = field << 8 | flac[i];
+    }
+    const std::uint64_t frames = field & 0xFFFFFFFFFULL;
+    field = (field & ~0xFFFFFFFFFULL) | (frames * static_cast<std::uint64_t>(factor));
+    for (std::size_t i = 26; i-- > 18;) {
+        flac[i] = static_cast<std::uint8_t>(field);
+        field >>= 8;
+    }
+    return flac;
+}
+
 // ---- Measurements on module samples ----------------------------------------------------------
 
 inline constexpr double kModuleRate = 15625.0;
