@@ -671,13 +671,13 @@ void TForm1::ImportConverted(const QString& path, sound::SoundSource& source) {
     const sound::ConvertResult converted = sound::ConvertSound(source, kMaxSoundSamples, samples);
     if (converted.status == sound::ConvertStatus::Failed ||
         converted.status == sound::ConvertStatus::Stopped) {
-        Message(Q(sound::DecodeRefusal(QFileInfo(path).fileName().toStdString(), converted.reason)));
+        Message(
+            Q(sound::DecodeRefusal(QFileInfo(path).fileName().toStdString(), converted.reason)));
         return;
     }
     if (converted.status == sound::ConvertStatus::TooLong ||
         ImportSamples(ImageOf(ImageBuffer), samples) == ImportResult::TooLong) {
-        ShowSoundFile(path,
-                      {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)});
+        ShowSoundFile(path, {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)});
         Message(text::kSoundTooLong);
         return;
     }

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 6> kCommands = {{
+constexpr std::array<CommandInfo, 7> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -32,6 +32,9 @@ constexpr std::array<CommandInfo, 6> kCommands = {{
     {Job::Program, "program", "Programs an image file into the module's flash."},
     {Job::Read, "read", "Reads the module's flash into an image file."},
     {Job::Verify, "verify", "Compares the module's flash with an image file."},
+    {Job::Convert, "convert",
+     "Converts a sound file to the module's sound (15625 Hz, 8-bit unsigned, mono) and saves it "
+     "as a WAV file, to listen to or to cut in an audio editor."},
 }};
 
 Arguments Usage(const QString& what) {
@@ -57,7 +60,11 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
     switch (job) {
     case Job::Build:
         parser.addOptions({
-            {"sound", "Imports the original sound FILE into an empty image.", "FILE"},
+            {"sound",
+             "Imports the original sound FILE into an empty image; a sound in another form than "
+             "15625 Hz 8-bit mono WAV is converted.",
+             "FILE"},
+            {"raw", "Imports the sound FILE's bytes as they are, from byte 127 on, unconverted."},
             {"image", "Starts from the image FILE.", "FILE"},
             {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
              "T1,...,T21"},
@@ -77,6 +84,12 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         break;
     case Job::Ports:
         parser.addPositionalArgument("ports", "", "ports");
+        break;
+    case Job::Convert:
+        parser.addOption({"force", "Replaces OUT.wav when it exists."});
+        parser.addPositionalArgument("convert", "", "convert");
+        parser.addPositionalArgument("IN", "The sound file.");
+        parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
         break;
     case Job::Program:
     case Job::Read:
@@ -129,6 +142,9 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     if (!parser.isSet("sound") && !parser.isSet("image")) {
         return Usage(text::kNoSource);
     }
+    if (parser.isSet("raw") && !parser.isSet("sound")) {
+        return Usage(text::kRawWithoutSound);
+    }
     if (!parser.isSet("tracks")) {
         return Usage(text::kMissingTracks);
     }
@@ -136,6 +152,7 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
         return Usage(text::kMissingOutput);
     }
     o.sound = *sound;
+    o.raw = parser.isSet("raw");
     o.image = *image;
     o.output = *output;
     o.noChecks = parser.isSet("no-checks");
@@ -234,6 +251,13 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         o.file = positional.takeFirst();
     }
+    if (o.job == Job::Convert) {
+        if (positional.isEmpty()) {
+            return Usage(text::kMissingWaveOutput);
+        }
+        o.output = positional.takeFirst();
+        o.force = parser.isSet("force");
+    }
     if (!positional.isEmpty()) {
         return Usage(text::kTooManyArguments + positional.front());
     }
@@ -247,6 +271,7 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.json = parser.isSet("json");
         break;
     case Job::Ports:
+    case Job::Convert:
         break;
     case Job::Program:
     case Job::Read:

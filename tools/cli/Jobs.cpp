@@ -7,7 +7,7 @@
 #include "ImageFiles.h"
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
-#include "SoundImport.h"
+#include "SoundJobs.h"
 #include "TerminalView.h"
 #include "TrackSettings.h"
 
@@ -135,13 +135,7 @@ int RunBuild(const Options& o) {
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     if (!o.sound.isEmpty()) {
-        const auto bytes = ReadFileStart(o.sound, kImportReadSize);
-        if (!bytes) {
-            Err(oktu::text::kCannotOpenFile);
-            return kExitFailed;
-        }
-        if (ImportSound(image, *bytes) == ImportResult::TooLong) {
-            Err(oktu::text::kSoundTooLong);
+        if (!ImportSoundFile(o.sound, o.raw, image)) {
             return kExitFailed;
         }
     } else if (!LoadImage(o.image, image)) {

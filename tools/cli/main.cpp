@@ -2,6 +2,7 @@
 #include "Arguments.h"
 #include "CliTexts.h"
 #include "Jobs.h"
+#include "SoundJobs.h"
 
 #include <QCoreApplication>
 
@@ -35,6 +36,8 @@ int Run(const QStringList& arguments) {
         return RunInfo(options);
     case Job::Ports:
         return RunPorts(options);
+    case Job::Convert:
+        return RunConvert(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
