@@ -13,7 +13,7 @@ namespace oktu::sound {
 namespace text {
 inline constexpr char kModuleFormat[] = "15625 Hz 8-bit mono";
 inline constexpr char kQuestionTail[] = ". The module plays 15625 Hz 8-bit mono. Convert it?";
-inline constexpr char kConvertedFrom[] = "Converted from ";
+inline constexpr char kConvertedToFrom[] = "Converted to 15625 Hz 8-bit mono from";
 inline constexpr char kConvertedTo[] = " to ";
 inline constexpr char kConverted[] = "Converted ";
 inline constexpr char kPeakLevel[] = "Peak level ";
@@ -21,6 +21,7 @@ inline constexpr char kPeak[] = "peak ";
 inline constexpr char kSamplesClipped[] = " samples clipped";
 inline constexpr char kOneSampleClipped[] = " sample clipped";
 inline constexpr char kLowerLevel[] = ": lower the sound's level to avoid distortion";
+inline constexpr char kLowerLevelLine[] = "Lower the sound's level to avoid distortion";
 inline constexpr char kCannotDecode[] = "Cannot decode ";
 inline constexpr char kNoSound[] = "it holds no sound";
 inline constexpr char kSoundLasts[] = "The sound lasts ";
@@ -209,13 +210,14 @@ std::string ConvertQuestion(const std::string& name, const SourceFormat& format)
 }
 
 std::vector<std::string> ConversionLines(const ConversionReport& report) {
-    std::string level = text::kPeakLevel + Decibels(report.peak) + ", " + Clipped(report.clipped);
+    // Short lines: the status log is narrow.
+    std::vector<std::string> lines = {text::kConvertedToFrom, DescribeSource(report.source),
+                                      text::kPeakLevel + Decibels(report.peak) + ", " +
+                                          Clipped(report.clipped)};
     if (report.clipped > 0) {
-        level += text::kLowerLevel;
+        lines.emplace_back(text::kLowerLevelLine);
     }
-    return {text::kConvertedFrom + DescribeSource(report.source) + text::kConvertedTo +
-                text::kModuleFormat,
-            level};
+    return lines;
 }
 
 std::string ConversionSummary(const std::string& name, const ConversionReport& report) {

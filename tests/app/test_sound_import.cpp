@@ -121,12 +121,11 @@ void TestSoundImport::yesConverts() {
     const std::vector<std::uint8_t> samples = Converted(path);
     QCOMPARE(samples.size(), std::size_t{31250});
     QVERIFY(Working() == WithSamples(before, samples));
-    QCOMPARE(w.f.LogLines(),
-             QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
-                          "Converted from 44100 Hz, 16-bit, 2 channels, 2.00 s to 15625 Hz 8-bit "
-                          "mono",
-                          "Peak level -6.0 dBFS, 0 samples clipped", text::kFillAllFields,
-                          text::kPressBuild}));
+    QCOMPARE(w.f.LogLines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
+                                          "Converted to 15625 Hz 8-bit mono from",
+                                          "44100 Hz, 16-bit, 2 channels, 2.00 s",
+                                          "Peak level -6.0 dBFS, 0 samples clipped",
+                                          text::kFillAllFields, text::kPressBuild}));
     QCOMPARE(w.f.windowTitle(), TitleFor(path));
     QVERIFY(w.f.SoundLoaded && w.f.Modified && w.f.ImageReady && !w.f.ImageLoaded);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(1)));

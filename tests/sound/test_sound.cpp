@@ -392,14 +392,16 @@ void TestSound::formatInWords() {
     report.samples = 195'000;
     report.peak = 0.5;
     QCOMPARE(ConversionLines(report),
-             std::vector<std::string>({"Converted from 44100 Hz, 16-bit, 2 channels, 12.48 s to "
-                                       "15625 Hz 8-bit mono",
+             std::vector<std::string>({"Converted to 15625 Hz 8-bit mono from",
+                                       "44100 Hz, 16-bit, 2 channels, 12.48 s",
                                        "Peak level -6.0 dBFS, 0 samples clipped"}));
     report.peak = 1.2;
     report.clipped = 152;
-    QCOMPARE(ConversionLines(report).back(),
-             std::string("Peak level +1.6 dBFS, 152 samples clipped: lower the sound's level to "
-                         "avoid distortion"));
+    QCOMPARE(ConversionLines(report),
+             std::vector<std::string>({"Converted to 15625 Hz 8-bit mono from",
+                                       "44100 Hz, 16-bit, 2 channels, 12.48 s",
+                                       "Peak level +1.6 dBFS, 152 samples clipped",
+                                       "Lower the sound's level to avoid distortion"}));
     QCOMPARE(ConversionSummary("engine.flac", report),
              std::string("Converted engine.flac: 44100 Hz, 16-bit, 2 channels, 12.48 s to 15625 "
                          "Hz 8-bit mono, peak +1.6 dBFS, 152 samples clipped: lower the sound's "
@@ -410,10 +412,10 @@ void TestSound::formatInWords() {
     report.peak = 1.0;
     report.clipped = 1;
     QCOMPARE(ConversionLines(report),
-             std::vector<std::string>({"Converted from 44100 Hz, 32-bit float, 1 channel to 15625 "
-                                       "Hz 8-bit mono",
-                                       "Peak level 0.0 dBFS, 1 sample clipped: lower the sound's "
-                                       "level to avoid distortion"}));
+             std::vector<std::string>({"Converted to 15625 Hz 8-bit mono from",
+                                       "44100 Hz, 32-bit float, 1 channel",
+                                       "Peak level 0.0 dBFS, 1 sample clipped",
+                                       "Lower the sound's level to avoid distortion"}));
     QCOMPARE(DecodeRefusal("cut.flac", "it holds no sound"),
              std::string("Cannot decode cut.flac: it holds no sound"));
     QCOMPARE(TooLongDetail(80, kModuleLimit),
