@@ -49,25 +49,30 @@ Resampler& Resampler::operator=(Resampler&& other) noexcept {
 
 namespace {
 
-// One call of soxr_process with room for what the input can give; in == nullptr ends the stream.
-// Gives the input samples taken and appends the output made.
-std::size_t Step(soxr* s, const float* in, std::size_t length, double ratio,
-                 std::vector<float>& output, std::size_t extra) {
+// The most output samples asked of one call: keeps the buffer small whatever the ratio.
+constexpr std::size_t kMaxRoom = std::size_t{1} << 20;
+constexpr std::size_t kSpare = 1024;
+
+struct Done {
+    std::size_t taken = 0; // input samples used
+    std::size_t made = 0;  // output samples appended
+};
+
+// One call of soxr_process with room for at most room output samples, appended to output;
+// in == nullptr ends the stream.
+Done Step(soxr* s, const float* in, std::size_t length, std::size_t room,
+          std::vector<float>& output) {
     const std::size_t base = output.size();
-    const std::size_t room = static_cast<std::size_t>(static_cast<double>(length) * ratio) + extra;
     output.resize(base + room);
-    std::size_t taken = 0;
-    std::size_t made = 0;
+    Done done;
     const soxr_error_t error =
-        soxr_process(s, in, length, &taken, output.data() + base, room, &made);
-    output.resize(base + made);
+        soxr_process(s, in, length, &done.taken, output.data() + base, room, &done.made);
+    output.resize(base + done.made);
     if (error != nullptr) {
         throw std::runtime_error(std::string("resampler: ") + error);
     }
-    return taken;
+    return done;
 }
-
-constexpr std::size_t kSpare = 1024;
 
 } // namespace
 
@@ -81,17 +86,15 @@ void Resampler::Process(std::span<const float> input, std::vector<float>& output
     }
     const double ratio = outputRate_ / inputRate_;
     std::size_t offered = 0;
-    std::size_t spare = kSpare;
     while (offered < input.size()) {
-        const std::size_t taken =
-            Step(soxr_, input.data() + offered, input.size() - offered, ratio, output, spare);
-        offered += taken;
-        if (taken == 0) {
-            // The filter keeps more back than there was room for: give it more.
-            if (spare > (std::size_t{1} << 26)) {
-                throw std::runtime_error("resampler: no progress");
-            }
-            spare *= 2;
+        const double wanted = static_cast<double>(input.size() - offered) * ratio;
+        const std::size_t room = wanted < static_cast<double>(kMaxRoom)
+                                     ? static_cast<std::size_t>(wanted) + kSpare
+                                     : kMaxRoom;
+        const Done done = Step(soxr_, input.data() + offered, input.size() - offered, room, output);
+        offered += done.taken;
+        if (done.taken == 0 && done.made == 0) {
+            throw std::runtime_error("resampler: no progress");
         }
     }
 }
@@ -101,11 +104,8 @@ void Resampler::Flush(std::vector<float>& output) {
         throw std::logic_error("resampler used after it was moved from");
     }
     // What the filter holds comes out over as many calls as it needs; none more is the end.
-    const std::size_t held = static_cast<std::size_t>(soxr_delay(soxr_)) + kSpare;
     for (;;) {
-        const std::size_t before = output.size();
-        Step(soxr_, nullptr, 0, 0.0, output, held);
-        if (output.size() == before) {
+        if (Step(soxr_, nullptr, 0, kMaxRoom / 16, output).made == 0) {
             break;
         }
     }

@@ -27,7 +27,8 @@ namespace oktu::sound {
 class Resampler {
   public:
     // Throws std::invalid_argument unless both rates are finite and above zero, and
-    // std::runtime_error when libsoxr refuses the pair (it takes ratios up to about 1:256).
+    // std::runtime_error when libsoxr refuses the pair. Meant for audio rates: ratios far beyond
+    // audio's (1 Hz to 1 MHz) make libsoxr very slow.
     Resampler(double inputRate, double outputRate);
     ~Resampler();
     Resampler(Resampler&& other) noexcept;
