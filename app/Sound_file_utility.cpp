@@ -4,6 +4,7 @@
 
 #include "ImageBuild.h"
 #include "ImageFiles.h"
+#include "SoundConvert.h"
 #include "SoundImport.h"
 #include "TrackSettings.h"
 
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -812,22 +814,76 @@ void TForm1::OpenWaveClick() {
     if (!path) {
         return;
     }
+    // A sound in another form than the module's is offered for conversion; the module's own WAV
+    // and whatever is no sound keep the byte rule.
+    {
+        const std::string name = QFileInfo(*path).fileName().toStdString();
+        sound::Opened opened = sound::SoundSource::OpenFile(QFile::encodeName(*path).toStdString());
+        switch (opened.status) {
+        case sound::OpenStatus::CannotOpen:
+            RefuseInput(*path);
+            return;
+        case sound::OpenStatus::Unusable:
+            Message(Q(sound::DecodeRefusal(name, opened.reason)));
+            return;
+        case sound::OpenStatus::NotAudio:
+            break;
+        case sound::OpenStatus::Opened:
+            if (!opened.source->Format().moduleWave &&
+                prompter_->Question(Q(sound::ConvertQuestion(name, opened.source->Format())),
+                                    Buttons::YesNo) == Answer::Yes) {
+                ImportConverted(*path, *opened.source);
+                return;
+            }
+            break;
+        }
+    }
     const auto bytes = ReadFileStart(*path, kImportReadSize);
     if (!bytes) {
         RefuseInput(*path);
         return;
     }
-    ClearLog();
-    AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(*path));
-    SetTitleFile(*path);
-    if (Edit(1)->text().isEmpty()) {
-        AddLogLine(text::kFillAllFields);
-        AddLogLine(text::kPressBuild);
-    }
+    ShowSoundFile(*path, {});
     if (ImportSound(ImageOf(ImageBuffer), *bytes) == ImportResult::TooLong) {
         Message(text::kSoundTooLong);
         return;
     }
+    SoundImported();
+}
+
+void TForm1::ImportConverted(const QString& path, sound::SoundSource& source) {
+    std::vector<std::uint8_t> samples;
+    const sound::ConvertResult converted = sound::ConvertSound(source, kMaxSoundSamples, samples);
+    if (converted.status == sound::ConvertStatus::Failed ||
+        converted.status == sound::ConvertStatus::Stopped) {
+        Message(
+            Q(sound::DecodeRefusal(QFileInfo(path).fileName().toStdString(), converted.reason)));
+        return;
+    }
+    if (converted.status == sound::ConvertStatus::TooLong ||
+        ImportSamples(ImageOf(ImageBuffer), samples) == ImportResult::TooLong) {
+        ShowSoundFile(path, {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)});
+        Message(text::kSoundTooLong);
+        return;
+    }
+    ShowSoundFile(path, sound::ConversionLines(converted.report));
+    SoundImported();
+}
+
+void TForm1::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {
+    ClearLog();
+    AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
+    for (const std::string& line : lines) {
+        AddLogLine(Q(line));
+    }
+    SetTitleFile(path);
+    if (Edit(1)->text().isEmpty()) {
+        AddLogLine(text::kFillAllFields);
+        AddLogLine(text::kPressBuild);
+    }
+}
+
+void TForm1::SoundImported() {
     Edit(1)->setFocus();
     SoundLoaded = true;
     // The import replaced the parameters, signature and checksum: the image must be built again

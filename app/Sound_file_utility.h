@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -28,6 +29,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
+
+namespace oktu::sound {
+class SoundSource;
+}
 
 namespace oktu {
 
@@ -196,6 +201,11 @@ class TForm1 : public QWidget {
     bool AskToAbort();
     void BuildControls();
     void SetTitleFile(const QString& path);
+    // The sound import's steps after the file is read: its log lines (the file, then lines, then
+    // the hints) and the title; and what a successful import sets.
+    void ShowSoundFile(const QString& path, const std::vector<std::string>& lines);
+    void SoundImported();
+    void ImportConverted(const QString& path, sound::SoundSource& source);
     void TrackFieldReaction(int n);
     void ParameterFieldReaction(int n);
     void ShowFieldBoxes(int n);

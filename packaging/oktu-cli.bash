@@ -7,14 +7,15 @@ _oktu_cli_global_options="--quiet --help -h --version -v"
 # The options of each command.
 _oktu_cli_command_options() {
     case $1 in
-    build) echo "--sound --image --tracks --params --no-checks -o --output" ;;
+    build) echo "--sound --image --raw --tracks --params --no-checks -o --output" ;;
     info) echo "--json" ;;
     ports) echo "" ;;
     program | read | verify) echo "--port --baud" ;;
     doctor) echo "--json" ;;
+    convert) echo "--force" ;;
     esac
 }
-_oktu_cli_commands="build info ports program read verify doctor"
+_oktu_cli_commands="build info ports program read verify convert doctor"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
 _oktu_cli_value_kind() {
@@ -27,10 +28,18 @@ _oktu_cli_value_kind() {
 }
 _oktu_cli_rates="38400 56000 57600 115200"
 
+# How many file names a command takes of its own.
+_oktu_cli_file_count() {
+    case $1 in
+    convert) echo 2 ;;
+    *) echo 1 ;;
+    esac
+}
+
 # The commands that take a file name of their own.
 _oktu_cli_takes_file() {
     case $1 in
-    info | program | read | verify) return 0 ;;
+    info | program | read | verify | convert) return 0 ;;
     esac
     return 1
 }
@@ -109,7 +118,7 @@ _oktu_cli() {
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_oktu_cli_command_options "$command") \
             $_oktu_cli_global_options" -- "$cur")
-    elif _oktu_cli_takes_file "$command" && ((files == 0)); then
+    elif _oktu_cli_takes_file "$command" && ((files < $(_oktu_cli_file_count "$command"))); then
         _oktu_cli_files "$cur"
     elif [[ $command == doctor ]] && ((files == 0)); then
         mapfile -t COMPREPLY < <(compgen -W "$(_oktu_cli_ports)" -- "$cur")

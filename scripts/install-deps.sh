@@ -8,6 +8,7 @@ packages=(
   libgl-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbenchmark-dev
+  libsndfile1-dev libsoxr-dev
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   libqt6svg6
   dpkg-dev file lintian desktop-file-utils appstream

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 7> kCommands = {{
+constexpr std::array<CommandInfo, 8> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -35,6 +35,9 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
     {Job::Doctor, "doctor",
      "Finds out why a serial port does not work (Linux): the device, its access, programs that "
      "hold it, brltty, ModemManager and the USB latency timer. Exit code 1 when a check fails."},
+    {Job::Convert, "convert",
+     "Converts a sound file to the module's sound (15625 Hz, 8-bit unsigned, mono) and saves it "
+     "as a WAV file, to listen to or to cut in an audio editor."},
 }};
 
 Arguments Usage(const QString& what) {
@@ -60,7 +63,11 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
     switch (job) {
     case Job::Build:
         parser.addOptions({
-            {"sound", "Imports the original sound FILE into an empty image.", "FILE"},
+            {"sound",
+             "Imports the original sound FILE into an empty image; a sound in another form than "
+             "15625 Hz 8-bit mono WAV is converted.",
+             "FILE"},
+            {"raw", "Imports the sound FILE's bytes as they are, from byte 127 on, unconverted."},
             {"image", "Starts from the image FILE.", "FILE"},
             {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
              "T1,...,T21"},
@@ -86,6 +93,12 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         parser.addPositionalArgument("doctor", "", "doctor");
         parser.addPositionalArgument("PORT", "The port to check; default: every port listed.",
                                      "[PORT]");
+        break;
+    case Job::Convert:
+        parser.addOption({"force", "Replaces OUT.wav when it exists."});
+        parser.addPositionalArgument("convert", "", "convert");
+        parser.addPositionalArgument("IN", "The sound file.");
+        parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
         break;
     case Job::Program:
     case Job::Read:
@@ -138,6 +151,9 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     if (!parser.isSet("sound") && !parser.isSet("image")) {
         return Usage(text::kNoSource);
     }
+    if (parser.isSet("raw") && !parser.isSet("sound")) {
+        return Usage(text::kRawWithoutSound);
+    }
     if (!parser.isSet("tracks")) {
         return Usage(text::kMissingTracks);
     }
@@ -145,6 +161,7 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
         return Usage(text::kMissingOutput);
     }
     o.sound = *sound;
+    o.raw = parser.isSet("raw");
     o.image = *image;
     o.output = *output;
     o.noChecks = parser.isSet("no-checks");
@@ -251,6 +268,13 @@ Arguments ParseArguments(const QStringList& arguments) {
     if (o.job == Job::Doctor && !positional.isEmpty()) {
         o.port = positional.takeFirst();
     }
+    if (o.job == Job::Convert) {
+        if (positional.isEmpty()) {
+            return Usage(text::kMissingWaveOutput);
+        }
+        o.output = positional.takeFirst();
+        o.force = parser.isSet("force");
+    }
     if (!positional.isEmpty()) {
         return Usage(text::kTooManyArguments + positional.front());
     }
@@ -264,6 +288,7 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.json = parser.isSet("json");
         break;
     case Job::Ports:
+    case Job::Convert:
         break;
     case Job::Doctor:
         o.json = parser.isSet("json");

@@ -7,7 +7,7 @@
 #include "ImageFiles.h"
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
-#include "SoundImport.h"
+#include "SoundJobs.h"
 #include "TerminalView.h"
 #include "TrackSettings.h"
 
@@ -51,14 +51,6 @@ std::string Hex4(std::uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
     return text;
-}
-
-// A file that could not be opened: why, when known, then the window's message.
-void RefuseInput(const QString& path) {
-    if (const std::string why = InputRefusal(path); !why.empty()) {
-        Err(why);
-    }
-    Err(oktu::text::kCannotOpenFile);
 }
 
 // The window's refusals of an image file; true when it was accepted.
@@ -145,17 +137,18 @@ QString Q(const std::string& s) {
 
 } // namespace
 
+void RefuseInput(const QString& path) {
+    if (const std::string why = InputRefusal(path); !why.empty()) {
+        Err(why);
+    }
+    Err(oktu::text::kCannotOpenFile);
+}
+
 int RunBuild(const Options& o) {
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     if (!o.sound.isEmpty()) {
-        const auto bytes = ReadFileStart(o.sound, kImportReadSize);
-        if (!bytes) {
-            RefuseInput(o.sound);
-            return kExitFailed;
-        }
-        if (ImportSound(image, *bytes) == ImportResult::TooLong) {
-            Err(oktu::text::kSoundTooLong);
+        if (!ImportSoundFile(o.sound, o.raw, image)) {
             return kExitFailed;
         }
     } else if (!LoadImage(o.image, image)) {

@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "Doctor.h"
 #include "Jobs.h"
+#include "SoundJobs.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +37,8 @@ int Run(const QStringList& arguments) {
         return RunInfo(options);
     case Job::Ports:
         return RunPorts(options);
+    case Job::Convert:
+        return RunConvert(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
