@@ -6,6 +6,7 @@
 #include "ImageFiles.h"
 #include "SoundImport.h"
 #include "TrackSettings.h"
+#include "WaveformStrip.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -172,7 +173,8 @@ void TForm1::BuildControls() {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(825, 546);
+    // The controls' area, and under it the waveform strip.
+    setFixedSize(825, 546 + WaveformStrip::kHeight);
     setFont(SansSerif(11));
     SetBackground(this, looks::kWindow);
     setWindowIcon(QIcon(":/icons/oktu.svg"));
@@ -374,6 +376,8 @@ void TForm1::BuildControls() {
     Label29->setCursor(Qt::PointingHandCursor);
     Label29->installEventFilter(this);
 
+    BuildStrip();
+
     // Keyboard order: the gun track, the parameters, the log, the lists, then the track ends.
     std::vector<QWidget*> order = {Edit(19), Edit(20), Edit(21), Edit(22),   Edit(23),
                                    Edit(24), Memo1,    cmbPort,  lstBaudRate};
@@ -510,6 +514,7 @@ void TForm1::InitForm() {
     SummaryEnabled = true;
     Modified = false;
     ImageReady = false;
+    ShowSound(0);
     if (!TaskRunning) { // "Clear tracks" during a task keeps the way to abort it
         AbortButton->hide();
     }
@@ -645,6 +650,7 @@ void TForm1::OpenWaveClick() {
     }
     Edit(1)->setFocus();
     SoundLoaded = true;
+    ShowSound(bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0);
     // The import replaced the parameters, signature and checksum: the image must be built again
     // before it is programmed or the window closes.
     Modified = true;
@@ -729,6 +735,7 @@ bool TForm1::OpenImage() {
     if (status == LoadStatus::ReadFailed) {
         // The system failed in the middle of the read: the buffer is no longer a whole image.
         ImageReady = false;
+        ShowSound(SoundInImage(ImageOf(ImageBuffer)).size());
     }
     if (status != LoadStatus::Accepted) {
         Message(QString::fromStdString(
@@ -736,6 +743,7 @@ bool TForm1::OpenImage() {
         return false;
     }
     const ConstImage image(ImageBuffer, kImageSize);
+    ShowSound(SoundInImage(image).size());
     SummaryEnabled = false;
     for (int k = 1; k <= kTrackFieldCount; ++k) {
         Edit(k)->setText(QString::fromStdString(FormatTrackTime(DecodeTrackTime(image, k))));

@@ -4,6 +4,7 @@
 
 #include "ImageFiles.h"
 #include "ModuleLink.h"
+#include "Playback.h"
 #include "Prompter.h"
 #include "QtSerialPort.h"
 #include "SoundImage.h"
@@ -29,6 +30,8 @@ class QProgressBar;
 class QToolButton;
 
 namespace oktu {
+
+class WaveformStrip;
 
 // ---- The three process-wide buffers of 1,048,576 bytes, allocated once before the window ------
 extern std::uint8_t* ImageBuffer;
@@ -88,6 +91,8 @@ struct WindowDeps {
     std::function<std::vector<SystemPort>()> listPorts; // empty: the system's ports
     std::function<void(int)> pause;                     // empty: block the thread
     std::string settingsPath = "OKTU.ini";
+    AudioOutput* audio = nullptr; // null: the default output through Qt Multimedia
+    ResampleFactory resample;     // for outputs that do not take the module's rate
 };
 
 class TForm1 : public QWidget {
@@ -123,6 +128,7 @@ class TForm1 : public QWidget {
     QLabel* Panel3;
     QPlainTextEdit* Memo1;
     QLabel* Label29;
+    WaveformStrip* Strip; // the waveform under the controls, with the label buttons
     // Edit1 to Edit24, by their number.
     QLineEdit* Edit(int n) const { return edits_[static_cast<std::size_t>(n - 1)]; }
 
@@ -165,6 +171,10 @@ class TForm1 : public QWidget {
     void VerifyFlashClickClick();
     void AbortButtonClick();
     void Label29Click();
+    void ImportLabelsClick();
+    void ExportLabelsClick();
+    // A marker drag has ended: the end of an edit of that field.
+    void MarkerDragFinished(int field);
 
     // Runs a command; an error that ends it is shown in the error box and goes no further.
     void Guarded(const std::function<void()>& command);
@@ -180,6 +190,9 @@ class TForm1 : public QWidget {
     // The abort question; on Yes the running task is asked to stop. True on Yes.
     bool AskToAbort();
     void BuildControls();
+    void BuildStrip();
+    // The working image's sound changed: the strip shows its first `samples` samples.
+    void ShowSound(std::size_t samples);
     void SetTitleFile(const QString& path);
     void TrackFieldReaction(int n);
     void ParameterFieldReaction(int n);
@@ -190,6 +203,7 @@ class TForm1 : public QWidget {
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<SerialPort> ownPort_;
+    std::unique_ptr<AudioOutput> ownAudio_;
     Prompter* prompter_;
     SerialPort* port_;
     std::unique_ptr<ModuleView> view_;

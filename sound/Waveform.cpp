@@ -123,4 +123,12 @@ std::vector<SampleRange> Envelope(const WaveformPyramid& pyramid, const WaveView
     return out;
 }
 
+std::span<const std::uint8_t> SoundInImage(ConstImage image) {
+    std::size_t end = kParameterOffset;
+    while (end > kSoundOffset && image[end - 1] == 0) {
+        --end;
+    }
+    return image.subspan(kSoundOffset, end - kSoundOffset);
+}
+
 } // namespace oktu

@@ -1,6 +1,8 @@
 // The waveform's min/max pyramid over the image's sound bytes, and the envelope of a view.
 #pragma once
 
+#include "SoundImage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -58,5 +60,9 @@ ColumnSpan ColumnSamples(const WaveView& view, int column, std::size_t size);
 // min > max (the default SampleRange).
 std::vector<SampleRange> Envelope(const WaveformPyramid& pyramid, const WaveView& view,
                                   int columns);
+
+// The sound an image holds: from offset 128 up to the parameter block, without the zero bytes at
+// its end, which an import leaves after a sound (a sound seldom ends at its lowest level).
+std::span<const std::uint8_t> SoundInImage(ConstImage image);
 
 } // namespace oktu
