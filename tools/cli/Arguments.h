@@ -17,10 +17,12 @@ struct Options {
     QString image;
     QString output;
     QStringList tracks; // 21 texts of Edit1 to Edit21
+    QString labels;     // or the label file that holds them
     QStringList params; // 3 texts of Edit22 to Edit24
     bool noChecks = false;
     // info
     bool json = false;
+    bool printLabels = false;
     // program, read, verify
     QString port;
     int baudIndex = 0;

@@ -5,10 +5,12 @@
 #include "CliTexts.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
+#include "LabelFile.h"
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
 #include "SoundImport.h"
 #include "TerminalView.h"
+#include "TextFiles.h"
 #include "TrackSettings.h"
 
 #include <QDir>
@@ -129,9 +131,39 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The 21 track end texts of a label file, as the window's import reads them.
+std::optional<QStringList> ReadLabels(const QString& path) {
+    const TextRead file = ReadTextFile(path, kMaxLabelFileSize);
+    if (file.status == TextReadStatus::CannotOpen) {
+        Err(std::string(oktu::text::kCannotOpenFile) + ": " + Name(path));
+        return std::nullopt;
+    }
+    const LabelImport labels =
+        file.status == TextReadStatus::TooLarge
+            ? LabelImport{{}, LabelRefusal{0, std::string(oktu::text::kLabelFileTooLarge)}}
+            : ReadLabelFile(file.content);
+    if (labels.refusal) {
+        Err(LabelRefusalMessage(Name(path), *labels.refusal));
+        return std::nullopt;
+    }
+    QStringList tracks;
+    for (const std::string& t : labels.tracks) {
+        tracks << Q(t);
+    }
+    return tracks;
+}
+
 } // namespace
 
 int RunBuild(const Options& o) {
+    QStringList tracks = o.tracks;
+    if (!o.labels.isEmpty()) {
+        const auto read = ReadLabels(o.labels);
+        if (!read) {
+            return kExitFailed;
+        }
+        tracks = *read;
+    }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     if (!o.sound.isEmpty()) {
@@ -150,7 +182,7 @@ int RunBuild(const Options& o) {
 
     TrackTimes times{}; // entry 0 stays 0, the start of the sound
     ParameterValues values{};
-    if (!ReadFields(o.tracks, times, 1, 1) ||
+    if (!ReadFields(tracks, times, 1, 1) ||
         !ReadFields(o.params, values, 0, kTrackFieldCount + 1)) {
         return kExitFailed;
     }
@@ -198,7 +230,10 @@ int RunInfo(const Options& o) {
     const std::uint16_t stored = StoredChecksum(image);
     const std::uint16_t computed = ImageChecksum(image);
 
-    if (o.json) {
+    if (o.printLabels) {
+        std::fputs(LabelFileForImage(image).c_str(), stdout);
+        std::fflush(stdout);
+    } else if (o.json) {
         QJsonArray trackArray;
         for (const std::string& t : tracks) {
             trackArray.append(Q(t));
