@@ -393,6 +393,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
     if (pyramid_.size() == 0) {
         p.setPen(kAxisColour);
         p.drawText(rect(), Qt::AlignCenter, text::kNoSoundShown);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
     PaintTracks(p);

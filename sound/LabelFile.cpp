@@ -3,6 +3,7 @@
 
 #include "TimeText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -202,6 +203,21 @@ std::string LabelTimeForAddress(std::uint32_t address) {
 
 std::string LabelTimeForValue(float seconds) {
     const std::uint32_t address = TimeToAddress(seconds);
+    // The shortest text that reads back as this very float is what the user typed, as far as
+    // the float remembers it: written out to six decimals when it has no more.
+    char shortest[128];
+    const auto printed =
+        std::to_chars(shortest, shortest + sizeof shortest, seconds, std::chars_format::fixed);
+    if (printed.ec == std::errc{}) {
+        std::string text(shortest, printed.ptr);
+        const std::size_t point = text.find('.');
+        const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+        if (decimals <= 6) {
+            text += point == std::string::npos ? "." : "";
+            text.append(6 - decimals, '0');
+            return text; // the same float, so the same address
+        }
+    }
     const auto text = FindTimeText(
         seconds, 6, 6, [address](float v) { return TimeToAddress(v) == address; }, 0.001);
     return text ? *text : Seconds(seconds);

@@ -77,7 +77,9 @@ std::string LabelRefusalMessage(std::string_view fileName, const LabelRefusal& r
 // some addresses (never stored by a build) get the text of their middle, which reads back as a
 // neighbour.
 std::string LabelTimeForAddress(std::uint32_t address);
-// The six-decimal time text nearest to `seconds` that encodes to the same image address.
+// A six-decimal time text that encodes to the same image address as `seconds`: the shortest text
+// of that float when it has no more than six decimals ("1.5" gives "1.500000"), else the
+// nearest one that lands on the address.
 std::string LabelTimeForValue(float seconds);
 
 // The 20 regions of the tracks as a label file, from the 21 six-decimal track end texts.

@@ -385,7 +385,7 @@ void TestWaveformStrip::exportThenImportGivesTheSameTable() {
     const QStringList lines = QString::fromUtf8(ReadFile(path)).split('\n');
     QCOMPARE(lines.size(), 21);
     QCOMPARE(lines[0], QString("0.000000\t1.234560\tCranking"));
-    QCOMPARE(lines[19], QString("19.000000\t19.999001\tBreech back"));
+    QCOMPARE(lines[19], QString("19.000000\t19.999000\tBreech back"));
 
     s.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
     f.ClearButtonClick();

@@ -273,6 +273,13 @@ void TestLabels::writtenFileIsTheRegions() {
     QCOMPARE(lines[17], QString("17.000000\t18.000000\tStop"));
     QCOMPARE(lines[18], QString("19.000000\t19.400000\tGun shoot"));
     QCOMPARE(lines[19], QString("19.400000\t20.100000\tBreech back"));
+    // The typed text, as far as the float keeps it; more than six decimals give the nearest six
+    // that land on the same address.
+    QCOMPARE(Q(LabelTimeForValue(19.408f)), QString("19.408000"));
+    QCOMPARE(Q(LabelTimeForValue(63.6f)), QString("63.600000"));
+    QCOMPARE(Q(LabelTimeForValue(0.000064f)), QString("0.000064"));
+    QCOMPARE(Q(LabelTimeForValue(2.0e7f)), QString("20000000.000000"));
+    QCOMPARE(Q(LabelTimeForValue(1.2345678f)), QString("1.234568"));
     // From an image the same table gives the same texts: 1.5 s is stored as 23,565 (1.499968 s).
     QCOMPARE(Q(LabelTimeForAddress(0x5C0D)), QString("1.500000"));
     QCOMPARE(Q(LabelTimeForAddress(0x80)), QString("0.000000"));
