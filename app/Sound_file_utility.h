@@ -203,7 +203,6 @@ class TForm1 : public QWidget {
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<SerialPort> ownPort_;
-    std::unique_ptr<AudioOutput> ownAudio_;
     Prompter* prompter_;
     SerialPort* port_;
     std::unique_ptr<ModuleView> view_;

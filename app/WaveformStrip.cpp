@@ -33,9 +33,11 @@ QString Seconds(double samples, int decimals) {
 
 } // namespace
 
-WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput& output,
+WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput* output,
                              ResampleFactory resample, QWidget* parent)
-    : QWidget(parent), fields_(trackFields), player_(output, std::move(resample)) {
+    : QWidget(parent), fields_(trackFields),
+      ownOutput_(output == nullptr ? std::make_unique<QtAudioOutput>() : nullptr),
+      player_(output == nullptr ? *ownOutput_ : *output, std::move(resample)) {
     auto button = [this](const char* name, const QString& caption, const QString& hint,
                          QRect geometry) {
         auto* b = new QToolButton(this);

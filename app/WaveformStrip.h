@@ -45,7 +45,8 @@ class WaveformStrip : public QWidget {
   public:
     static constexpr int kHeight = 214;
 
-    WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput& output,
+    // output null: the default output through Qt Multimedia, owned by the strip.
+    WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput* output,
                   ResampleFactory resample, QWidget* parent);
 
     WaveformView* View;
@@ -77,6 +78,7 @@ class WaveformStrip : public QWidget {
     void ShowInfo();
 
     std::array<QLineEdit*, 21> fields_;
+    std::unique_ptr<AudioOutput> ownOutput_; // before the player, which stops it when it goes
     TrackPlayer player_;
     int playing_ = 0;
     bool syncing_ = false;

@@ -12,15 +12,11 @@
 namespace oktu {
 
 void TForm1::BuildStrip() {
-    if (deps_.audio == nullptr) {
-        ownAudio_ = std::make_unique<QtAudioOutput>();
-    }
-    AudioOutput& audio = deps_.audio != nullptr ? *deps_.audio : *ownAudio_;
     std::array<QLineEdit*, kTrackFieldCount> fields{};
     for (int n = 1; n <= kTrackFieldCount; ++n) {
         fields[static_cast<std::size_t>(n - 1)] = Edit(n);
     }
-    Strip = new WaveformStrip(fields, audio, deps_.resample, this);
+    Strip = new WaveformStrip(fields, deps_.audio, deps_.resample, this);
     Strip->setObjectName("WaveformStrip");
     Strip->setGeometry(0, 546, 825, WaveformStrip::kHeight);
     connect(Strip, &WaveformStrip::importLabelsClicked, this,

@@ -104,6 +104,7 @@ QString Ms(int ms) {
 struct Strip : WindowFixture {
     FakeAudioOutput out;
     QString soundPath;
+    ~Strip() { form.reset(); } // the window may still be playing into `out`
 
     TForm1& Open() {
         audio = &out;
