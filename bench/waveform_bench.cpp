@@ -53,6 +53,18 @@ void BM_PyramidBuild(benchmark::State& state) {
         static_cast<double>(oktu::WaveformPyramid(Sound()).MemoryBytes()) / 1024.0;
 }
 
+// The envelope alone, without drawing it: the pyramid's share of a repaint.
+void BM_Envelope(benchmark::State& state) {
+    const oktu::WaveformPyramid pyramid(Sound());
+    const double spp = state.range(0) == 0 ? static_cast<double>(kFullSound) / kWidth
+                                           : static_cast<double>(state.range(0));
+    double first = 0;
+    for (auto _ : state) {
+        first = first + 1 > static_cast<double>(kFullSound) - kWidth * spp ? 0 : first + 1;
+        benchmark::DoNotOptimize(oktu::Envelope(pyramid, oktu::WaveView{first, spp}, kWidth));
+    }
+}
+
 // A sound just imported: the pyramid is built and the whole sound drawn with its markers.
 void BM_FirstDraw(benchmark::State& state) {
     oktu::WaveformView view;
@@ -105,6 +117,7 @@ void BM_ScrollRepaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PyramidBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Envelope)->Arg(0)->Arg(300)->Arg(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstDraw)->Unit(benchmark::kMillisecond);
 // 0: the whole sound; n > 0: n samples a pixel; n < 0: -n pixels a sample.
 BENCHMARK(BM_ZoomRepaint)
