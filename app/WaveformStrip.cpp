@@ -167,8 +167,10 @@ void WaveformStrip::PlayTrack(int track) {
     if (!span) {
         return;
     }
-    if (!player_.Play(View->Sound(), static_cast<std::size_t>(span->begin),
-                      static_cast<std::size_t>(span->end), WaveformView::TrackLoops(track))) {
+    // A track end before the sound (a negative time) plays from the sound's start.
+    const auto begin = static_cast<std::size_t>(std::max<std::int64_t>(span->begin, 0));
+    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(span->end, 0));
+    if (!player_.Play(View->Sound(), begin, end, WaveformView::TrackLoops(track))) {
         emit logLine(text::kNoSoundOutput);
         return;
     }

@@ -516,6 +516,12 @@ void TestWaveformStrip::clickPlaysATrackAsTheModuleDoes() {
     QCOMPARE(v->SelectedTrack(), 20);
     QCOMPARE(static_cast<std::int64_t>(s.out.Pull(100000).size()),
              SampleOf("19.5") - SampleOf("19"));
+
+    // A track end before the sound: the next track plays from the sound's start.
+    SetField(f, 1, "-0.5");
+    Click(v, v->XOf(1000));
+    QCOMPARE(v->SelectedTrack(), 2);
+    QCOMPARE(s.out.Pull(40000).left(31250), sound(0, 31250));
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
 }
 
