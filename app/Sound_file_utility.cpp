@@ -3,10 +3,12 @@
 #include "Sound_file_utility.h"
 
 #include "ImageBuild.h"
+#include "PlaybackFeed.h"
 #include "ImageFiles.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
 #include "TrackSettings.h"
+#include "WaveformStrip.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -240,6 +242,12 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
         ownPort_ = std::make_unique<QtSerialPort>();
     }
     port_ = deps_.port != nullptr ? deps_.port : ownPort_.get();
+    if (!deps_.resample) {
+        // Outputs that do not take the module's 15,625 Hz get the sound room's resampler.
+        deps_.resample = [](int fromRate, int toRate, int) {
+            return MakeResampleStep(fromRate, toRate);
+        };
+    }
     view_ = std::make_unique<WindowView>(*this);
     link_ = std::make_unique<ModuleLink>(
         *port_, *view_, [this] { return CurrentSelection(); }, deps_.settingsPath);
@@ -256,7 +264,8 @@ void TForm1::BuildControls() {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(825, 546);
+    // The controls' area, and under it the waveform strip.
+    setFixedSize(825, 546 + WaveformStrip::kHeight);
     setFont(SansSerif(11));
     SetBackground(this, looks::kWindow);
     setWindowIcon(QIcon(":/icons/oktu.svg"));
@@ -467,6 +476,8 @@ void TForm1::BuildControls() {
     Label29->setCursor(Qt::PointingHandCursor);
     Label29->installEventFilter(this);
 
+    BuildStrip();
+
     // Keyboard order: the gun track, the parameters, the log, the lists, then the track ends.
     std::vector<QWidget*> order = {Edit(19), Edit(20), Edit(21), Edit(22),   Edit(23),
                                    Edit(24), Memo1,    cmbPort,  lstBaudRate};
@@ -625,6 +636,7 @@ void TForm1::InitForm() {
     SummaryEnabled = true;
     Modified = false;
     ImageReady = false;
+    ShowSound(0);
     if (!TaskRunning) { // "Clear tracks" during a task keeps the way to abort it
         AbortButton->hide();
     }
@@ -848,7 +860,7 @@ void TForm1::OpenWaveClick() {
         Message(text::kSoundTooLong);
         return;
     }
-    SoundImported();
+    SoundImported(bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0);
 }
 
 void TForm1::ImportConverted(const QString& path, sound::SoundSource& source) {
@@ -867,7 +879,7 @@ void TForm1::ImportConverted(const QString& path, sound::SoundSource& source) {
         return;
     }
     ShowSoundFile(path, sound::ConversionLines(converted.report));
-    SoundImported();
+    SoundImported(samples.size());
 }
 
 void TForm1::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {
@@ -883,9 +895,10 @@ void TForm1::ShowSoundFile(const QString& path, const std::vector<std::string>& 
     }
 }
 
-void TForm1::SoundImported() {
+void TForm1::SoundImported(std::size_t samples) {
     Edit(1)->setFocus();
     SoundLoaded = true;
+    ShowSound(samples);
     // The import replaced the parameters, signature and checksum: the image must be built again
     // before it is programmed or the window closes.
     Modified = true;
@@ -972,6 +985,7 @@ bool TForm1::OpenImage() {
     if (status == LoadStatus::ReadFailed) {
         // The system failed in the middle of the read: the buffer is no longer a whole image.
         ImageReady = false;
+        ShowSound(SoundInImage(ImageOf(ImageBuffer)).size());
     }
     if (status == LoadStatus::CannotOpen) {
         RefuseInput(*path);
@@ -982,6 +996,7 @@ bool TForm1::OpenImage() {
             LoadRefusal(status, QDir::toNativeSeparators(*path).toStdString())));
         return false;
     }
+    ShowSound(SoundInImage(ConstImage(ImageBuffer, kImageSize)).size());
     const FieldTexts texts = FieldTextsOfImage(ConstImage(ImageBuffer, kImageSize));
     SummaryEnabled = false;
     for (int n = 1; n <= kFieldCount; ++n) {

@@ -7,8 +7,8 @@ _oktu_cli_global_options="--quiet --help -h --version -v"
 # The options of each command.
 _oktu_cli_command_options() {
     case $1 in
-    build) echo "--sound --image --raw --tracks --params --no-checks -o --output" ;;
-    info) echo "--json" ;;
+    build) echo "--sound --image --raw --tracks --labels --params --no-checks -o --output" ;;
+    info) echo "--json --labels" ;;
     ports) echo "" ;;
     program | read | verify) echo "--port --baud" ;;
     doctor) echo "--json" ;;
@@ -18,9 +18,11 @@ _oktu_cli_command_options() {
 _oktu_cli_commands="build info ports program read verify convert doctor"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
+# The command ($2) decides for an option that takes a value with one command only.
 _oktu_cli_value_kind() {
     case $1 in
     --sound | --image | -o | --output) echo file ;;
+    --labels) [[ $2 == info ]] || echo file ;;
     --port) echo port ;;
     --baud) echo rate ;;
     --tracks | --params) echo text ;;
@@ -74,7 +76,6 @@ _oktu_cli() {
     elif [[ $prev == = ]]; then
         prev=${COMP_WORDS[COMP_CWORD - 2]}
     fi
-    [[ -n $(_oktu_cli_value_kind "$prev") ]] && option=$prev
 
     # The command is the first word that is neither an option nor an option's value.
     for ((i = 1; i < COMP_CWORD; i++)); do
@@ -82,7 +83,8 @@ _oktu_cli() {
         if [[ $word == = ]]; then
             ((i++))
         elif [[ $word == -* ]]; then
-            [[ -n $(_oktu_cli_value_kind "$word") && ${COMP_WORDS[i + 1]-} != = ]] && ((i++))
+            [[ -n $(_oktu_cli_value_kind "$word" "$command") && ${COMP_WORDS[i + 1]-} != = ]] &&
+                ((i++))
         elif [[ -z $command ]]; then
             command=$word
         else
@@ -90,8 +92,10 @@ _oktu_cli() {
         fi
     done
 
+    [[ -n $(_oktu_cli_value_kind "$prev" "$command") ]] && option=$prev
+
     COMPREPLY=()
-    case $(_oktu_cli_value_kind "$option") in
+    case $(_oktu_cli_value_kind "$option" "$command") in
     file)
         _oktu_cli_files "$cur"
         return

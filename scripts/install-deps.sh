@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
+  qt6-multimedia-dev
   libgl-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbenchmark-dev

@@ -105,7 +105,8 @@ void TestWindow::startState() {
     QVERIFY(f.SummaryEnabled);
     QCOMPARE(f.cmbPort->currentRow(), 0);
     QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
-    QCOMPARE(f.size(), QSize(825, 546));
+    QCOMPARE(f.size(),
+             QSize(825, 760)); // the controls' 546 rows, and the waveform strip under them
     QCOMPARE(f.minimumSize(), f.maximumSize()); // fixed size
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }

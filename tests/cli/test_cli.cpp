@@ -118,6 +118,10 @@ class TestCli : public QObject {
     void buildRefusals_data();
     void buildRefusals();
     void infoRefusals();
+    void labelsBuildWhatTracksBuild();
+    void infoPrintsTheLabelFile();
+    void labelRefusals_data();
+    void labelRefusals();
     void portsListsExtraPorts();
     void moduleRefusals_data();
     void moduleRefusals();
@@ -239,6 +243,15 @@ void TestCli::usageErrors_data() {
                                << QString(clitext::kNoSource);
     QTest::newRow("no tracks") << QStringList{"build", "--sound", "a", "-o", img}
                                << QString(clitext::kMissingTracks);
+    QTest::newRow("tracks and labels")
+        << QStringList{"build",    "--sound", "a",  "--labels", "l.txt",
+                       "--tracks", Tracks(),  "-o", img}
+        << QString(clitext::kTracksAndLabels);
+    QTest::newRow("labels twice") << QStringList{"build",    "--sound", "a",  "--labels", "l.txt",
+                                                 "--labels", "m.txt",   "-o", img}
+                                  << clitext::kGivenTwice + QString("labels");
+    QTest::newRow("json and labels")
+        << QStringList{"info", img, "--labels", "--json"} << QString(clitext::kJsonAndLabels);
     QTest::newRow("no output") << QStringList{"build", "--sound", "a", "--tracks", Tracks()}
                                << QString(clitext::kMissingOutput);
     QTest::newRow("20 tracks")
@@ -444,6 +457,99 @@ void TestCli::infoRefusals() {
     QCOMPARE(info["checksum_stored"].toInt(-1), int(StoredChecksum(image)));
     QCOMPARE(info["checksum_computed"].toInt(-1), int(ImageChecksum(image)));
     QVERIFY(info["checksum_stored"].toInt() != info["checksum_computed"].toInt());
+}
+
+namespace {
+
+// The tracks as 20 regions, or as 21 points, the way an audio editor saves labels.
+Bytes LabelFile(const QStringList& ends, bool points) {
+    QString out;
+    for (int k = 0; k < 21 && points; ++k) {
+        out += ends[k] + '\t' + ends[k] + "\tend\n";
+    }
+    for (int k = 0; k < 18 && !points; ++k) {
+        out += (k == 0 ? QString("0") : ends[k - 1]) + '\t' + ends[k] + "\ttrack\n";
+    }
+    if (!points) {
+        out += ends[18] + '\t' + ends[19] + "\tshoot\n" + ends[19] + '\t' + ends[20] + "\tback\n";
+    }
+    return out.toUtf8();
+}
+
+} // namespace
+
+// The same texts give the same image through --labels as through --tracks.
+void TestCli::labelsBuildWhatTracksBuild() {
+    const QString path = BuiltImage();
+    QVERIFY(!path.isEmpty());
+    QStringList ends = kTracks;
+    ends[0] = "1.000";
+    ends[6] = "7.0004"; // finer than a millisecond: taken as written
+    ends[20] = " 19.25";
+    const QString byTracks = Path("by-tracks.bin");
+    QCOMPARE(Run({"build", "--sound", sound_, "--tracks", Tracks(ends), "-o", byTracks}).code,
+             kDone);
+    for (const bool points : {false, true}) {
+        const QString labels = Path(points ? "points.txt" : "regions.txt");
+        QVERIFY(WriteAll(labels, LabelFile(ends, points)));
+        const QString byLabels = Path(points ? "by-points.bin" : "by-regions.bin");
+        const Result r = Run({"build", "--labels", labels, "--sound", sound_, "-o", byLabels});
+        QCOMPARE(r.code, kDone);
+        QCOMPARE(r.out, QString(text::kSavedPrefix) + byLabels + text::kSavedSuffix + "\n");
+        QVERIFY(ReadAll(byLabels) == ReadAll(byTracks));
+    }
+}
+
+// info --labels writes what build --labels reads back into the same track table.
+void TestCli::infoPrintsTheLabelFile() {
+    const QString path = BuiltImage();
+    QVERIFY(!path.isEmpty());
+    const Result r = Run({"info", path, "--labels"});
+    QCOMPARE(r.code, kDone);
+    QVERIFY(r.err.isEmpty());
+    const QStringList lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines[0], QString("0.000000\t1.000000\tCranking"));
+    QCOMPARE(lines[16], QString("16.000000\t17.500000\tTrack 17"));
+    QCOMPARE(lines[18], QString("18.000000\t19.000000\tGun shoot"));
+    QCOMPARE(lines[19], QString("19.000000\t19.250000\tBreech back"));
+    const QString labels = Path("info.txt");
+    QVERIFY(WriteAll(labels, r.out.toUtf8()));
+    const QString rebuilt = Path("from-info.bin");
+    QCOMPARE(Run({"build", "--image", path, "--labels", labels, "-o", rebuilt}).code, kDone);
+    QVERIFY(ReadAll(rebuilt).left(qsizetype(kSoundOffset)) ==
+            ReadAll(path).left(qsizetype(kSoundOffset)));
+}
+
+void TestCli::labelRefusals_data() {
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<QString>("error"); // %1: the file
+    Bytes comma = LabelFile(kTracks, false);
+    comma.replace("17.5", "17,5");
+    QTest::newRow("comma")
+        << comma << "%1: line 17: '17,5' is not a time in seconds; the decimal mark is \".\"";
+    QTest::newRow("19 regions")
+        << LabelFile(kTracks, false).left(LabelFile(kTracks, false).lastIndexOf("19\t19.25"))
+        << "%1: line 19: the file ends after 19 labels; a label file holds 20 "
+           "regions (the 18 tracks back to back from 0, the gun shoot, the "
+           "breech back) or 21 points (the 21 track ends)";
+    QTest::newRow("missing") << Bytes() << QString(text::kCannotOpenFile) + ": %1";
+}
+
+void TestCli::labelRefusals() {
+    QFETCH(Bytes, content);
+    QFETCH(QString, error);
+    const QString labels = Path("refused.txt");
+    QFile::remove(labels);
+    if (!content.isEmpty()) {
+        QVERIFY(WriteAll(labels, content));
+    }
+    const QString out = Path("refused-labels.bin");
+    const Result r = Run({"build", "--sound", sound_, "--labels", labels, "-o", out});
+    QCOMPARE(r.code, kFailed);
+    QCOMPARE(r.err, error.arg(labels) + "\n");
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestCli::portsListsExtraPorts() {

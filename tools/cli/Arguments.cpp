@@ -71,6 +71,10 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
             {"image", "Starts from the image FILE.", "FILE"},
             {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
              "T1,...,T21"},
+            {"labels",
+             "Instead of --tracks: the label FILE that holds them (20 regions: tracks 1 to 18 "
+             "from 0, the gun shoot, the breech back; or 21 points), times taken as written.",
+             "FILE"},
             {"params",
              "The 3 parameters in seconds (Edit22 to Edit24), comma-separated; default " +
                  DefaultParams() + ".",
@@ -82,6 +86,8 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         break;
     case Job::Info:
         parser.addOption({"json", "Prints one JSON object."});
+        parser.addOption(
+            {"labels", "Prints the track ends as a label file (20 regions) on standard output."});
         parser.addPositionalArgument("info", "", "info");
         parser.addPositionalArgument("IMAGE.bin", "The image file.");
         break;
@@ -140,9 +146,10 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     const auto sound = Single(parser, "sound", error);
     const auto image = Single(parser, "image", error);
     const auto tracks = Single(parser, "tracks", error);
+    const auto labels = Single(parser, "labels", error);
     const auto params = Single(parser, "params", error);
     const auto output = Single(parser, "output", error);
-    if (!sound || !image || !tracks || !params || !output) {
+    if (!sound || !image || !tracks || !labels || !params || !output) {
         return error;
     }
     if (parser.isSet("sound") && parser.isSet("image")) {
@@ -154,7 +161,10 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     if (parser.isSet("raw") && !parser.isSet("sound")) {
         return Usage(text::kRawWithoutSound);
     }
-    if (!parser.isSet("tracks")) {
+    if (parser.isSet("tracks") && parser.isSet("labels")) {
+        return Usage(text::kTracksAndLabels);
+    }
+    if (!parser.isSet("tracks") && !parser.isSet("labels")) {
         return Usage(text::kMissingTracks);
     }
     if (!parser.isSet("output")) {
@@ -165,10 +175,13 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     o.image = *image;
     o.output = *output;
     o.noChecks = parser.isSet("no-checks");
+    o.labels = *labels; // read by the job, which may refuse it
     // Every item is a field text as it stands: an empty one is an empty field.
-    o.tracks = tracks->split(',');
+    if (!parser.isSet("labels")) {
+        o.tracks = tracks->split(',');
+    }
     o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
-    if (o.tracks.size() != kTrackFieldCount) {
+    if (!parser.isSet("labels") && o.tracks.size() != kTrackFieldCount) {
         return Usage(text::kTrackCount + QString::number(o.tracks.size()));
     }
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
@@ -286,6 +299,10 @@ Arguments ParseArguments(const QStringList& arguments) {
         break;
     case Job::Info:
         o.json = parser.isSet("json");
+        o.printLabels = parser.isSet("labels");
+        if (o.json && o.printLabels) {
+            error = Usage(text::kJsonAndLabels);
+        }
         break;
     case Job::Ports:
     case Job::Convert:

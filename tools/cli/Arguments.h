@@ -18,10 +18,12 @@ struct Options {
     QString image;
     QString output;     // build: the image to write; convert: the WAV file to write
     QStringList tracks; // 21 texts of Edit1 to Edit21
+    QString labels;     // or the label file that holds them
     QStringList params; // 3 texts of Edit22 to Edit24
     bool noChecks = false;
     // info, doctor
     bool json = false;
+    bool printLabels = false;
     // convert
     bool force = false; // replace an existing output
     // program, read, verify; doctor: the port to check, empty for every port

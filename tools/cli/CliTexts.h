@@ -8,9 +8,9 @@ namespace oktu::cli::text {
 inline constexpr char kProgram[] = "oktu-cli";
 inline constexpr char kUsage[] =
     "Usage:\n"
-    "  oktu-cli build (--sound FILE [--raw] | --image FILE) --tracks T1,...,T21\n"
+    "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
     "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
-    "  oktu-cli info IMAGE.bin [--json]\n"
+    "  oktu-cli info IMAGE.bin [--json | --labels]\n"
     "  oktu-cli ports\n"
     "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
     "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
@@ -37,7 +37,9 @@ inline constexpr char kSoundAndImage[] = "--sound and --image exclude each other
 inline constexpr char kNoSource[] = "one of --sound FILE or --image FILE is required";
 inline constexpr char kRawWithoutSound[] = "--raw applies to --sound FILE only";
 inline constexpr char kMissingWaveOutput[] = "missing OUT.wav argument";
-inline constexpr char kMissingTracks[] = "--tracks T1,...,T21 is required";
+inline constexpr char kMissingTracks[] = "--tracks T1,...,T21 or --labels FILE is required";
+inline constexpr char kTracksAndLabels[] = "--tracks and --labels exclude each other";
+inline constexpr char kJsonAndLabels[] = "--json and --labels exclude each other";
 inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
 inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
 inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";

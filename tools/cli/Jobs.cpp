@@ -5,10 +5,12 @@
 #include "CliTexts.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
+#include "LabelFile.h"
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
+#include "TextFiles.h"
 #include "TrackSettings.h"
 
 #include <QDir>
@@ -86,9 +88,9 @@ bool SaveImage(const QString& path, ConstImage image) {
 }
 
 // The 24 field texts of a build; nullopt after the conversion error was told, naming its field.
-std::optional<FieldValues> ReadFields(const Options& o) {
+std::optional<FieldValues> ReadFields(const QStringList& tracks, const QStringList& params) {
     FieldTexts texts;
-    const QStringList all = o.tracks + o.params;
+    const QStringList all = tracks + params;
     for (qsizetype i = 0; i < all.size() && i < kFieldCount; ++i) {
         texts[static_cast<std::size_t>(i)] = all[i].toStdString();
     }
@@ -135,6 +137,28 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The 21 track end texts of a label file, as the window's import reads them.
+std::optional<QStringList> ReadLabels(const QString& path) {
+    const TextRead file = ReadTextFile(path, kMaxLabelFileSize);
+    if (file.status == TextReadStatus::CannotOpen) {
+        Err(std::string(oktu::text::kCannotOpenFile) + ": " + Name(path));
+        return std::nullopt;
+    }
+    const LabelImport labels =
+        file.status == TextReadStatus::TooLarge
+            ? LabelImport{{}, LabelRefusal{0, std::string(oktu::text::kLabelFileTooLarge)}}
+            : ReadLabelFile(file.content);
+    if (labels.refusal) {
+        Err(LabelRefusalMessage(Name(path), *labels.refusal));
+        return std::nullopt;
+    }
+    QStringList tracks;
+    for (const std::string& t : labels.tracks) {
+        tracks << Q(t);
+    }
+    return tracks;
+}
+
 } // namespace
 
 void RefuseInput(const QString& path) {
@@ -145,6 +169,14 @@ void RefuseInput(const QString& path) {
 }
 
 int RunBuild(const Options& o) {
+    QStringList tracks = o.tracks;
+    if (!o.labels.isEmpty()) {
+        const auto read = ReadLabels(o.labels);
+        if (!read) {
+            return kExitFailed;
+        }
+        tracks = *read;
+    }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     if (!o.sound.isEmpty()) {
@@ -155,7 +187,7 @@ int RunBuild(const Options& o) {
         return kExitFailed;
     }
 
-    const std::optional<FieldValues> v = ReadFields(o);
+    const std::optional<FieldValues> v = ReadFields(tracks, o.params);
     if (!v) {
         return kExitFailed;
     }
@@ -199,7 +231,10 @@ int RunInfo(const Options& o) {
     const std::uint16_t stored = StoredChecksum(image);
     const std::uint16_t computed = ImageChecksum(image);
 
-    if (o.json) {
+    if (o.printLabels) {
+        std::fputs(LabelFileForImage(image).c_str(), stdout);
+        std::fflush(stdout);
+    } else if (o.json) {
         QJsonArray trackArray;
         for (const std::string& t : tracks) {
             trackArray.append(Q(t));
