@@ -2,6 +2,7 @@
 // pulse, the response wait, and the program / read / verify dialogues with the module.
 #pragma once
 
+#include "ModuleProtocol.h"
 #include "SerialPort.h"
 #include "SoundImage.h"
 
@@ -146,9 +147,9 @@ private:
 };
 
 // ---- Dialogues ---------------------------------------------------------------------------------
-inline constexpr std::size_t kPageSize = 256;
-inline constexpr std::size_t kPageCount = kImageSize / kPageSize; // 4,096
-inline constexpr std::size_t kBlockSize = 256;
+inline constexpr std::size_t kPageSize = protocol::kPageSize;
+inline constexpr std::size_t kPageCount = protocol::kPageCount;
+inline constexpr std::size_t kBlockSize = protocol::kBlockSize;
 
 enum class ProgramOutcome { Success, ChecksumMismatch, Failed, Aborted };
 

@@ -313,6 +313,15 @@ std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
     return static_cast<std::size_t>(got);
 }
 
+std::size_t QtSerialPort::BytesWaiting() {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    // Bytes still at the system count too: take them in without waiting.
+    if (!d.port.waitForReadyRead(0))
+        d.CheckWaitFailure(text::kCannotReadPort);
+    return static_cast<std::size_t>(d.port.bytesAvailable());
+}
+
 std::vector<SystemPort> ListSystemPorts() {
     std::vector<SystemPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {

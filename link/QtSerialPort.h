@@ -53,6 +53,7 @@ public:
     using SerialPort::Write;
     bool WaitForByte(int timeoutMs) override;
     std::size_t Read(std::span<std::uint8_t> into) override;
+    std::size_t BytesWaiting() override;
 
 private:
     struct Impl;
