@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <grp.h>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,20 @@ std::string OpenGuidance(const QSerialPort&) {
 void AskLowLatency(QSerialPort::Handle) {}
 #endif
 
+// A line that has gone (an unplugged adapter, a closed pseudo-terminal) fails with EIO, which Qt
+// reports as a resource error, or reads as 0 bytes with the line hung up, which Qt reports as a
+// read error carrying whatever system error came last.
+bool LineGone(const QSerialPort& port) {
+    if (port.error() == QSerialPort::ResourceError)
+        return true;
+#ifdef Q_OS_LINUX
+    pollfd line{port.handle(), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLNVAL)) != 0;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 struct QtSerialPort::Impl {
@@ -98,7 +113,7 @@ struct QtSerialPort::Impl {
 
     [[noreturn]] void Fail(std::string_view what) {
         // Qt's text for a vanished device is the last system error, often unrelated.
-        const QString reason = port.error() == QSerialPort::ResourceError
+        const QString reason = LineGone(port)
                                    ? QString::fromUtf8(text::kPortDeviceGone.data(),
                                                        qsizetype(text::kPortDeviceGone.size()))
                                    : port.errorString();

@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <array>
+#include <functional>
+
 using namespace oktu;
 using oktu::test::Q;
 using oktu::test::SimProcess;
@@ -53,6 +56,16 @@ QByteArray Answer(SerialPort& port, qsizetype n) {
         std::span(reinterpret_cast<std::uint8_t*>(out.data()), static_cast<std::size_t>(n)));
     out.resize(static_cast<qsizetype>(got));
     return out;
+}
+
+// The text of the serial error that operation ends with.
+QString ErrorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const SerialError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return "no error";
 }
 
 void OpenOn(QtSerialPort& port, const SimProcess& sim, Recorder* recorder = nullptr) {
@@ -274,6 +287,47 @@ class TestBackendSim : public QObject {
         }
         port.Close(); // also after the device has gone
         QCOMPARE(recorder.events.last(), "closed " + sim.PortPath());
+    }
+
+    // A line that goes dead under a read is named as a vanished device, not with whatever system
+    // error came last. Each row: the step the simulator hangs up at, then how the port meets it.
+    void lineGoneIsNamed_data() {
+        QTest::addColumn<QString>("hangupAt");
+        QTest::addColumn<int>("way"); // 0 waiting for an answer, 1 reading, 2 looking for bytes
+        QTest::addRow("waiting for an answer") << "block:1" << 0;
+        QTest::addRow("reading with no wait before") << "block:0" << 1;
+        QTest::addRow("looking for waiting bytes") << "block:1" << 2;
+    }
+    void lineGoneIsNamed() {
+        QFETCH(QString, hangupAt);
+        QFETCH(int, way);
+        SimProcess sim;
+        QVERIFY(sim.Start({"--hangup-at", hangupAt}, flash_));
+        QtSerialPort port;
+        OpenOn(port, sim);
+        Send(port, "UR");
+        if (hangupAt != "block:0") {
+            QCOMPARE(Answer(port, 256), Block(flash_, 0));
+            Send(port, "R");
+        }
+        QString message;
+        switch (way) {
+        case 0:
+            message = ErrorOf([&] { port.WaitForByte(3000); });
+            break;
+        case 1:
+            message = ErrorOf([&] {
+                std::array<std::uint8_t, 256> block{};
+                port.Read(block);
+            });
+            break;
+        case 2:
+            QThread::msleep(1500); // the simulator has closed the line by then
+            message = ErrorOf([&] { port.BytesWaiting(); });
+            break;
+        }
+        QCOMPARE(message, Q(text::kCannotReadPort) + " '" + sim.PortPath() +
+                              "': " + Q(text::kPortDeviceGone));
     }
 
     void listsExtraPorts() {
