@@ -58,6 +58,26 @@ void SendRequest(ModuleLink& link, std::string_view command) {
     link.Port().Write(command);
 }
 
+// A command leaves the port closed however it ends. A serial error would otherwise leave a dead
+// handle open, which every later command would meet first (the next Program even sends its
+// opening RTS pulse to it).
+class PortCloser {
+  public:
+    explicit PortCloser(SerialPort& port) : port_(port) {}
+    PortCloser(const PortCloser&) = delete;
+    PortCloser& operator=(const PortCloser&) = delete;
+    ~PortCloser() {
+        try {
+            port_.Close(); // nothing when the command has closed it already
+        } catch (const std::exception&) {
+            // The error that ended the command is the one to show, not the dead handle's.
+        }
+    }
+
+  private:
+    SerialPort& port_;
+};
+
 std::string Hex5(std::size_t offset) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%05zX", offset);
@@ -257,6 +277,7 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
 }
 
 std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
+    const PortCloser closer(link.Port());
     // Choosing first sends the opening pulse to the chosen port, not to the one of the last run.
     if (!link.ChoosePort()) {
         return std::nullopt;
@@ -273,6 +294,7 @@ std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
 
 std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
                                    std::span<std::uint8_t> block) {
+    const PortCloser closer(link.Port());
     ModuleView& view = link.View();
     view.SetColour(ProgressColour::Rest);
     view.SetCaption(std::string(text::kReadingFlash));
@@ -291,6 +313,7 @@ std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
 
 std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image readBack,
                                        std::span<std::uint8_t> block) {
+    const PortCloser closer(link.Port());
     const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
     if (!outcome) {
         return std::nullopt;

@@ -174,7 +174,8 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
                                           std::span<std::uint8_t> block);
 
 // ---- The whole commands, shared by the window and the command-line tool ---------------------
-// Each leaves the port closed when it ends normally; a SerialError leaves it as it stands.
+// Each leaves the port closed however it ends: a SerialError that ends it closes the port on
+// its way out (disconnect line included), so the next command starts from a closed port.
 
 // RTS pulse on the chosen port, port preparation, programming, RTS pulse, close.
 // nullopt when it stopped before the dialogue (no port selected).

@@ -1,6 +1,8 @@
 // The Qt SerialPort backend end to end, against the module simulator on a pseudo-terminal.
+#include "ModuleLink.h"
 #include "QtSerialPort.h"
 #include "QtText.h"
+#include "RecordingView.h"
 #include "SimProcess.h"
 #include "SoundImage.h"
 
@@ -328,6 +330,34 @@ class TestBackendSim : public QObject {
         }
         QCOMPARE(message, Q(text::kCannotReadPort) + " '" + sim.PortPath() +
                               "': " + Q(text::kPortDeviceGone));
+    }
+
+    // A programming cut off by the line going dead ends with the port closed, so a Program on a
+    // fresh simulator succeeds in the same run.
+    void programAfterALineWentDead() {
+        SimProcess dead;
+        SimProcess fresh;
+        QVERIFY(dead.Start({"--hangup-at", "page:100"}));
+        QVERIFY(fresh.Start());
+        QByteArray image = Pattern();
+        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+        StoreChecksum(bytes, ImageChecksum(bytes));
+
+        QtSerialPort port;
+        oktu::test::RecordingView view;
+        PortSelection selection{0, dead.Port(), 3};
+        ModuleLink link(port, view, [&selection] { return selection; }, std::string());
+        const QString message = ErrorOf([&] { RunProgram(link, bytes); });
+        QVERIFY2(message.startsWith(Q(text::kCannotReadPort) + " '" + dead.PortPath() + "'"),
+                 qPrintable(message));
+        QVERIFY(!port.IsOpen());
+        QCOMPARE(QString::fromStdString(view.log.back()),
+                 Q(text::kDisconnectedTo) + dead.PortPath());
+
+        selection.portName = fresh.Port();
+        QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
+        QVERIFY(fresh.Flash() == image);
+        QVERIFY(!port.IsOpen());
     }
 
     void listsExtraPorts() {

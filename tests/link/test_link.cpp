@@ -162,6 +162,10 @@ class TestLink : public QObject {
     void verify_data();
     void verify();
     void verifySilentModuleAfterEarlierRead();
+
+    // ---- Commands ended by a serial error ----
+    void lineGoneClosesThePort_data();
+    void lineGoneClosesThePort();
 };
 
 void TestLink::settingsFileRead_data() {
@@ -803,6 +807,49 @@ void TestLink::verifySilentModuleAfterEarlierRead() {
     QCOMPARE(rig.Log(),
              (QStringList{Connected("COM3", "115200 Bauds"), Q(text::kReadindAndCheckingLog),
                           Q(text::kReadingFlash), Q(text::kNoRespondLog), Disconnected("COM3")}));
+    QCOMPARE(rig.LastOps(3), kClosing);
+}
+
+void TestLink::lineGoneClosesThePort_data() {
+    QTest::addColumn<int>("command"); // 1 program, 2 read, 3 verify
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index");
+    using K = Step::Kind;
+    QTest::newRow("program, at page 100") << 1 << static_cast<int>(K::Page) << 100;
+    QTest::newRow("program, at the checksum") << 1 << static_cast<int>(K::Checksum) << 0;
+    QTest::newRow("read, at block 10") << 2 << static_cast<int>(K::Block) << 10;
+    QTest::newRow("verify, at block 10") << 3 << static_cast<int>(K::Block) << 10;
+}
+
+// A command ended by a serial error still closes the port, with its disconnect line, so that the
+// next command, on a module plugged in afresh, starts from a closed port.
+void TestLink::lineGoneClosesThePort() {
+    QFETCH(int, command);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+
+    Rig rig;
+    rig.LoadFlash(rig.image);
+    rig.module.FailAt({static_cast<Step::Kind>(kind), index}, Fault::HangUp);
+    switch (command) {
+    case 1:
+        QVERIFY_THROWS_EXCEPTION(SerialError, rig.Program());
+        break;
+    case 2:
+        QVERIFY_THROWS_EXCEPTION(SerialError, rig.Read());
+        break;
+    case 3:
+        QVERIFY_THROWS_EXCEPTION(SerialError, rig.Verify());
+        break;
+    }
+    QVERIFY(!rig.module.IsOpen());
+    QCOMPARE(rig.LastOps(1), QStringList{"Close"});
+    QCOMPARE(rig.Log().last(), Disconnected("COM3"));
+
+    rig.module.PlugIn();
+    rig.image = Pattern(2);
+    QCOMPARE(Outcome(rig.Program()), static_cast<int>(ProgramOutcome::Success));
+    QVERIFY(std::ranges::equal(rig.module.Flash(), rig.image));
     QCOMPARE(rig.LastOps(3), kClosing);
 }
 
