@@ -224,6 +224,14 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
             return ReadOutcome::Aborted;
         }
         view.SetBarPosition(static_cast<int>(b * 255));
+        // The module sends only when asked: bytes already here before the next request are line
+        // noise or a module out of step, and every block read from here on would be shifted.
+        if (port.BytesWaiting() > 0) {
+            view.AddLogLine(std::string(text::kUnexpectedData));
+            view.SetColour(ProgressColour::Failure);
+            view.ShowMessage(std::string(text::kUnexpectedData));
+            return ReadOutcome::UnexpectedData;
+        }
         // Also after the last block: the module expects one request more than it answers.
         port.Write(kReadCommand);
     }

@@ -28,6 +28,8 @@ inline constexpr std::string_view kNoRespondMessage =
     "Error : No respond from the modul, operation aborted";
 inline constexpr std::string_view kIncompleteBlock =
     "Error : Incomplete block from the modul, operation aborted";
+inline constexpr std::string_view kUnexpectedData =
+    "Error : Unexpected data from the modul, operation aborted";
 // Programming
 inline constexpr std::string_view kModulNotReady = "ERROR : Modul not ready";
 inline constexpr std::string_view kErasingNotPossible =
@@ -157,10 +159,11 @@ enum class ProgramOutcome { Success, ChecksumMismatch, Failed, Aborted };
 // and the checksum comparison with image bytes 0xFFFFE and 0xFFFFF.
 ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image);
 
-enum class ReadOutcome { Complete, NoAnswer, ShortBlock, Aborted };
+enum class ReadOutcome { Complete, NoAnswer, ShortBlock, UnexpectedData, Aborted };
 
 // The read dialogue on a prepared port: 4,096 blocks of 256 bytes into readBack, each block
-// received first into block (at least 256 bytes).
+// received first into block (at least 256 bytes). The module sends only when asked: bytes
+// waiting when the next request is due end the read (UnexpectedData).
 ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t> block);
 
 // The first offset where the two images differ, if any.

@@ -162,6 +162,8 @@ class TestLink : public QObject {
     void verify_data();
     void verify();
     void verifySilentModuleAfterEarlierRead();
+    void unexpectedDataEndsTheRead_data();
+    void unexpectedDataEndsTheRead();
 
     // ---- Commands ended by a serial error ----
     void lineGoneClosesThePort_data();
@@ -819,6 +821,62 @@ void TestLink::lineGoneClosesThePort_data() {
     QTest::newRow("program, at the checksum") << 1 << static_cast<int>(K::Checksum) << 0;
     QTest::newRow("read, at block 10") << 2 << static_cast<int>(K::Block) << 10;
     QTest::newRow("verify, at block 10") << 3 << static_cast<int>(K::Block) << 10;
+}
+
+void TestLink::unexpectedDataEndsTheRead_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<int>("requests"); // "R" sent before the surplus is found
+    for (const bool verify : {false, true}) {
+        const char* command = verify ? "verify" : "read";
+        QTest::addRow("%s, one byte more after block 0", command) << verify << 0 << 1;
+        QTest::addRow("%s, noise before block 0", command) << verify << 1 << 1;
+        QTest::addRow("%s, a flooding module", command) << verify << 2 << 1;
+        // Found before the last request, which nobody answers.
+        QTest::addRow("%s, one byte more after the last block", command)
+            << verify << 3 << kPages;
+    }
+}
+
+// The module sends only when asked: bytes already waiting when the next request is due would
+// shift every block read from there on. The read ends as a failure; nothing is compared.
+void TestLink::unexpectedDataEndsTheRead() {
+    QFETCH(bool, verify);
+    QFETCH(int, situation);
+    QFETCH(int, requests);
+
+    Rig rig;
+    rig.LoadFlash(rig.image);
+    switch (situation) {
+    case 0:
+        rig.module.FailAt(Step::Block(0), Fault::ExtraByte);
+        break;
+    case 1:
+        rig.module.FailAt(Step::Block(0), Fault::NoiseBefore);
+        break;
+    case 2:
+        rig.module.SetFlood();
+        break;
+    case 3:
+        rig.module.FailAt(Step::Block(kPages - 1), Fault::ExtraByte);
+        break;
+    }
+    const QString unexpected = Q(text::kUnexpectedData);
+    QStringList log = {Connected("COM3", "115200 Bauds")};
+    if (verify) {
+        QCOMPARE(Outcome(rig.Verify()), static_cast<int>(VerifyOutcome::NotRead));
+        log << Q(text::kReadindAndCheckingLog);
+        QCOMPARE(Q(rig.view.Caption()), Q(text::kReadingFlash));
+    } else {
+        QCOMPARE(Outcome(rig.Read()), static_cast<int>(ReadOutcome::UnexpectedData));
+        QCOMPARE(Q(rig.view.Caption()), Q(text::kWaiting));
+    }
+    log << Q(text::kReadingFlash) << unexpected << Disconnected("COM3");
+    QCOMPARE(rig.Log(), log);
+    QCOMPARE(Q(rig.view.messages), QStringList{unexpected});
+    QCOMPARE(Colour(rig.view), QString("Failure"));
+    QCOMPARE(rig.Count("Write R"), requests);
+    QCOMPARE(rig.LastOps(3), kClosing);
 }
 
 // A command ended by a serial error still closes the port, with its disconnect line, so that the
