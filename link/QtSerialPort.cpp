@@ -319,7 +319,9 @@ std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
         const qint64 left = limit - clock.elapsed();
         if (left <= 0)
             break;
-        if (!d.port.waitForReadyRead(static_cast<int>(std::min(kReadIntervalMs, left)))) {
+        // The limit between two bytes runs from the first byte on; before it, only the total.
+        const qint64 wait = got == 0 ? left : std::min(kReadIntervalMs, left);
+        if (!d.port.waitForReadyRead(static_cast<int>(std::min<qint64>(wait, INT_MAX)))) {
             d.CheckWaitFailure(text::kCannotReadPort);
             if (d.port.bytesAvailable() == 0)
                 break;

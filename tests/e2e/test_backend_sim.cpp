@@ -291,6 +291,51 @@ class TestBackendSim : public QObject {
         QCOMPARE(recorder.events.last(), "closed " + sim.PortPath());
     }
 
+    // The read time-outs: 1,000 ms plus 1,000 ms a byte in all, and 1,000 ms between two bytes
+    // from the first byte on. Each row: simulator options, what is sent, how many bytes are asked
+    // for with no wait before, and the blocks of the flash the read returns.
+    void readTimeOuts_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("blocks");
+        QTest::addRow("first byte 2.5 s late") << QStringList{"--delay", "block:0:2500"}
+                                               << QByteArray("UR") << 256 << 1;
+        QTest::addRow("a pause of 1.5 s after the first bytes")
+            << QStringList{"--delay", "block:1:1500"} << QByteArray("URR") << 512 << 1;
+        QTest::addRow("nothing at all") << QStringList{"--silent"} << QByteArray("UR") << 1 << 0;
+    }
+    void readTimeOuts() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, request);
+        QFETCH(int, asked);
+        QFETCH(int, blocks);
+        SimProcess sim;
+        QVERIFY(sim.Start(options, flash_));
+        QtSerialPort port;
+        OpenOn(port, sim);
+        Send(port, request);
+        QByteArray got(asked, 0);
+        got.resize(static_cast<qsizetype>(port.Read(std::span(
+            reinterpret_cast<std::uint8_t*>(got.data()), static_cast<std::size_t>(asked)))));
+        QCOMPARE(got, flash_.left(blocks * 256));
+    }
+
+    // The checksum has no response wait, only the read time-outs: 2.5 s late it still counts.
+    void lateChecksumPasses() {
+        SimProcess sim;
+        QVERIFY(sim.Start({"--delay", "checksum:2500"}));
+        QByteArray image = Pattern();
+        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+        StoreChecksum(bytes, ImageChecksum(bytes));
+        QtSerialPort port;
+        oktu::test::RecordingView view;
+        const PortSelection selection{0, sim.Port(), 3};
+        ModuleLink link(port, view, [&selection] { return selection; }, std::string());
+        QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
+        QCOMPARE(QString::fromStdString(view.Caption()), Q(text::kProgrammingSuccessful));
+    }
+
     // A line that goes dead under a read is named as a vanished device, not with whatever system
     // error came last. Each row: the step the simulator hangs up at, then how the port meets it.
     void lineGoneIsNamed_data() {
