@@ -299,8 +299,8 @@ class TestBackendSim : public QObject {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("blocks");
-        QTest::addRow("first byte 2.5 s late") << QStringList{"--delay", "block:0:2500"}
-                                               << QByteArray("UR") << 256 << 1;
+        QTest::addRow("first byte 2.5 s late")
+            << QStringList{"--delay", "block:0:2500"} << QByteArray("UR") << 256 << 1;
         QTest::addRow("a pause of 1.5 s after the first bytes")
             << QStringList{"--delay", "block:1:1500"} << QByteArray("URR") << 512 << 1;
         QTest::addRow("nothing at all") << QStringList{"--silent"} << QByteArray("UR") << 1 << 0;
@@ -331,7 +331,8 @@ class TestBackendSim : public QObject {
         QtSerialPort port;
         oktu::test::RecordingView view;
         const PortSelection selection{0, sim.Port(), 3};
-        ModuleLink link(port, view, [&selection] { return selection; }, std::string());
+        ModuleLink link(
+            port, view, [&selection] { return selection; }, std::string());
         QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
         QCOMPARE(QString::fromStdString(view.Caption()), Q(text::kProgrammingSuccessful));
     }
@@ -391,7 +392,8 @@ class TestBackendSim : public QObject {
         QtSerialPort port;
         oktu::test::RecordingView view;
         PortSelection selection{0, dead.Port(), 3};
-        ModuleLink link(port, view, [&selection] { return selection; }, std::string());
+        ModuleLink link(
+            port, view, [&selection] { return selection; }, std::string());
         const QString message = ErrorOf([&] { RunProgram(link, bytes); });
         QVERIFY2(message.startsWith(Q(text::kCannotReadPort) + " '" + dead.PortPath() + "'"),
                  qPrintable(message));

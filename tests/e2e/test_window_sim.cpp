@@ -119,7 +119,8 @@ void TestWindowSim::programAfterALineWentDead() {
     for (std::size_t i = 0; i < kImageSize; ++i) {
         ImageBuffer[i] = static_cast<std::uint8_t>((i * 7) >> 2);
     }
-    StoreChecksum(Image(ImageBuffer, kImageSize), ImageChecksum(ConstImage(ImageBuffer, kImageSize)));
+    StoreChecksum(Image(ImageBuffer, kImageSize),
+                  ImageChecksum(ConstImage(ImageBuffer, kImageSize)));
     f.ImageReady = true;
     const auto choose = [&f](const QString& port) {
         const QList<QListWidgetItem*> items = f.cmbPort->findItems(port, Qt::MatchExactly);

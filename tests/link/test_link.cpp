@@ -833,8 +833,7 @@ void TestLink::unexpectedDataEndsTheRead_data() {
         QTest::addRow("%s, noise before block 0", command) << verify << 1 << 1;
         QTest::addRow("%s, a flooding module", command) << verify << 2 << 1;
         // Found before the last request, which nobody answers.
-        QTest::addRow("%s, one byte more after the last block", command)
-            << verify << 3 << kPages;
+        QTest::addRow("%s, one byte more after the last block", command) << verify << 3 << kPages;
     }
 }
 
