@@ -85,7 +85,6 @@ class ModuleSim {
     // The module restarts: a new request is awaited, nothing due is sent.
     void Reset();
 
-    bool HungUp() const { return phase_ == Phase::HungUp; }
     bool TakingPages() const { return phase_ == Phase::Pages; }
     // Pages received whole by the programming under way or the last one.
     std::size_t PagesReceived() const { return received_ / protocol::kPageSize; }
