@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #endif
 
@@ -59,6 +60,20 @@ void AskLowLatency(int fd) {
 void AskLowLatency(QSerialPort::Handle) {}
 #endif
 
+// A line that has gone (an unplugged adapter, a closed pseudo-terminal) fails with EIO, which Qt
+// reports as a resource error, or reads as 0 bytes with the line hung up, which Qt reports as a
+// read error carrying whatever system error came last.
+bool LineGone(const QSerialPort& port) {
+    if (port.error() == QSerialPort::ResourceError)
+        return true;
+#ifdef Q_OS_LINUX
+    pollfd line{port.handle(), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLNVAL)) != 0;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 struct QtSerialPort::Impl {
@@ -71,7 +86,7 @@ struct QtSerialPort::Impl {
 
     [[noreturn]] void Fail(std::string_view what) {
         // Qt's text for a vanished device is the last system error, often unrelated.
-        const QString reason = port.error() == QSerialPort::ResourceError
+        const QString reason = LineGone(port)
                                    ? QString::fromUtf8(text::kPortDeviceGone.data(),
                                                        qsizetype(text::kPortDeviceGone.size()))
                                    : port.errorString();
@@ -279,13 +294,24 @@ std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
         const qint64 left = limit - clock.elapsed();
         if (left <= 0)
             break;
-        if (!d.port.waitForReadyRead(static_cast<int>(std::min(kReadIntervalMs, left)))) {
+        // The limit between two bytes runs from the first byte on; before it, only the total.
+        const qint64 wait = got == 0 ? left : std::min(kReadIntervalMs, left);
+        if (!d.port.waitForReadyRead(static_cast<int>(std::min<qint64>(wait, INT_MAX)))) {
             d.CheckWaitFailure(text::kCannotReadPort);
             if (d.port.bytesAvailable() == 0)
                 break;
         }
     }
     return static_cast<std::size_t>(got);
+}
+
+std::size_t QtSerialPort::BytesWaiting() {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    // Bytes still at the system count too: take them in without waiting.
+    if (!d.port.waitForReadyRead(0))
+        d.CheckWaitFailure(text::kCannotReadPort);
+    return static_cast<std::size_t>(d.port.bytesAvailable());
 }
 
 std::vector<SystemPort> ListSystemPorts() {

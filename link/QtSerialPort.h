@@ -46,6 +46,7 @@ class QtSerialPort : public SerialPort {
     using SerialPort::Write;
     bool WaitForByte(int timeoutMs) override;
     std::size_t Read(std::span<std::uint8_t> into) override;
+    std::size_t BytesWaiting() override;
 
   private:
     struct Impl;

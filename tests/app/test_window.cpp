@@ -57,6 +57,7 @@ class SilentPort : public SerialPort {
     void Write(std::span<const std::uint8_t>) override {}
     bool WaitForByte(int) override { return false; }
     std::size_t Read(std::span<std::uint8_t>) override { return 0; }
+    std::size_t BytesWaiting() override { return 0; }
 };
 
 } // namespace

@@ -638,6 +638,17 @@ void TestCli::moduleFaults_data() {
     QTest::newRow("verify, flash byte 0x1234 differs")
         << "verify" << QStringList{"--corrupt", "0x1234"} << true
         << Q(text::kCheckingFailedAt) + "01234" << QString();
+    // The module sends only when asked: surplus bytes end the read, nothing is saved.
+    const QString unexpected = Q(text::kUnexpectedData);
+    QTest::newRow("read, one byte more after block 0")
+        << "read" << QStringList{"--extra-byte", "block:0"} << true << unexpected << unexpected;
+    QTest::newRow("read, noise before block 0")
+        << "read" << QStringList{"--noise-before", "block:0"} << true << unexpected << unexpected;
+    QTest::newRow("read, a flooding module")
+        << "read" << QStringList{"--flood"} << true << unexpected << unexpected;
+    QTest::newRow("verify, one byte more after block 2000")
+        << "verify" << QStringList{"--extra-byte", "block:2000"} << true << unexpected
+        << unexpected;
 }
 
 void TestCli::moduleFaults() {

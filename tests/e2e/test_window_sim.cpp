@@ -4,11 +4,13 @@
 #include "WindowFixture.h"
 
 #include "ModuleLink.h"
+#include "QtSerialPort.h"
 #include "QtText.h"
 #include "TrackSettings.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QToolButton>
 
 using namespace oktu;
@@ -38,6 +40,7 @@ class TestWindowSim : public QObject {
     void buildProgramReadVerify();
     void verifyFindsACorruptedByte();
     void refusedOpeningShowsTheFailedChecks();
+    void programAfterALineWentDead();
 };
 
 void TestWindowSim::buildProgramReadVerify() {
@@ -129,6 +132,43 @@ void TestWindowSim::refusedOpeningShowsTheFailedChecks() {
                            " (test_window_sim). Fix: close that program, or end it (run: kill " +
                            pid + ")");
     QVERIFY(f.AbortButton->isHidden()); // the busy state is left
+}
+
+// The line goes dead mid-programming: the error box, then a Program through a fresh simulator
+// succeeds in the same window.
+void TestWindowSim::programAfterALineWentDead() {
+    SimProcess dead;
+    SimProcess fresh;
+    QVERIFY(dead.Start({"--hangup-at", "page:100"}));
+    QVERIFY(fresh.Start());
+    WindowFixture w;
+    w.ports = {{dead.Port(), ""}, {fresh.Port(), ""}};
+    TForm1& f = w.Make();
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+        ImageBuffer[i] = static_cast<std::uint8_t>((i * 7) >> 2);
+    }
+    StoreChecksum(Image(ImageBuffer, kImageSize),
+                  ImageChecksum(ConstImage(ImageBuffer, kImageSize)));
+    f.ImageReady = true;
+    const auto choose = [&f](const QString& port) {
+        const QList<QListWidgetItem*> items = f.cmbPort->findItems(port, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        f.cmbPort->setCurrentItem(items.first());
+    };
+
+    choose(dead.PortPath());
+    w.prompter.ExpectError(Q(text::kCannotReadPort) + " '" + dead.PortPath() +
+                           "': " + Q(text::kPortDeviceGone));
+    f.ProgramFlash->click();
+    QCOMPARE(f.LogLines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
+    QVERIFY(!f.TaskRunning);
+
+    choose(fresh.PortPath());
+    f.ProgramFlash->click();
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(fresh.Flash(), Working());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
 QTEST_MAIN(TestWindowSim)
