@@ -59,4 +59,14 @@ void RecordingView::Pause(int milliseconds) {
     Note("Pause " + std::to_string(milliseconds));
 }
 
+void RecordingView::TransferStarted(std::size_t totalBytes) {
+    transfers.push_back("Started " + std::to_string(totalBytes) + " / " +
+                        (log.empty() ? std::string() : log.back()));
+}
+
+void RecordingView::TransferEnded() {
+    transfers.push_back("Ended / " + (log.empty() ? std::string() : log.back()) + " / " +
+                        Caption());
+}
+
 } // namespace oktu::test
