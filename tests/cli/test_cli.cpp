@@ -649,6 +649,11 @@ void TestCli::moduleFaults_data() {
     QTest::newRow("verify, one byte more after block 2000")
         << "verify" << QStringList{"--extra-byte", "block:2000"} << true << unexpected
         << unexpected;
+    // A module that never answers is a failure, and the user is told why.
+    QTest::newRow("verify, a silent module")
+        << "verify" << QStringList{"--silent"} << true
+        << "No respond from the modul, operation aborted"
+        << "Error : No respond from the modul, operation aborted";
 }
 
 void TestCli::moduleFaults() {
