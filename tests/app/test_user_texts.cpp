@@ -6,6 +6,7 @@
 // fails its row.
 #include "BitwiseChecksum.h"
 #include "ScriptedModule.h"
+#include "SimProcess.h"
 #include "SystemLimits.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
@@ -347,6 +348,10 @@ void TestUserTexts::initTestCase() {
 
     // ---- The checks of a build ----
     Window("build, nothing loaded", [](Scene& s) { s.f().BuildFile->click(); });
+    Window("build, fields empty", [](Scene& s) {
+        s.f().SoundLoaded = true;
+        s.f().BuildFile->click();
+    });
     const QMap<QString, QMap<int, QString>> refusedBuilds = {
         {"build, cranking 0.4 s", {{1, "0.4"}}},
         {"build, track 5 ends where track 4 ends", {{5, "4"}}},
@@ -615,6 +620,15 @@ void TestUserTexts::initTestCase() {
         return RunTool({"read", "<dir>/read.bin", "--port", "<dir>/no-such-port"}, {},
                        {{"': No such file or directory", "': <reason>"}});
     });
+    Tool("cli program, the line goes dead", [this] {
+        WriteFile(ToolPath("signed.bin"), SignedImage());
+        SimProcess sim;
+        if (!sim.Start({"--hangup-at", "page:100"})) {
+            return Seen{{"err", {"(no simulator)"}}};
+        }
+        return RunTool({"program", "<dir>/signed.bin", "--port", sim.PortPath(), "--quiet"}, {},
+                       {{sim.PortPath(), "<port>"}});
+    });
     Tool("cli convert", [this] {
         WriteFile(ToolPath("module.wav"), ModuleWave(15625));
         QFile::remove(ToolPath("out.wav"));
@@ -699,6 +713,7 @@ void TestUserTexts::userSeesTheText_data() {
 
     // ---- The checks of a build ----
     row("build, nothing loaded", "box", "Before Saving Please Open an Original Sound");
+    row("build, fields empty", "error", "'' is not a valid floating point value.");
     row("build, cranking 0.4 s", "box", "ERROR Track1 is too short");
     row("build, track 5 ends where track 4 ends", "box", "ERROR Track 5 is not valid");
     row("build, track 3 of 0.4 s", "box", "ERROR Track 3 is too short");
@@ -883,6 +898,9 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli ports", "out", "<dir>/port-a\textra port");
     row("cli read, no such port", "err",
         "Cannot open the serial port '<dir>/no-such-port': <reason>");
+    row("cli program, the line goes dead", "err",
+        "Cannot read from the serial port '<port>': the device is gone (unplugged, or closed at "
+        "the other end)");
     row("cli convert", "out", "Saved <dir>/out.wav");
     row("cli convert over a file", "err", "<dir>/there.wav exists: add --force to replace it");
 }
