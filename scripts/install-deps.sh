@@ -8,6 +8,7 @@ packages=(
   libgl-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbenchmark-dev
+  clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   libqt6svg6
 )

@@ -1,0 +1,74 @@
+// Fuzz target: the command line of oktu-cli. The input is split at NUL bytes into the words
+// after the program's name; any words, in any order, end in a run, a help, the version or a
+// usage error that says what is wrong, and a run holds what its command needs.
+#include "Arguments.h"
+#include "FuzzSupport.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <string_view>
+
+using namespace oktu::cli;
+using oktu::fuzz::Require;
+
+namespace {
+
+bool Same(const Options& a, const Options& b) {
+    return a.job == b.job && a.quiet == b.quiet && a.file == b.file && a.sound == b.sound &&
+           a.image == b.image && a.output == b.output && a.tracks == b.tracks &&
+           a.params == b.params && a.noChecks == b.noChecks && a.json == b.json &&
+           a.port == b.port && a.baudIndex == b.baudIndex;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The tool reads its line inside a QCoreApplication; the help names the program by it.
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QStringList words{"oktu-cli"};
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        const std::string_view word = rest.substr(0, end);
+        words << QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+
+    const Arguments a = ParseArguments(words);
+    const Arguments again = ParseArguments(words);
+    Require(a.kind == again.kind && a.text == again.text && Same(a.options, again.options),
+            "the same line read twice gives two readings");
+
+    switch (a.kind) {
+    case Arguments::Kind::Usage:
+        Require(!a.text.isEmpty(), "a usage error that does not say what is wrong");
+        break;
+    case Arguments::Kind::Help:
+        Require(a.text.startsWith("Usage:"), "a help that does not start with the usage");
+        break;
+    case Arguments::Kind::Version:
+        break;
+    case Arguments::Kind::Run: {
+        const Options& o = a.options;
+        static const char* const kNames[] = {"build", "info", "ports", "program", "read", "verify"};
+        Require(words.contains(QString::fromLatin1(kNames[static_cast<int>(o.job)])),
+                "a run of a command that is not on the line");
+        Require(o.baudIndex >= 0 && o.baudIndex < 4, "a rate outside the list");
+        if (o.job == Job::Build) {
+            Require(o.tracks.size() == 21 && o.params.size() == 3, "a build without 24 fields");
+            Require(o.sound.isEmpty() || o.image.isEmpty(), "a build from a sound and an image");
+        }
+        if (o.job == Job::Program || o.job == Job::Read || o.job == Job::Verify)
+            Require(words.contains("--port") || words.filter("--port=").size() > 0,
+                    "a module command without a port");
+        break;
+    }
+    }
+    return 0;
+}
