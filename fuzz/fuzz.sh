@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 build=build-fuzz
 work=$build/fuzz-work
+seeds=
 
 find_clang() {
   for cxx in clang++ clang++-14; do
@@ -29,8 +30,11 @@ build_targets() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOKTU_FUZZ=ON \
     -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
   cmake --build "$build" --target fuzzers -j "$(nproc)"
-  rm -rf "$work/seeds"
-  "$build/fuzz/fuzz_seeds" "$work/seeds"
+  mkdir -p "$work"
+  # Seeds of this run's own, so that runs side by side do not remake each other's.
+  seeds=$(mktemp -d "$work/seeds.XXXXXX")
+  trap 'rm -rf "$seeds"' EXIT
+  "$build/fuzz/fuzz_seeds" "$seeds"
   mkdir -p "$build/findings"
 }
 
@@ -42,14 +46,16 @@ targets() {
 # new inputs go to CORPUS.
 run_target() {
   local name=$1 seconds=$2 corpus=$3
-  local dirs=("$corpus" "$work/seeds/$name")
+  local dirs=("$corpus" "$seeds/$name")
   [ -d "fuzz/regressions/$name" ] && dirs+=("fuzz/regressions/$name")
   mkdir -p "$corpus"
+  local dict=()
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
   # Leaks are looked for too; a run that takes over 20 s or 2 GiB is a finding.
   ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=1 \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$build/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$build/findings/$name-" "${dirs[@]}"
+    -print_final_stats=1 -artifact_prefix="$build/findings/$name-" "${dict[@]}" "${dirs[@]}"
 }
 
 summary() { # the executions and the coverage of a run's log

@@ -1,6 +1,8 @@
 // Fuzz target: the command line of oktu-cli. The input is split at NUL bytes into the words
-// after the program's name; any words, in any order, end in a run, a help, the version or a
-// usage error that says what is wrong, and a run holds what its command needs.
+// after the program's name; a word that starts with a byte below 0x20 is a word of the tool's
+// own (that byte names it) followed by the word's other bytes, so that a mutation can swap,
+// move or repeat whole commands and options. Any words, in any order, end in a run, a help,
+// the version or a usage error that says what is wrong, and a run holds what its command needs.
 #include "Arguments.h"
 #include "FuzzSupport.h"
 
@@ -8,12 +10,37 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
+#include <string>
 #include <string_view>
 
 using namespace oktu::cli;
 using oktu::fuzz::Require;
 
 namespace {
+
+const char* const kWords[] = {
+    "build",       "info",        "ports",
+    "program",     "read",        "verify",
+    "--sound",     "--image",     "--tracks",
+    "--params",    "--no-checks", "-o",
+    "--output",    "--json",      "--port",
+    "--baud",      "--quiet",     "--help",
+    "-h",          "--version",   "-v",
+    "--",          "-",           "x.bin",
+    "115200",      "57600",       "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,18.5,19,19.5",
+    "10,0.5,0.02", "--port=",     "--sound=",
+    "-o=",
+};
+static_assert(std::size(kWords) == 31);
+
+QString Word(std::string_view word) {
+    if (!word.empty() && static_cast<unsigned char>(word.front()) < 0x20 && word.front() != 0) {
+        const std::string whole = kWords[word.front() - 1] + std::string(word.substr(1));
+        return QString::fromUtf8(whole.data(), static_cast<qsizetype>(whole.size()));
+    }
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
 
 bool Same(const Options& a, const Options& b) {
     return a.job == b.job && a.quiet == b.quiet && a.file == b.file && a.sound == b.sound &&
@@ -36,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!rest.empty()) {
         const std::size_t end = rest.find('\0');
         const std::string_view word = rest.substr(0, end);
-        words << QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+        words << Word(word);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
 

@@ -239,8 +239,13 @@ void ModuleSeeds() {
           program().Repeat(kPageCount, "OP_OK").Repeat(16, "OP_OK").Literal(checksum).bytes);
     Write("fuzz_module", "program-no-rts",
           program(16).Repeat(kPageCount, "OP_OK").Repeat(16, "OP_OK").Literal(checksum).bytes);
-    Write("fuzz_module", "program-wrong-checksum",
-          program().Repeat(kPageCount, "OP_OK").Repeat(16, "OP_OK").Literal(Bytes{0, 0}).bytes);
+    // A checksum that differs in its high byte, in its low byte, in both.
+    for (const std::uint8_t flip : {0x01, 0x10, 0x11}) {
+        const Bytes wrong{static_cast<std::uint8_t>(checksum[0] ^ (flip & 0xF0)),
+                          static_cast<std::uint8_t>(checksum[1] ^ (flip & 0x0F))};
+        Write("fuzz_module", "program-wrong-checksum-" + std::to_string(flip),
+              program().Repeat(kPageCount, "OP_OK").Repeat(16, "OP_OK").Literal(wrong).bytes);
+    }
     Write("fuzz_module", "program-short-checksum",
           program()
               .Repeat(kPageCount, "OP_OK")
