@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+
+// For the targets' own loops over a whole image: coverage of them would steer nothing and
+// only slow the fuzzer down.
+#define OKTU_FUZZ_PLAIN __attribute__((no_sanitize("coverage")))
 
 namespace oktu::fuzz {
 
@@ -49,6 +54,18 @@ class ByteReader {
     std::span<const std::uint8_t> data_;
     std::size_t at_ = 0;
 };
+
+OKTU_FUZZ_PLAIN inline bool SameBytes(std::span<const std::uint8_t> a,
+                                      std::span<const std::uint8_t> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+OKTU_FUZZ_PLAIN inline bool AllAre(std::span<const std::uint8_t> bytes, std::uint8_t value) {
+    for (const std::uint8_t b : bytes)
+        if (b != value)
+            return false;
+    return true;
+}
 
 inline std::string_view AsText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

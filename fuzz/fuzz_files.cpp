@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,14 +77,6 @@ void Place(const std::filesystem::path& path, Kind kind, const std::vector<std::
     }
 }
 
-bool SameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    return std::ranges::equal(a, b);
-}
-
-bool AllAre(std::span<const std::uint8_t> bytes, std::uint8_t value) {
-    return std::ranges::all_of(bytes, [value](std::uint8_t b) { return b == value; });
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Opening an image file.
     static std::vector<std::uint8_t> target(kImageSize);
-    std::ranges::fill(target, kUntouched);
+    std::memset(target.data(), kUntouched, target.size());
     const LoadStatus status = LoadImageFile(name, Image(target));
     const bool whole = file.size() >= kImageSize;
     const bool signature = whole && std::equal(file.begin() + kSignatureOffset,
@@ -133,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "ReadFileStart read other bytes");
 
     static std::vector<std::uint8_t> image(kImageSize);
-    std::ranges::fill(image, kUntouched);
+    std::memset(image.data(), kUntouched, image.size());
     const ImportResult result = ImportSound(Image(image), *start);
     const auto all = std::span<const std::uint8_t>(image);
     if (n >= kImportLimit) {

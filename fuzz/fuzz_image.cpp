@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A file length around the size of an image, for the file check.
     const std::uint64_t fileSize = kImageSize - 0x8000 + input.Word();
-    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    std::memset(buffer.data(), 0, buffer.size());
     const auto head = input.Bytes(kSoundOffset);
     std::copy(head.begin(), head.end(), buffer.begin());
     const auto block = input.Bytes(kImageSize - kBlockOffset);

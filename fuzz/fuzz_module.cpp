@@ -24,8 +24,6 @@ using namespace oktu::fuzz;
 
 namespace {
 
-#define OKTU_FUZZ_PLAIN __attribute__((no_sanitize("coverage")))
-
 constexpr std::size_t kMostBytes = 3 * kImageSize; // what the records may expand to
 
 struct Chunk {
