@@ -25,6 +25,10 @@ using namespace oktu::fuzz;
 namespace {
 
 constexpr std::size_t kMostBytes = 3 * kImageSize; // what the records may expand to
+// The module's flash goes in 4,096 pages of 256 bytes and comes back in 4,096 blocks of 256.
+constexpr std::size_t kPages = 4096;
+constexpr std::size_t kBlocks = 4096;
+constexpr std::size_t kBlock = 256;
 
 struct Chunk {
     enum class Kind { Bytes, Gap, HangUp };
@@ -142,6 +146,11 @@ class AnswerPort : public SerialPort {
         return got;
     }
 
+    // How many received bytes wait to be read, without waiting for more: the bytes of records
+    // that have arrived and are not read yet. (Not marked override: a serial layer without
+    // this question leaves it a plain member.)
+    std::size_t BytesWaiting() { return open_ && !hungUp_ ? Waiting() : 0; }
+
   private:
     std::size_t Waiting() const { return arrived_.size() - taken_; }
     void Usable(const char* operation) const {
@@ -245,7 +254,7 @@ std::vector<std::uint8_t> ProgramAnswers() {
     Append(answers, "ERASE");
     Append(answers, "OP_OK", 16);
     Append(answers, "PROG");
-    Append(answers, "OP_OK", kPageCount);
+    Append(answers, "OP_OK", kPages);
     Append(answers, "OP_OK", 16);
     return answers;
 }
@@ -277,6 +286,7 @@ void CheckProgram(ModuleLink& link, AnswerPort& port, FuzzView& view, ConstImage
         break;
     }
     case ProgramOutcome::Failed:
+    default: // any other ending is a failure too
         Require(view.Failed(), "a failed programming not shown as a failure");
         break;
     case ProgramOutcome::Aborted:
@@ -287,7 +297,7 @@ void CheckProgram(ModuleLink& link, AnswerPort& port, FuzzView& view, ConstImage
 
 void CheckRead(ModuleLink& link, AnswerPort& port, FuzzView& view, bool abortable) {
     std::vector<std::uint8_t> readBack(kImageSize);
-    std::vector<std::uint8_t> block(kBlockSize);
+    std::vector<std::uint8_t> block(kBlock);
     const std::optional<ReadOutcome> outcome = RunRead(link, Image(readBack), block);
     if (!outcome)
         return;
@@ -295,13 +305,14 @@ void CheckRead(ModuleLink& link, AnswerPort& port, FuzzView& view, bool abortabl
     case ReadOutcome::Complete: {
         Require(port.handed == readBack, "a complete read holds other bytes than the module's");
         std::vector<std::uint8_t> sent = Bytes("UR");
-        Append(sent, "R", kImageSize / kBlockSize);
+        Append(sent, "R", kBlocks);
         Require(port.written == sent, "a read sent other requests");
         Require(!view.Failed(), "a complete read shown as a failure");
         break;
     }
     case ReadOutcome::NoAnswer:
     case ReadOutcome::ShortBlock:
+    default: // any other ending is a failure too
         Require(view.Failed(), "a failed read not shown as a failure");
         break;
     case ReadOutcome::Aborted:
@@ -313,7 +324,7 @@ void CheckRead(ModuleLink& link, AnswerPort& port, FuzzView& view, bool abortabl
 void CheckVerify(ModuleLink& link, AnswerPort& port, FuzzView& view, ConstImage image,
                  bool abortable) {
     std::vector<std::uint8_t> readBack(kImageSize);
-    std::vector<std::uint8_t> block(kBlockSize);
+    std::vector<std::uint8_t> block(kBlock);
     const std::optional<VerifyOutcome> outcome = RunVerify(link, image, Image(readBack), block);
     if (!outcome)
         return;
@@ -335,6 +346,7 @@ void CheckVerify(ModuleLink& link, AnswerPort& port, FuzzView& view, ConstImage 
         break;
     }
     case VerifyOutcome::NotRead:
+    default: // any other ending is a failure too
         Require(view.Failed() || abortable, "an unread verify not shown as a failure");
         break;
     }
