@@ -14,7 +14,8 @@ done
 
 ./scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKTU_BENCH=OFF >/dev/null
-cmake --build build-release -j "$(nproc)"
+# Only what it starts: the tests and benchmarks are built by ./test.sh.
+cmake --build build-release -j "$(nproc)" --target oktu oktu-module-sim oktu-cli
 
 if [ "$demo" -eq 0 ]; then
   exec ./build-release/app/oktu

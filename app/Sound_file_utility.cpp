@@ -3,15 +3,19 @@
 #include "Sound_file_utility.h"
 
 #include "ImageBuild.h"
+#include "PlaybackFeed.h"
 #include "ImageFiles.h"
+#include "SoundConvert.h"
 #include "SoundImport.h"
 #include "TrackSettings.h"
+#include "WaveformStrip.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -238,6 +242,12 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
         ownPort_ = std::make_unique<QtSerialPort>();
     }
     port_ = deps_.port != nullptr ? deps_.port : ownPort_.get();
+    if (!deps_.resample) {
+        // Outputs that do not take the module's 15,625 Hz get the sound room's resampler.
+        deps_.resample = [](int fromRate, int toRate, int) {
+            return MakeResampleStep(fromRate, toRate);
+        };
+    }
     view_ = std::make_unique<WindowView>(*this);
     link_ = std::make_unique<ModuleLink>(
         *port_, *view_, [this] { return CurrentSelection(); }, deps_.settingsPath);
@@ -254,7 +264,8 @@ void TForm1::BuildControls() {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(825, 546);
+    // The controls' area, and under it the waveform strip.
+    setFixedSize(825, 546 + WaveformStrip::kHeight);
     setFont(SansSerif(11));
     SetBackground(this, looks::kWindow);
     setWindowIcon(QIcon(":/icons/oktu.svg"));
@@ -465,6 +476,8 @@ void TForm1::BuildControls() {
     Label29->setCursor(Qt::PointingHandCursor);
     Label29->installEventFilter(this);
 
+    BuildStrip();
+
     // Keyboard order: the gun track, the parameters, the log, the lists, then the track ends.
     std::vector<QWidget*> order = {Edit(19), Edit(20), Edit(21), Edit(22),   Edit(23),
                                    Edit(24), Memo1,    cmbPort,  lstBaudRate};
@@ -555,8 +568,14 @@ QString TForm1::GuideUrl() const {
     if (!configured.isEmpty()) {
         return configured;
     }
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/oktu-guide.html")
-        .toString();
+    return QUrl::fromLocalFile(GuideFile(QCoreApplication::applicationDirPath())).toString();
+}
+
+QString GuideFile(const QString& programDir) {
+    const QDir dir(programDir);
+    const QString beside = dir.filePath("oktu-guide.html");
+    const QString installed = QDir::cleanPath(dir.filePath("../share/oktu/oktu-guide.html"));
+    return !QFileInfo(beside).isFile() && QFileInfo(installed).isFile() ? installed : beside;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -617,6 +636,7 @@ void TForm1::InitForm() {
     SummaryEnabled = true;
     Modified = false;
     ImageReady = false;
+    ShowSound(0);
     if (!TaskRunning) { // "Clear tracks" during a task keeps the way to abort it
         AbortButton->hide();
     }
@@ -806,24 +826,79 @@ void TForm1::OpenWaveClick() {
     if (!path) {
         return;
     }
+    // A sound in another form than the module's is offered for conversion; the module's own WAV
+    // and whatever is no sound keep the byte rule.
+    {
+        const std::string name = QFileInfo(*path).fileName().toStdString();
+        sound::Opened opened = sound::SoundSource::OpenFile(QFile::encodeName(*path).toStdString());
+        switch (opened.status) {
+        case sound::OpenStatus::CannotOpen:
+            RefuseInput(*path);
+            return;
+        case sound::OpenStatus::Unusable:
+            Message(Q(sound::DecodeRefusal(name, opened.reason)));
+            return;
+        case sound::OpenStatus::NotAudio:
+            break;
+        case sound::OpenStatus::Opened:
+            if (!opened.source->Format().moduleWave &&
+                prompter_->Question(Q(sound::ConvertQuestion(name, opened.source->Format())),
+                                    Buttons::YesNo) == Answer::Yes) {
+                ImportConverted(*path, *opened.source);
+                return;
+            }
+            break;
+        }
+    }
     const auto bytes = ReadFileStart(*path, kImportReadSize);
     if (!bytes) {
         RefuseInput(*path);
         return;
     }
-    ClearLog();
-    AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(*path));
-    SetTitleFile(*path);
-    if (Edit(1)->text().isEmpty()) {
-        AddLogLine(text::kFillAllFields);
-        AddLogLine(text::kPressBuild);
-    }
+    ShowSoundFile(*path, {});
     if (ImportSound(ImageOf(ImageBuffer), *bytes) == ImportResult::TooLong) {
         Message(text::kSoundTooLong);
         return;
     }
+    SoundImported(bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0);
+}
+
+void TForm1::ImportConverted(const QString& path, sound::SoundSource& source) {
+    std::vector<std::uint8_t> samples;
+    const sound::ConvertResult converted = sound::ConvertSound(source, kMaxSoundSamples, samples);
+    if (converted.status == sound::ConvertStatus::Failed ||
+        converted.status == sound::ConvertStatus::Stopped) {
+        Message(
+            Q(sound::DecodeRefusal(QFileInfo(path).fileName().toStdString(), converted.reason)));
+        return;
+    }
+    if (converted.status == sound::ConvertStatus::TooLong ||
+        ImportSamples(ImageOf(ImageBuffer), samples) == ImportResult::TooLong) {
+        ShowSoundFile(path, {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)});
+        Message(text::kSoundTooLong);
+        return;
+    }
+    ShowSoundFile(path, sound::ConversionLines(converted.report));
+    SoundImported(samples.size());
+}
+
+void TForm1::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {
+    ClearLog();
+    AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
+    for (const std::string& line : lines) {
+        AddLogLine(Q(line));
+    }
+    SetTitleFile(path);
+    if (Edit(1)->text().isEmpty()) {
+        AddLogLine(text::kFillAllFields);
+        AddLogLine(text::kPressBuild);
+    }
+}
+
+void TForm1::SoundImported(std::size_t samples) {
     Edit(1)->setFocus();
     SoundLoaded = true;
+    ShowSound(samples);
     // The import replaced the parameters, signature and checksum: the image must be built again
     // before it is programmed or the window closes.
     Modified = true;
@@ -910,6 +985,7 @@ bool TForm1::OpenImage() {
     if (status == LoadStatus::ReadFailed) {
         // The system failed in the middle of the read: the buffer is no longer a whole image.
         ImageReady = false;
+        ShowSound(SoundInImage(ImageOf(ImageBuffer)).size());
     }
     if (status == LoadStatus::CannotOpen) {
         RefuseInput(*path);
@@ -920,6 +996,7 @@ bool TForm1::OpenImage() {
             LoadRefusal(status, QDir::toNativeSeparators(*path).toStdString())));
         return false;
     }
+    ShowSound(SoundInImage(ConstImage(ImageBuffer, kImageSize)).size());
     const FieldTexts texts = FieldTextsOfImage(ConstImage(ImageBuffer, kImageSize));
     SummaryEnabled = false;
     for (int n = 1; n <= kFieldCount; ++n) {

@@ -4,6 +4,7 @@
 
 #include "ImageFiles.h"
 #include "ModuleLink.h"
+#include "Playback.h"
 #include "Prompter.h"
 #include "QtSerialPort.h"
 #include "SoundImage.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -29,7 +31,13 @@ class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 
+namespace oktu::sound {
+class SoundSource;
+}
+
 namespace oktu {
+
+class WaveformStrip;
 
 // ---- The three process-wide buffers of 1,048,576 bytes, allocated once before the window ------
 extern std::uint8_t* ImageBuffer;
@@ -82,6 +90,11 @@ inline const QColor kMenuHighlight(51, 153, 255); // highlighted menu item
 inline const QColor kStop(128, 0, 0);
 } // namespace looks
 
+// The user guide that the web link opens: beside the program in a build folder, or in the
+// installed layout's data folder (<prefix>/share/oktu beside <prefix>/bin); the first that
+// exists, else the one beside the program.
+QString GuideFile(const QString& programDir);
+
 // What the window needs from outside; tests hand in scripted ones.
 struct WindowDeps {
     Prompter* prompter = nullptr;                       // null: the Qt dialogs
@@ -89,6 +102,8 @@ struct WindowDeps {
     std::function<std::vector<SystemPort>()> listPorts; // empty: the system's ports
     std::function<void(int)> pause;                     // empty: block the thread
     std::string settingsPath = "OKTU.ini";
+    AudioOutput* audio = nullptr; // null: the default output through Qt Multimedia
+    ResampleFactory resample;     // for outputs that do not take the module's rate
 };
 
 class TForm1 : public QWidget {
@@ -124,6 +139,7 @@ class TForm1 : public QWidget {
     QLabel* Panel3;
     QPlainTextEdit* Memo1;
     QLabel* Label29;
+    WaveformStrip* Strip; // the waveform under the controls, with the label buttons
     // Edit1 to Edit24, by their number.
     QLineEdit* Edit(int n) const { return edits_[static_cast<std::size_t>(n - 1)]; }
 
@@ -175,6 +191,10 @@ class TForm1 : public QWidget {
     void VerifyFlashClickClick();
     void AbortButtonClick();
     void Label29Click();
+    void ImportLabelsClick();
+    void ExportLabelsClick();
+    // A marker drag has ended: the end of an edit of that field.
+    void MarkerDragFinished(int field);
 
     // Runs a command; an error that ends it is shown in the error box and goes no further.
     void Guarded(const std::function<void()>& command);
@@ -190,7 +210,15 @@ class TForm1 : public QWidget {
     // The abort question; on Yes the running task is asked to stop. True on Yes.
     bool AskToAbort();
     void BuildControls();
+    void BuildStrip();
+    // The working image's sound changed: the strip shows its first `samples` samples.
+    void ShowSound(std::size_t samples);
     void SetTitleFile(const QString& path);
+    // The sound import's steps after the file is read: its log lines (the file, then lines, then
+    // the hints) and the title; and what a successful import sets.
+    void ShowSoundFile(const QString& path, const std::vector<std::string>& lines);
+    void SoundImported(std::size_t samples); // shown in the strip
+    void ImportConverted(const QString& path, sound::SoundSource& source);
     void TrackFieldReaction(int n);
     void ParameterFieldReaction(int n);
     void ShowFieldBoxes(int n);

@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kDefaultRuns = 3;
-constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kAnswerTimeoutMs = protocol::kPageTimeoutMs;
 // The fixed pauses a command makes, left out of the figures: three RTS pulses of 700 ms each,
 // the 10 ms inside the request and, for the programming, the 100 ms before the checksum.
 constexpr double kPulsesSeconds = 3 * 0.7;
@@ -143,25 +143,25 @@ class Bare {
 
     double Program(const Bytes& image) {
         const auto start = Clock::now();
-        Send('U');
-        Send('P');
-        Expect("ACK");
-        Expect("ERASE");
-        for (int step = 0; step < 16; ++step) {
-            Expect("OP_OK");
+        Send(protocol::kRequestStart[0]);
+        Send(protocol::kProgramCommand[0]);
+        Expect(protocol::kAck);
+        Expect(protocol::kErase);
+        for (int step = 0; step < protocol::kEraseSteps; ++step) {
+            Expect(protocol::kOpOk);
         }
-        Expect("PROG");
+        Expect(protocol::kProg);
         for (std::size_t page = 0; page < kPageCount; ++page) {
             for (std::size_t i = 0; i < kPageSize; ++i) {
                 Send(image[page * kPageSize + i]);
             }
-            Expect("OP_OK");
+            Expect(protocol::kOpOk);
         }
-        for (int step = 0; step < 16; ++step) {
-            Expect("OP_OK");
+        for (int step = 0; step < protocol::kCheckSteps; ++step) {
+            Expect(protocol::kOpOk);
         }
-        std::uint8_t checksum[2];
-        Receive(checksum, 2);
+        std::uint8_t checksum[protocol::kChecksumSize];
+        Receive(checksum, protocol::kChecksumSize);
         const double seconds = Since(start);
         if (checksum[0] != image[kChecksumOffset] || checksum[1] != image[kChecksumOffset + 1]) {
             Fail("bare program: checksum differs");
@@ -171,11 +171,11 @@ class Bare {
 
     double Read(Bytes& readBack) {
         const auto start = Clock::now();
-        Send('U');
-        Send('R');
-        for (std::size_t b = 0; b < kPageCount; ++b) {
+        Send(protocol::kRequestStart[0]);
+        Send(protocol::kReadCommand[0]);
+        for (std::size_t b = 0; b < protocol::kBlockCount; ++b) {
             Receive(readBack.data() + b * kBlockSize, kBlockSize);
-            Send('R');
+            Send(protocol::kReadCommand[0]);
         }
         return Since(start);
     }
@@ -202,12 +202,11 @@ class Bare {
         }
     }
 
-    void Expect(const char* token) {
-        const std::size_t n = std::strlen(token);
+    void Expect(std::string_view token) {
         std::uint8_t answer[8];
-        Receive(answer, n);
-        if (std::memcmp(answer, token, n) != 0) {
-            Fail(std::string("bare loop: expected ") + token);
+        Receive(answer, token.size());
+        if (std::memcmp(answer, token.data(), token.size()) != 0) {
+            Fail("bare loop: expected " + std::string(token));
         }
     }
 

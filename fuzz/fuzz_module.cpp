@@ -3,10 +3,11 @@
 // in a failure it reports, never in a crash, a hang or a success with wrong data.
 //
 // The input: a header (the dialogue, an abort point, the port and rate selection, the image's
-// fill byte), then records of what the module sends: bytes as they stand, a pattern repeated
+// fill byte), then records of what the module sends: bytes as they stand, an answer repeated
 // (a whole flash fits in a few bytes of input), a gap (the next wait or read times out, so the
-// bytes after it come late), or a hang-up (the serial layer fails from then on). Bytes arrive
-// only when the program waits or reads, in the pieces the records make.
+// bytes after it come late), or a hang-up (the serial layer fails from then on). One piece
+// arrives each time the program waits or reads while nothing is waiting: the bytes of a
+// record, or one answer of a repeated one; a read that needs more takes the next pieces.
 #include "FuzzSupport.h"
 #include "ModuleLink.h"
 #include "SerialPort.h"
@@ -34,12 +35,13 @@ struct Chunk {
     enum class Kind { Bytes, Gap, HangUp };
     Kind kind = Kind::Bytes;
     std::vector<std::uint8_t> bytes;
+    std::size_t times = 1; // a repeated answer arrives this many times, one at a time
 };
 
 std::vector<Chunk> ReadRecords(ByteReader& input) {
     std::vector<Chunk> chunks;
     std::size_t total = 0;
-    while (!input.AtEnd()) {
+    while (!input.AtEnd() && total < kMostBytes) {
         const std::uint8_t tag = input.Byte();
         Chunk chunk;
         switch (tag % 4) {
@@ -49,10 +51,9 @@ std::vector<Chunk> ReadRecords(ByteReader& input) {
             break;
         }
         case 1: {
-            const std::size_t count = std::size_t{input.Word()} + 1;
-            const auto pattern = input.Bytes(std::size_t{input.Byte()} + 1);
-            for (std::size_t i = 0; i < count && total + chunk.bytes.size() < kMostBytes; ++i)
-                chunk.bytes.insert(chunk.bytes.end(), pattern.begin(), pattern.end());
+            chunk.times = std::size_t{input.Word()} + 1;
+            const auto answer = input.Bytes(std::size_t{input.Byte()} + 1);
+            chunk.bytes.assign(answer.begin(), answer.end());
             break;
         }
         case 2:
@@ -62,7 +63,7 @@ std::vector<Chunk> ReadRecords(ByteReader& input) {
             chunk.kind = Chunk::Kind::HangUp;
             break;
         }
-        total += chunk.bytes.size();
+        total += chunk.bytes.size() * chunk.times;
         chunks.push_back(std::move(chunk));
     }
     return chunks;
@@ -146,10 +147,11 @@ class AnswerPort : public SerialPort {
         return got;
     }
 
-    // How many received bytes wait to be read, without waiting for more: the bytes of records
-    // that have arrived and are not read yet. (Not marked override: a serial layer without
-    // this question leaves it a plain member.)
-    std::size_t BytesWaiting() { return open_ && !hungUp_ ? Waiting() : 0; }
+    // The bytes of records that have arrived and are not read yet.
+    std::size_t BytesWaiting() override {
+        Usable("count of waiting bytes");
+        return Waiting();
+    }
 
   private:
     std::size_t Waiting() const { return arrived_.size() - taken_; }
@@ -161,26 +163,31 @@ class AnswerPort : public SerialPort {
         if (hungUp_)
             throw SerialError("the line is hung up");
     }
-    // The next record's bytes arrive; false when the line stays quiet (a gap, or no more).
+    // The next piece arrives; false when the line stays quiet (a gap, or no more).
     bool Arrive() {
-        if (next_ == chunks_.size())
-            return false;
-        Chunk& chunk = chunks_[next_++];
-        switch (chunk.kind) {
-        case Chunk::Kind::Gap:
-            return false;
-        case Chunk::Kind::HangUp:
-            hungUp_ = true;
-            throw SerialError("the line is hung up");
-        case Chunk::Kind::Bytes:
-            break;
+        while (next_ < chunks_.size()) {
+            Chunk& chunk = chunks_[next_];
+            if (--chunk.times == 0)
+                ++next_;
+            switch (chunk.kind) {
+            case Chunk::Kind::Gap:
+                return false;
+            case Chunk::Kind::HangUp:
+                hungUp_ = true;
+                throw SerialError("the line is hung up");
+            case Chunk::Kind::Bytes:
+                break;
+            }
+            if (chunk.bytes.empty())
+                continue;
+            if (Waiting() == 0) {
+                arrived_.clear();
+                taken_ = 0;
+            }
+            arrived_.insert(arrived_.end(), chunk.bytes.begin(), chunk.bytes.end());
+            return true;
         }
-        if (Waiting() == 0) {
-            arrived_.clear();
-            taken_ = 0;
-        }
-        arrived_.insert(arrived_.end(), chunk.bytes.begin(), chunk.bytes.end());
-        return !chunk.bytes.empty() || Arrive();
+        return false;
     }
 
     std::vector<Chunk> chunks_;
@@ -381,9 +388,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             CheckVerify(link, port, view, image, abortable);
     } catch (const SerialError&) {
-        return 0; // the commands' callers report it; the port stays as it stands
+        // The commands' callers report it.
     }
-    Require(!port.IsOpen(), "a dialogue left the port open");
+    Require(!port.IsOpen(), "a command left the port open");
     if (noPort)
         Require(view.messages == 1 && port.written.empty(), "no port selected, yet talked");
     return 0;

@@ -10,14 +10,20 @@ ImportResult ImportSound(Image image, std::span<const std::uint8_t> fileStart) {
     if (n >= kImportLimit) {
         return ImportResult::TooLong;
     }
-    // Equivalent to copying a zero-filled read buffer of kImportReadSize bytes, without the buffer.
-    auto sound = image.subspan(kSoundOffset);
-    std::size_t copied = 0;
-    if (n > kImportSkippedBytes) {
-        copied = n - kImportSkippedBytes;
-        std::copy_n(fileStart.begin() + kImportSkippedBytes, copied, sound.begin());
+    return ImportSamples(image, n > kImportSkippedBytes ? fileStart.subspan(kImportSkippedBytes,
+                                                                            n - kImportSkippedBytes)
+                                                        : std::span<const std::uint8_t>());
+}
+
+ImportResult ImportSamples(Image image, std::span<const std::uint8_t> samples) {
+    if (samples.size() > kMaxSoundSamples) {
+        return ImportResult::TooLong;
     }
-    std::fill(sound.begin() + static_cast<std::ptrdiff_t>(copied), sound.end(), std::uint8_t{0});
+    // Zeros after the sound: what a raw import copies from its zero-filled read buffer.
+    auto sound = image.subspan(kSoundOffset);
+    std::ranges::copy(samples, sound.begin());
+    std::fill(sound.begin() + static_cast<std::ptrdiff_t>(samples.size()), sound.end(),
+              std::uint8_t{0});
     return ImportResult::Imported;
 }
 

@@ -6,11 +6,30 @@
 
 namespace oktu {
 
+using protocol::kAck;
+using protocol::kAckTimeoutMs;
+using protocol::kBlockCount;
+using protocol::kBlockTimeoutMs;
+using protocol::kCheckSteps;
+using protocol::kChecksumPauseMs;
+using protocol::kChecksumSize;
+using protocol::kCheckTimeoutMs;
+using protocol::kErase;
+using protocol::kEraseSteps;
+using protocol::kEraseStepTimeoutMs;
+using protocol::kEraseTimeoutMs;
+using protocol::kOpOk;
+using protocol::kPageTimeoutMs;
+using protocol::kProg;
+using protocol::kProgramCommand;
+using protocol::kProgTimeoutMs;
+using protocol::kReadCommand;
+using protocol::kRequestPauseMs;
+using protocol::kRequestStart;
+
 namespace {
 
 constexpr int kWholeImageBar = static_cast<int>(kImageSize) - 1; // 1,048,575
-constexpr int kEraseSteps = 16;
-constexpr int kCheckSteps = 16;
 constexpr int kCaptionEvery = 16;
 constexpr int kVerifyBarStep = 255;
 
@@ -34,10 +53,30 @@ Answer Await(ModuleLink& link, int timeoutMs, std::string_view token) {
 }
 
 void SendRequest(ModuleLink& link, std::string_view command) {
-    link.Port().Write("U");
-    link.View().Pause(10);
+    link.Port().Write(kRequestStart);
+    link.View().Pause(kRequestPauseMs);
     link.Port().Write(command);
 }
+
+// A command leaves the port closed however it ends. A serial error would otherwise leave a dead
+// handle open, which every later command would meet first (the next Program even sends its
+// opening RTS pulse to it).
+class PortCloser {
+  public:
+    explicit PortCloser(SerialPort& port) : port_(port) {}
+    PortCloser(const PortCloser&) = delete;
+    PortCloser& operator=(const PortCloser&) = delete;
+    ~PortCloser() {
+        try {
+            port_.Close(); // nothing when the command has closed it already
+        } catch (const std::exception&) {
+            // The error that ended the command is the one to show, not the dead handle's.
+        }
+    }
+
+  private:
+    SerialPort& port_;
+};
 
 std::string Hex5(std::size_t offset) {
     char digits[16];
@@ -65,19 +104,19 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
         return answer == Answer::Expected;
     };
 
-    SendRequest(link, "P");
-    if (!expect(500, "ACK", text::kModulNotReady)) {
+    SendRequest(link, kProgramCommand);
+    if (!expect(kAckTimeoutMs, kAck, text::kModulNotReady)) {
         return ProgramOutcome::Failed;
     }
-    view.SetBarRange(15);
-    if (!expect(500, "ERASE", text::kErasingNotPossible)) {
+    view.SetBarRange(kEraseSteps - 1); // full from the 15th of the 16 steps on
+    if (!expect(kEraseTimeoutMs, kErase, text::kErasingNotPossible)) {
         return ProgramOutcome::Failed;
     }
     view.AddLogLine(std::string(text::kErasingInProgress));
     view.SetCaption(std::string(text::kErasingCaption));
     view.Repaint();
     for (int step = 1; step <= kEraseSteps; ++step) {
-        if (!expect(1000, "OP_OK", text::kErasingAborted)) {
+        if (!expect(kEraseStepTimeoutMs, kOpOk, text::kErasingAborted)) {
             return ProgramOutcome::Failed;
         }
         view.SetBarPosition(step);
@@ -85,7 +124,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     view.AddLogLine(std::string(text::kErasingDone));
     view.SetBarPosition(0);
     view.SetBarRange(kWholeImageBar);
-    if (!expect(5000, "PROG", text::kProgrammationNotPossible)) {
+    if (!expect(kProgTimeoutMs, kProg, text::kProgrammationNotPossible)) {
         return ProgramOutcome::Failed;
     }
     view.AddLogLine(std::string(text::kProgrammingFlash));
@@ -110,7 +149,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
         for (std::size_t i = 0; i < kPageSize; ++i) {
             port.Write(std::span(bytes + i, 1));
         }
-        const Answer answer = Await(link, 5000, "OP_OK");
+        const Answer answer = Await(link, kPageTimeoutMs, kOpOk);
         if (answer == Answer::None) {
             return ProgramOutcome::Failed;
         }
@@ -128,10 +167,10 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     view.SetBarRange(kCheckSteps);
     for (int step = 1; step <= kCheckSteps; ++step) {
         view.ProcessEvents();
-        if (!link.WaitForModule(2000)) {
+        if (!link.WaitForModule(kCheckTimeoutMs)) {
             return ProgramOutcome::Failed;
         }
-        const bool ok = ReadToken(port, "OP_OK");
+        const bool ok = ReadToken(port, kOpOk);
         view.SetBarPosition(step);
         if (!ok) {
             return report(text::kCheckingImpossible);
@@ -139,8 +178,8 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     }
 
     // The checksum comes on its own after the check; no response wait, only the read time-outs.
-    view.Pause(100);
-    std::array<std::uint8_t, 2> checksum{};
+    view.Pause(kChecksumPauseMs);
+    std::array<std::uint8_t, kChecksumSize> checksum{};
     const std::size_t got = port.Read(checksum);
     const bool complete = got == checksum.size();
     if (complete && checksum[0] == image[kChecksumOffset] &&
@@ -164,12 +203,12 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
     ModuleView& view = link.View();
     const auto received = block.first(kBlockSize);
 
-    SendRequest(link, "R");
+    SendRequest(link, kReadCommand);
     view.AddLogLine(std::string(text::kReadingFlash));
     view.SetCaption(std::string(text::kReadingFlash));
     view.Repaint();
-    for (std::size_t b = 0; b < kImageSize / kBlockSize; ++b) {
-        if (!link.WaitForModule(5000)) {
+    for (std::size_t b = 0; b < kBlockCount; ++b) {
+        if (!link.WaitForModule(kBlockTimeoutMs)) {
             return ReadOutcome::NoAnswer;
         }
         // A short block would leave bytes of an earlier block in the read-back image.
@@ -185,8 +224,16 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
             return ReadOutcome::Aborted;
         }
         view.SetBarPosition(static_cast<int>(b * 255));
+        // The module sends only when asked: bytes already here before the next request are line
+        // noise or a module out of step, and every block read from here on would be shifted.
+        if (port.BytesWaiting() > 0) {
+            view.AddLogLine(std::string(text::kUnexpectedData));
+            view.SetColour(ProgressColour::Failure);
+            view.ShowMessage(std::string(text::kUnexpectedData));
+            return ReadOutcome::UnexpectedData;
+        }
         // Also after the last block: the module expects one request more than it answers.
-        port.Write("R");
+        port.Write(kReadCommand);
     }
     return ReadOutcome::Complete;
 }
@@ -238,6 +285,7 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
 }
 
 std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
+    const PortCloser closer(link.Port());
     // Choosing first sends the opening pulse to the chosen port, not to the one of the last run.
     if (!link.ChoosePort()) {
         return std::nullopt;
@@ -254,6 +302,7 @@ std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
 
 std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
                                    std::span<std::uint8_t> block) {
+    const PortCloser closer(link.Port());
     ModuleView& view = link.View();
     view.SetColour(ProgressColour::Rest);
     view.SetCaption(std::string(text::kReadingFlash));
@@ -272,6 +321,7 @@ std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
 
 std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image readBack,
                                        std::span<std::uint8_t> block) {
+    const PortCloser closer(link.Port());
     const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
     if (!outcome) {
         return std::nullopt;

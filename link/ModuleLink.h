@@ -2,6 +2,7 @@
 // pulse, the response wait, and the program / read / verify dialogues with the module.
 #pragma once
 
+#include "ModuleProtocol.h"
 #include "SerialPort.h"
 #include "SoundImage.h"
 
@@ -27,6 +28,8 @@ inline constexpr std::string_view kNoRespondMessage =
     "Error : No respond from the modul, operation aborted";
 inline constexpr std::string_view kIncompleteBlock =
     "Error : Incomplete block from the modul, operation aborted";
+inline constexpr std::string_view kUnexpectedData =
+    "Error : Unexpected data from the modul, operation aborted";
 // Programming
 inline constexpr std::string_view kModulNotReady = "ERROR : Modul not ready";
 inline constexpr std::string_view kErasingNotPossible =
@@ -150,9 +153,9 @@ class ModuleLink : public SerialPortListener {
 };
 
 // ---- Dialogues ---------------------------------------------------------------------------------
-inline constexpr std::size_t kPageSize = 256;
-inline constexpr std::size_t kPageCount = kImageSize / kPageSize; // 4,096
-inline constexpr std::size_t kBlockSize = 256;
+inline constexpr std::size_t kPageSize = protocol::kPageSize;
+inline constexpr std::size_t kPageCount = protocol::kPageCount;
+inline constexpr std::size_t kBlockSize = protocol::kBlockSize;
 
 enum class ProgramOutcome { Success, ChecksumMismatch, Failed, Aborted };
 
@@ -160,10 +163,11 @@ enum class ProgramOutcome { Success, ChecksumMismatch, Failed, Aborted };
 // and the checksum comparison with image bytes 0xFFFFE and 0xFFFFF.
 ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image);
 
-enum class ReadOutcome { Complete, NoAnswer, ShortBlock, Aborted };
+enum class ReadOutcome { Complete, NoAnswer, ShortBlock, UnexpectedData, Aborted };
 
 // The read dialogue on a prepared port: 4,096 blocks of 256 bytes into readBack, each block
-// received first into block (at least 256 bytes).
+// received first into block (at least 256 bytes). The module sends only when asked: bytes
+// waiting when the next request is due end the read (UnexpectedData).
 ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t> block);
 
 // The first offset where the two images differ, if any.
@@ -177,7 +181,8 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
                                           std::span<std::uint8_t> block);
 
 // ---- The whole commands, shared by the window and the command-line tool ---------------------
-// Each leaves the port closed when it ends normally; a SerialError leaves it as it stands.
+// Each leaves the port closed however it ends: a SerialError that ends it closes the port on
+// its way out (disconnect line included), so the next command starts from a closed port.
 
 // RTS pulse on the chosen port, port preparation, programming, RTS pulse, close.
 // nullopt when it stopped before the dialogue (no port selected).

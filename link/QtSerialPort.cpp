@@ -2,6 +2,8 @@
 // blocking write, wait and read with their time-outs, and the list of the system's ports.
 #include "QtSerialPort.h"
 
+#include "PortDoctor.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -13,19 +15,15 @@
 #include <string_view>
 
 #ifdef Q_OS_LINUX
-#include <cerrno>
-#include <grp.h>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace oktu {
 
 namespace text {
 inline constexpr char kExtraPortsVariable[] = "OKTU_EXTRA_PORTS";
-inline constexpr std::string_view kDefaultSerialGroup = "dialout";
 } // namespace text
 
 namespace {
@@ -49,27 +47,6 @@ bool IsTimeOut(QSerialPort::SerialPortError error) {
 }
 
 #ifdef Q_OS_LINUX
-std::string OwningGroup(const QString& path) {
-    struct stat info {};
-    if (::stat(path.toLocal8Bit().constData(), &info) == 0) {
-        if (const group* g = ::getgrgid(info.st_gid); g != nullptr && g->gr_gid != 0)
-            return g->gr_name;
-    }
-    return std::string(text::kDefaultSerialGroup);
-}
-
-// Qt reports a device without permission and a device held by another program alike; the
-// system tells them apart.
-std::string OpenGuidance(const QSerialPort& port) {
-    if (port.error() != QSerialPort::PermissionError)
-        return {};
-    const QString path = QSerialPortInfo(port).systemLocation();
-    if (::access(path.toLocal8Bit().constData(), R_OK | W_OK) != 0 && errno == EACCES)
-        return std::string(text::kPortNoPermission) + OwningGroup(path) +
-               std::string(text::kPortNoPermissionEnd);
-    return std::string(text::kPortBusy);
-}
-
 // A USB adapter otherwise holds received bytes back for up to 16 ms, which every answer of
 // the module would pay. Devices without the setting (pseudo-terminals) are left as they are.
 void AskLowLatency(int fd) {
@@ -80,11 +57,22 @@ void AskLowLatency(int fd) {
     }
 }
 #else
-std::string OpenGuidance(const QSerialPort&) {
-    return {};
-}
 void AskLowLatency(QSerialPort::Handle) {}
 #endif
+
+// A line that has gone (an unplugged adapter, a closed pseudo-terminal) fails with EIO, which Qt
+// reports as a resource error, or reads as 0 bytes with the line hung up, which Qt reports as a
+// read error carrying whatever system error came last.
+bool LineGone(const QSerialPort& port) {
+    if (port.error() == QSerialPort::ResourceError)
+        return true;
+#ifdef Q_OS_LINUX
+    pollfd line{port.handle(), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLNVAL)) != 0;
+#else
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -98,7 +86,7 @@ struct QtSerialPort::Impl {
 
     [[noreturn]] void Fail(std::string_view what) {
         // Qt's text for a vanished device is the last system error, often unrelated.
-        const QString reason = port.error() == QSerialPort::ResourceError
+        const QString reason = LineGone(port)
                                    ? QString::fromUtf8(text::kPortDeviceGone.data(),
                                                        qsizetype(text::kPortDeviceGone.size()))
                                    : port.errorString();
@@ -177,7 +165,9 @@ void QtSerialPort::Open() {
     // Qt SerialPort opens unshared on Unix: a lock file and an exclusive tty.
     if (!d.port.open(QIODevice::ReadWrite)) {
         std::string message = Describe(text::kCannotOpenPort, d.name, d.port.errorString());
-        if (const std::string guidance = OpenGuidance(d.port); !guidance.empty())
+        // Qt tells a missing device, a refused permission and a held port only vaguely (a lock
+        // held elsewhere reads as a permission error); the port checks say which and what to do.
+        if (const std::string guidance = doctor::FailureLines(d.name); !guidance.empty())
             message += "\n" + guidance;
         d.port.clearError();
         throw SerialError(message);
@@ -304,13 +294,24 @@ std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
         const qint64 left = limit - clock.elapsed();
         if (left <= 0)
             break;
-        if (!d.port.waitForReadyRead(static_cast<int>(std::min(kReadIntervalMs, left)))) {
+        // The limit between two bytes runs from the first byte on; before it, only the total.
+        const qint64 wait = got == 0 ? left : std::min(kReadIntervalMs, left);
+        if (!d.port.waitForReadyRead(static_cast<int>(std::min<qint64>(wait, INT_MAX)))) {
             d.CheckWaitFailure(text::kCannotReadPort);
             if (d.port.bytesAvailable() == 0)
                 break;
         }
     }
     return static_cast<std::size_t>(got);
+}
+
+std::size_t QtSerialPort::BytesWaiting() {
+    Impl& d = *impl_;
+    d.RequireOpen();
+    // Bytes still at the system count too: take them in without waiting.
+    if (!d.port.waitForReadyRead(0))
+        d.CheckWaitFailure(text::kCannotReadPort);
+    return static_cast<std::size_t>(d.port.bytesAvailable());
 }
 
 std::vector<SystemPort> ListSystemPorts() {

@@ -11,8 +11,8 @@
 namespace oktu {
 
 namespace text {
-// A failure reads "<what> '<port>': <the system's reason>"; a refused opening adds a line of
-// guidance.
+// A failure reads "<what> '<port>': <the system's reason>"; a refused opening adds the failed
+// port checks (PortDoctor.h), one a line.
 inline constexpr std::string_view kCannotOpenPort = "Cannot open the serial port";
 inline constexpr std::string_view kCannotSetPortRate = "Cannot set the rate of the serial port";
 inline constexpr std::string_view kPortRateWas = " (baud: ";
@@ -24,19 +24,12 @@ inline constexpr std::string_view kPortNotOpen = "The serial port is not open";
 inline constexpr std::string_view kPortWriteTimedOut = "the write did not complete in time";
 inline constexpr std::string_view kPortDeviceGone =
     "the device is gone (unplugged, or closed at the other end)";
-// Then the group that owns the device, then kPortNoPermissionEnd.
-inline constexpr std::string_view kPortNoPermission =
-    "Your user may not use this device. Add your user to the device's group, then log out and "
-    "in again: sudo usermod -aG ";
-inline constexpr std::string_view kPortNoPermissionEnd = " $USER";
-inline constexpr std::string_view kPortBusy =
-    "Another program is using this port. Close it and try again.";
 // The description of the ports listed in OKTU_EXTRA_PORTS.
 inline constexpr std::string_view kExtraPortDescription = "extra port";
 } // namespace text
 
 class QtSerialPort : public SerialPort {
-public:
+  public:
     QtSerialPort();
     ~QtSerialPort() override;
 
@@ -53,8 +46,9 @@ public:
     using SerialPort::Write;
     bool WaitForByte(int timeoutMs) override;
     std::size_t Read(std::span<std::uint8_t> into) override;
+    std::size_t BytesWaiting() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -62,9 +62,11 @@ public:
 
     // True at once when received bytes are waiting; else waits up to timeoutMs for one.
     virtual bool WaitForByte(int timeoutMs) = 0;
-    // Reads up to into.size() bytes under the read time-outs (1,000 ms between two bytes,
-    // 1,000 ms plus 1,000 ms a byte in all); returns how many arrived.
+    // Reads up to into.size() bytes under the read time-outs: 1,000 ms plus 1,000 ms a byte in
+    // all, and 1,000 ms between two bytes once the first has come; returns how many arrived.
     virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
+    // How many received bytes wait to be read, without waiting for more.
+    virtual std::size_t BytesWaiting() = 0;
 };
 
 } // namespace oktu

@@ -5,12 +5,15 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
+  qt6-multimedia-dev
   libgl-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbenchmark-dev
+  libsndfile1-dev libsoxr-dev
   clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   libqt6svg6
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -19,22 +19,24 @@ class ScriptedPrompter : public Prompter {
         QString text; // the box's text, or the file filter
         Answer answer = Answer::Ok;
         std::optional<QString> path;
+        QString extension; // save dialogs: the default extension
     };
 
     void ExpectMessage(const QString& text) {
-        expected_.append({Kind::Message, text, Answer::Ok, std::nullopt});
+        expected_.append({Kind::Message, text, Answer::Ok, std::nullopt, {}});
     }
     void ExpectQuestion(const QString& text, Answer answer) {
-        expected_.append({Kind::Question, text, answer, std::nullopt});
+        expected_.append({Kind::Question, text, answer, std::nullopt, {}});
     }
     void ExpectError(const QString& text) {
-        expected_.append({Kind::Error, text, Answer::Ok, std::nullopt});
+        expected_.append({Kind::Error, text, Answer::Ok, std::nullopt, {}});
     }
     void ExpectOpen(const QString& filter, std::optional<QString> path) {
-        expected_.append({Kind::Open, filter, Answer::Ok, std::move(path)});
+        expected_.append({Kind::Open, filter, Answer::Ok, std::move(path), {}});
     }
-    void ExpectSave(const QString& filter, std::optional<QString> path) {
-        expected_.append({Kind::Save, filter, Answer::Ok, std::move(path)});
+    void ExpectSave(const QString& filter, std::optional<QString> path,
+                    const QString& extension = QStringLiteral("bin")) {
+        expected_.append({Kind::Save, filter, Answer::Ok, std::move(path), extension});
     }
 
     // Empty when every expected box was shown and no other; else what went wrong.
@@ -69,10 +71,12 @@ class ScriptedPrompter : public Prompter {
         return box ? box->path : std::nullopt;
     }
     std::optional<QString> SaveFile(const QString& filter, const QString& extension) override {
-        if (extension != QStringLiteral("bin")) {
-            problems_ << QStringLiteral("save dialog with default extension \"%1\"").arg(extension);
-        }
         const auto box = Take(Kind::Save, filter);
+        if (box && extension != box->extension) {
+            problems_ << QStringLiteral(
+                             "save dialog with default extension \"%1\", expected \"%2\"")
+                             .arg(extension, box->extension);
+        }
         return box ? box->path : std::nullopt;
     }
 
@@ -93,7 +97,7 @@ class ScriptedPrompter : public Prompter {
         return {};
     }
     std::optional<Box> Take(Kind kind, const QString& text) {
-        shown.append({kind, text, Answer::Ok, std::nullopt});
+        shown.append({kind, text, Answer::Ok, std::nullopt, {}});
         if (expected_.isEmpty() || expected_.first().kind != kind ||
             expected_.first().text != text) {
             problems_ << QStringLiteral("unexpected %1 \"%2\"%3")

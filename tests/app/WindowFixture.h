@@ -21,12 +21,14 @@ struct WindowFixture {
     std::vector<int> pauses;
     std::function<void(int)> onPause; // runs at every pause, e.g. to look at the window mid-task
     SerialPort* port = nullptr;       // null: the real backend, never opened by these tests
+    AudioOutput* audio = nullptr;     // null: the Qt Multimedia output, opened only to play
     std::unique_ptr<TForm1> form;
 
     TForm1& Make() {
         WindowDeps deps;
         deps.prompter = &prompter;
         deps.port = port;
+        deps.audio = audio;
         deps.listPorts = [this] { return ports; };
         deps.pause = [this](int ms) {
             pauses.push_back(ms);

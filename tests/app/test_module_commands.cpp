@@ -63,6 +63,7 @@ class TestModuleCommands : public QObject {
     void noPortSelected();
     void readSavesACompleteImage();
     void readSavesNothingAfterAShortBlock();
+    void readSavesNothingAfterUnexpectedData();
     void verifyWithoutImageAsksForOne();
     void verifyReportsTheFirstDifference_data();
     void verifyReportsTheFirstDifference();
@@ -266,6 +267,16 @@ void TestModuleCommands::readSavesNothingAfterAShortBlock() {
     w.prompter.ExpectMessage(Q(text::kIncompleteBlock));
     w.f().ReadFlash->click(); // no save dialog
     QVERIFY(w.f().LogLines().contains(Q(text::kIncompleteBlock)));
+    QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestModuleCommands::readSavesNothingAfterUnexpectedData() {
+    ModuleWindow w;
+    w.module.FailAt(ScriptedModule::Step::Block(0), ScriptedModule::Fault::ExtraByte);
+    w.prompter.ExpectMessage(Q(text::kUnexpectedData));
+    w.f().ReadFlash->click(); // no save dialog
+    QVERIFY(w.f().LogLines().contains(Q(text::kUnexpectedData)));
     QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }

@@ -4,6 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -54,6 +57,7 @@ class SilentPort : public SerialPort {
     void Write(std::span<const std::uint8_t>) override {}
     bool WaitForByte(int) override { return false; }
     std::size_t Read(std::span<std::uint8_t>) override { return 0; }
+    std::size_t BytesWaiting() override { return 0; }
 };
 
 } // namespace
@@ -78,6 +82,8 @@ class TestWindow : public QObject {
     void statusLogWrapsLongLines();
     void summaryColumnsLineUp();
     void settingsFileThatIsAPipeIsIgnored();
+    void guideFile_data();
+    void guideFile();
 };
 
 void TestWindow::startState() {
@@ -100,7 +106,8 @@ void TestWindow::startState() {
     QVERIFY(f.SummaryEnabled);
     QCOMPARE(f.cmbPort->currentRow(), 0);
     QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
-    QCOMPARE(f.size(), QSize(825, 546));
+    QCOMPARE(f.size(),
+             QSize(825, 760)); // the controls' 546 rows, and the waveform strip under them
     QCOMPARE(f.minimumSize(), f.maximumSize()); // fixed size
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -368,6 +375,41 @@ void TestWindow::settingsFileThatIsAPipeIsIgnored() {
     QCOMPARE(f.cmbPort->currentRow(), 0);
     QCOMPARE(f.lstBaudRate->currentRow(), 3);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// The folders are laid out as a build folder and as an installation under a prefix; the guide
+// names the file relative to the program's folder, "bin".
+void TestWindow::guideFile_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("build folder") << QStringList{"bin/oktu-guide.html"} << "bin/oktu-guide.html";
+    QTest::newRow("installed") << QStringList{"share/oktu/oktu-guide.html"}
+                               << "share/oktu/oktu-guide.html";
+    QTest::newRow("both: the one beside wins")
+        << QStringList{"bin/oktu-guide.html", "share/oktu/oktu-guide.html"}
+        << "bin/oktu-guide.html";
+    QTest::newRow("neither") << QStringList{} << "bin/oktu-guide.html";
+    QTest::newRow("a folder is no guide")
+        << QStringList{"share/oktu/oktu-guide.html/"} << "bin/oktu-guide.html";
+}
+
+void TestWindow::guideFile() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, found);
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QDir root(prefix.path());
+    QVERIFY(root.mkpath("bin"));
+    for (const QString& path : present) {
+        if (path.endsWith('/')) {
+            QVERIFY(root.mkpath(path));
+            continue;
+        }
+        QVERIFY(root.mkpath(QFileInfo(path).path()));
+        QFile file(root.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(GuideFile(root.filePath("bin")), root.filePath(found));
 }
 
 QTEST_MAIN(TestWindow)

@@ -41,7 +41,7 @@ void CheckSound(const Arguments& a, const QStringList& words) {
         break;
     case Kind::Run: {
         const Options& o = a.options;
-        const bool takesFile = o.job != Job::Build && o.job != Job::Ports;
+        const bool takesFile = o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor;
         QVERIFY2(!takesFile || !o.file.isEmpty() || words.contains(QString()), qPrintable(where));
         if (o.job == Job::Build) {
             QVERIFY2(o.tracks.size() == 21 && o.params.size() == 3, qPrintable(where));

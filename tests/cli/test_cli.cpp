@@ -9,6 +9,7 @@
 #include "TrackSettings.h"
 
 #include "CliTexts.h"
+#include "Doctor.h"
 #include "QtText.h"
 
 #include <QFile>
@@ -117,6 +118,10 @@ class TestCli : public QObject {
     void buildRefusals_data();
     void buildRefusals();
     void infoRefusals();
+    void labelsBuildWhatTracksBuild();
+    void infoPrintsTheLabelFile();
+    void labelRefusals_data();
+    void labelRefusals();
     void portsListsExtraPorts();
     void moduleRefusals_data();
     void moduleRefusals();
@@ -124,6 +129,8 @@ class TestCli : public QObject {
     void moduleFaults_data();
     void moduleFaults();
     void ctrlCStopsProgramming();
+    void doctorNamesAMissingPort();
+    void doctorChecksEveryListedPort();
 
   private:
     Result Run(const QStringList& arguments, const QProcessEnvironment& extra = {});
@@ -206,6 +213,10 @@ void TestCli::helpAndVersion() {
     const Result commandHelp = Run({"program", "--help"});
     QCOMPARE(commandHelp.code, kDone);
     QVERIFY(commandHelp.out.contains("--baud"));
+    const Result doctorHelp = Run({"doctor", "--help"});
+    QCOMPARE(doctorHelp.code, kDone);
+    QVERIFY2(doctorHelp.out.contains("[PORT]") && doctorHelp.out.contains("--json"),
+             qPrintable(doctorHelp.out));
     const Result version = Run({"--version"});
     QCOMPARE(version.code, kDone);
     QCOMPARE(version.out, QString("oktu-cli 1.0\n"));
@@ -232,6 +243,15 @@ void TestCli::usageErrors_data() {
                                << QString(clitext::kNoSource);
     QTest::newRow("no tracks") << QStringList{"build", "--sound", "a", "-o", img}
                                << QString(clitext::kMissingTracks);
+    QTest::newRow("tracks and labels")
+        << QStringList{"build",    "--sound", "a",  "--labels", "l.txt",
+                       "--tracks", Tracks(),  "-o", img}
+        << QString(clitext::kTracksAndLabels);
+    QTest::newRow("labels twice") << QStringList{"build",    "--sound", "a",  "--labels", "l.txt",
+                                                 "--labels", "m.txt",   "-o", img}
+                                  << clitext::kGivenTwice + QString("labels");
+    QTest::newRow("json and labels")
+        << QStringList{"info", img, "--labels", "--json"} << QString(clitext::kJsonAndLabels);
     QTest::newRow("no output") << QStringList{"build", "--sound", "a", "--tracks", Tracks()}
                                << QString(clitext::kMissingOutput);
     QTest::newRow("20 tracks")
@@ -251,6 +271,10 @@ void TestCli::usageErrors_data() {
     QTest::newRow("no port") << QStringList{"program", img} << QString(clitext::kMissingPort);
     QTest::newRow("bad baud") << QStringList{"read", img, "--port", "p", "--baud", "9600"}
                               << clitext::kBadBaud + QString("9600");
+    QTest::newRow("doctor, two ports")
+        << QStringList{"doctor", "p", "q"} << clitext::kTooManyArguments + QString("q");
+    QTest::newRow("doctor, option of another command")
+        << QStringList{"doctor", "p", "--baud", "9600"} << "'baud'";
     QTest::newRow("baud not a number")
         << QStringList{"verify", img, "--port", "p", "--baud", "fast"}
         << clitext::kBadBaud + QString("fast");
@@ -435,6 +459,99 @@ void TestCli::infoRefusals() {
     QVERIFY(info["checksum_stored"].toInt() != info["checksum_computed"].toInt());
 }
 
+namespace {
+
+// The tracks as 20 regions, or as 21 points, the way an audio editor saves labels.
+Bytes LabelFile(const QStringList& ends, bool points) {
+    QString out;
+    for (int k = 0; k < 21 && points; ++k) {
+        out += ends[k] + '\t' + ends[k] + "\tend\n";
+    }
+    for (int k = 0; k < 18 && !points; ++k) {
+        out += (k == 0 ? QString("0") : ends[k - 1]) + '\t' + ends[k] + "\ttrack\n";
+    }
+    if (!points) {
+        out += ends[18] + '\t' + ends[19] + "\tshoot\n" + ends[19] + '\t' + ends[20] + "\tback\n";
+    }
+    return out.toUtf8();
+}
+
+} // namespace
+
+// The same texts give the same image through --labels as through --tracks.
+void TestCli::labelsBuildWhatTracksBuild() {
+    const QString path = BuiltImage();
+    QVERIFY(!path.isEmpty());
+    QStringList ends = kTracks;
+    ends[0] = "1.000";
+    ends[6] = "7.0004"; // finer than a millisecond: taken as written
+    ends[20] = " 19.25";
+    const QString byTracks = Path("by-tracks.bin");
+    QCOMPARE(Run({"build", "--sound", sound_, "--tracks", Tracks(ends), "-o", byTracks}).code,
+             kDone);
+    for (const bool points : {false, true}) {
+        const QString labels = Path(points ? "points.txt" : "regions.txt");
+        QVERIFY(WriteAll(labels, LabelFile(ends, points)));
+        const QString byLabels = Path(points ? "by-points.bin" : "by-regions.bin");
+        const Result r = Run({"build", "--labels", labels, "--sound", sound_, "-o", byLabels});
+        QCOMPARE(r.code, kDone);
+        QCOMPARE(r.out, QString(text::kSavedPrefix) + byLabels + text::kSavedSuffix + "\n");
+        QVERIFY(ReadAll(byLabels) == ReadAll(byTracks));
+    }
+}
+
+// info --labels writes what build --labels reads back into the same track table.
+void TestCli::infoPrintsTheLabelFile() {
+    const QString path = BuiltImage();
+    QVERIFY(!path.isEmpty());
+    const Result r = Run({"info", path, "--labels"});
+    QCOMPARE(r.code, kDone);
+    QVERIFY(r.err.isEmpty());
+    const QStringList lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines[0], QString("0.000000\t1.000000\tCranking"));
+    QCOMPARE(lines[16], QString("16.000000\t17.500000\tTrack 17"));
+    QCOMPARE(lines[18], QString("18.000000\t19.000000\tGun shoot"));
+    QCOMPARE(lines[19], QString("19.000000\t19.250000\tBreech back"));
+    const QString labels = Path("info.txt");
+    QVERIFY(WriteAll(labels, r.out.toUtf8()));
+    const QString rebuilt = Path("from-info.bin");
+    QCOMPARE(Run({"build", "--image", path, "--labels", labels, "-o", rebuilt}).code, kDone);
+    QVERIFY(ReadAll(rebuilt).left(qsizetype(kSoundOffset)) ==
+            ReadAll(path).left(qsizetype(kSoundOffset)));
+}
+
+void TestCli::labelRefusals_data() {
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<QString>("error"); // %1: the file
+    Bytes comma = LabelFile(kTracks, false);
+    comma.replace("17.5", "17,5");
+    QTest::newRow("comma")
+        << comma << "%1: line 17: '17,5' is not a time in seconds; the decimal mark is \".\"";
+    QTest::newRow("19 regions")
+        << LabelFile(kTracks, false).left(LabelFile(kTracks, false).lastIndexOf("19\t19.25"))
+        << "%1: line 19: the file ends after 19 labels; a label file holds 20 "
+           "regions (the 18 tracks back to back from 0, the gun shoot, the "
+           "breech back) or 21 points (the 21 track ends)";
+    QTest::newRow("missing") << Bytes() << QString(text::kCannotOpenFile) + ": %1";
+}
+
+void TestCli::labelRefusals() {
+    QFETCH(Bytes, content);
+    QFETCH(QString, error);
+    const QString labels = Path("refused.txt");
+    QFile::remove(labels);
+    if (!content.isEmpty()) {
+        QVERIFY(WriteAll(labels, content));
+    }
+    const QString out = Path("refused-labels.bin");
+    const Result r = Run({"build", "--sound", sound_, "--labels", labels, "-o", out});
+    QCOMPARE(r.code, kFailed);
+    QCOMPARE(r.err, error.arg(labels) + "\n");
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFile::exists(out));
+}
+
 void TestCli::portsListsExtraPorts() {
     QProcessEnvironment env;
     env.insert("OKTU_EXTRA_PORTS", "/tmp/oktu-port-a:/tmp/oktu-port-b");
@@ -521,6 +638,17 @@ void TestCli::moduleFaults_data() {
     QTest::newRow("verify, flash byte 0x1234 differs")
         << "verify" << QStringList{"--corrupt", "0x1234"} << true
         << Q(text::kCheckingFailedAt) + "01234" << QString();
+    // The module sends only when asked: surplus bytes end the read, nothing is saved.
+    const QString unexpected = Q(text::kUnexpectedData);
+    QTest::newRow("read, one byte more after block 0")
+        << "read" << QStringList{"--extra-byte", "block:0"} << true << unexpected << unexpected;
+    QTest::newRow("read, noise before block 0")
+        << "read" << QStringList{"--noise-before", "block:0"} << true << unexpected << unexpected;
+    QTest::newRow("read, a flooding module")
+        << "read" << QStringList{"--flood"} << true << unexpected << unexpected;
+    QTest::newRow("verify, one byte more after block 2000")
+        << "verify" << QStringList{"--extra-byte", "block:2000"} << true << unexpected
+        << unexpected;
 }
 
 void TestCli::moduleFaults() {
@@ -568,6 +696,50 @@ void TestCli::ctrlCStopsProgramming() {
     QVERIFY(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()));
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
     QCOMPARE(sim.Flash(), flashBefore);
+}
+
+// The lines a user reads: the port, then one finding a line; a missing device fails.
+void TestCli::doctorNamesAMissingPort() {
+    const QString port = Path("no-such-port");
+    const Result r = Run({"doctor", port});
+    QCOMPARE(r.code, kFailed);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], port);
+    // The ports and adapters it lists are this machine's own.
+    QVERIFY2(lines[1].startsWith(clitext::kFindingIndent + QString("FAIL device: ") + port +
+                                 " does not exist. Serial ports here: "),
+             qPrintable(r.out));
+    QVERIFY2(lines[1].endsWith("(run: ls -l /dev/serial/by-id)"), qPrintable(r.out));
+}
+
+// Without a port, every port the system lists, OKTU_EXTRA_PORTS included; one failing port
+// fails the run.
+void TestCli::doctorChecksEveryListedPort() {
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    const QString missing = Path("unplugged");
+    QProcessEnvironment env;
+    env.insert("OKTU_EXTRA_PORTS", sim.PortPath() + ":" + missing);
+    const Result r = Run({"doctor", "--json"}, env);
+    QCOMPARE(r.code, kFailed);
+    const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    QCOMPARE(report["failed"].toBool(false), true);
+    QHash<QString, QStringList> verdicts; // port: "check verdict" for each finding
+    for (const QJsonValue port : report["ports"].toArray()) {
+        for (const QJsonValue finding : port["findings"].toArray()) {
+            verdicts[port["port"].toString()]
+                << finding["check"].toString() + " " + finding["verdict"].toString();
+        }
+    }
+    QCOMPARE(verdicts[sim.PortPath()], (QStringList{"device OK", "access OK", "holders OK"}));
+    QCOMPARE(verdicts[missing], QStringList{"device FAIL"});
+
+    const Result one = Run({"doctor", sim.PortPath()});
+    QCOMPARE(one.code, kDone);
+    QVERIFY2(one.out.startsWith(sim.PortPath() + "\n" + clitext::kFindingIndent +
+                                "OK   device: " + sim.PortPath() + " exists (pseudo-terminal).\n"),
+             qPrintable(one.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -51,6 +51,7 @@ class SimProcess {
     }
 
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 Pid() const { return process_.processId(); }
     QString PortPath() const { return portPath_; }
     std::string Port() const { return portPath_.toStdString(); }
     QString FlashPath() const { return flashPath_; }

@@ -1,11 +1,16 @@
 // The Qt SerialPort backend end to end, against the module simulator on a pseudo-terminal.
+#include "ModuleLink.h"
 #include "QtSerialPort.h"
 #include "QtText.h"
+#include "RecordingView.h"
 #include "SimProcess.h"
 #include "SoundImage.h"
 
 #include <QThread>
 #include <QtTest>
+
+#include <array>
+#include <functional>
 
 using namespace oktu;
 using oktu::test::Q;
@@ -53,6 +58,16 @@ QByteArray Answer(SerialPort& port, qsizetype n) {
         std::span(reinterpret_cast<std::uint8_t*>(out.data()), static_cast<std::size_t>(n)));
     out.resize(static_cast<qsizetype>(got));
     return out;
+}
+
+// The text of the serial error that operation ends with.
+QString ErrorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const SerialError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return "no error";
 }
 
 void OpenOn(QtSerialPort& port, const SimProcess& sim, Recorder* recorder = nullptr) {
@@ -139,16 +154,26 @@ class TestBackendSim : public QObject {
         QCOMPARE(Answer(port, 256), Block(flash_, 0));
     }
 
+    // The first line is Qt's; the failed port checks follow, one a line.
     void refusedOpening_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("held"); // another port holds the device
-        QTest::addRow("missing device") << "/dev/oktu-no-such-port" << false;
-        QTest::addRow("missing bare name") << "oktu-no-such-port" << false;
-        QTest::addRow("device in use") << sim_.PortPath() << true;
+        QTest::addColumn<QString>("check");
+        const QString missing =
+            "FAIL device: /dev/oktu-no-such-port does not exist. Serial ports here: ";
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QTest::addRow("missing device") << "/dev/oktu-no-such-port" << false << missing;
+        QTest::addRow("missing bare name") << "oktu-no-such-port" << false << missing;
+        // The kernel keeps 15 characters of a program's name.
+        QTest::addRow("device in use")
+            << sim_.PortPath() << true
+            << "FAIL holders: " + sim_.PortPath() + " is in use by process " + pid +
+                   " (test_backend_si). Fix: close that program, or end it (run: kill " + pid + ")";
     }
     void refusedOpening() {
         QFETCH(QString, name);
         QFETCH(bool, held);
+        QFETCH(QString, check);
         QtSerialPort holder;
         if (held)
             OpenOn(holder, sim_);
@@ -164,9 +189,15 @@ class TestBackendSim : public QObject {
         } catch (const SerialError& e) {
             message = QString::fromStdString(e.what());
         }
-        QVERIFY2(message.startsWith(Q(text::kCannotOpenPort)), qPrintable(message));
-        QVERIFY2(message.contains(name), qPrintable(message));
-        QCOMPARE(message.contains(Q(text::kPortBusy)), held);
+        const QStringList lines = message.split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(Q(text::kCannotOpenPort) + " '" + name + "': "),
+                 qPrintable(message));
+        // What a missing device lists (the ports here) is the machine's own.
+        if (held)
+            QCOMPARE(lines[1], check);
+        else
+            QVERIFY2(lines[1].startsWith(check), qPrintable(message));
         QVERIFY(!port.IsOpen());
         port.Close();
         QCOMPARE(recorder.events, QStringList{"opening " + name});
@@ -274,6 +305,122 @@ class TestBackendSim : public QObject {
         }
         port.Close(); // also after the device has gone
         QCOMPARE(recorder.events.last(), "closed " + sim.PortPath());
+    }
+
+    // The read time-outs: 1,000 ms plus 1,000 ms a byte in all, and 1,000 ms between two bytes
+    // from the first byte on. Each row: simulator options, what is sent, how many bytes are asked
+    // for with no wait before, and the blocks of the flash the read returns.
+    void readTimeOuts_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("blocks");
+        QTest::addRow("first byte 2.5 s late")
+            << QStringList{"--delay", "block:0:2500"} << QByteArray("UR") << 256 << 1;
+        QTest::addRow("a pause of 1.5 s after the first bytes")
+            << QStringList{"--delay", "block:1:1500"} << QByteArray("URR") << 512 << 1;
+        QTest::addRow("nothing at all") << QStringList{"--silent"} << QByteArray("UR") << 1 << 0;
+    }
+    void readTimeOuts() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, request);
+        QFETCH(int, asked);
+        QFETCH(int, blocks);
+        SimProcess sim;
+        QVERIFY(sim.Start(options, flash_));
+        QtSerialPort port;
+        OpenOn(port, sim);
+        Send(port, request);
+        QByteArray got(asked, 0);
+        got.resize(static_cast<qsizetype>(port.Read(std::span(
+            reinterpret_cast<std::uint8_t*>(got.data()), static_cast<std::size_t>(asked)))));
+        QCOMPARE(got, flash_.left(blocks * 256));
+    }
+
+    // The checksum has no response wait, only the read time-outs: 2.5 s late it still counts.
+    void lateChecksumPasses() {
+        SimProcess sim;
+        QVERIFY(sim.Start({"--delay", "checksum:2500"}));
+        QByteArray image = Pattern();
+        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+        StoreChecksum(bytes, ImageChecksum(bytes));
+        QtSerialPort port;
+        oktu::test::RecordingView view;
+        const PortSelection selection{0, sim.Port(), 3};
+        ModuleLink link(
+            port, view, [&selection] { return selection; }, std::string());
+        QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
+        QCOMPARE(QString::fromStdString(view.Caption()), Q(text::kProgrammingSuccessful));
+    }
+
+    // A line that goes dead under a read is named as a vanished device, not with whatever system
+    // error came last. Each row: the step the simulator hangs up at, then how the port meets it.
+    void lineGoneIsNamed_data() {
+        QTest::addColumn<QString>("hangupAt");
+        QTest::addColumn<int>("way"); // 0 waiting for an answer, 1 reading, 2 looking for bytes
+        QTest::addRow("waiting for an answer") << "block:1" << 0;
+        QTest::addRow("reading with no wait before") << "block:0" << 1;
+        QTest::addRow("looking for waiting bytes") << "block:1" << 2;
+    }
+    void lineGoneIsNamed() {
+        QFETCH(QString, hangupAt);
+        QFETCH(int, way);
+        SimProcess sim;
+        QVERIFY(sim.Start({"--hangup-at", hangupAt}, flash_));
+        QtSerialPort port;
+        OpenOn(port, sim);
+        Send(port, "UR");
+        if (hangupAt != "block:0") {
+            QCOMPARE(Answer(port, 256), Block(flash_, 0));
+            Send(port, "R");
+        }
+        QString message;
+        switch (way) {
+        case 0:
+            message = ErrorOf([&] { port.WaitForByte(3000); });
+            break;
+        case 1:
+            message = ErrorOf([&] {
+                std::array<std::uint8_t, 256> block{};
+                port.Read(block);
+            });
+            break;
+        case 2:
+            QThread::msleep(1500); // the simulator has closed the line by then
+            message = ErrorOf([&] { port.BytesWaiting(); });
+            break;
+        }
+        QCOMPARE(message, Q(text::kCannotReadPort) + " '" + sim.PortPath() +
+                              "': " + Q(text::kPortDeviceGone));
+    }
+
+    // A programming cut off by the line going dead ends with the port closed, so a Program on a
+    // fresh simulator succeeds in the same run.
+    void programAfterALineWentDead() {
+        SimProcess dead;
+        SimProcess fresh;
+        QVERIFY(dead.Start({"--hangup-at", "page:100"}));
+        QVERIFY(fresh.Start());
+        QByteArray image = Pattern();
+        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+        StoreChecksum(bytes, ImageChecksum(bytes));
+
+        QtSerialPort port;
+        oktu::test::RecordingView view;
+        PortSelection selection{0, dead.Port(), 3};
+        ModuleLink link(
+            port, view, [&selection] { return selection; }, std::string());
+        const QString message = ErrorOf([&] { RunProgram(link, bytes); });
+        QVERIFY2(message.startsWith(Q(text::kCannotReadPort) + " '" + dead.PortPath() + "'"),
+                 qPrintable(message));
+        QVERIFY(!port.IsOpen());
+        QCOMPARE(QString::fromStdString(view.log.back()),
+                 Q(text::kDisconnectedTo) + dead.PortPath());
+
+        selection.portName = fresh.Port();
+        QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
+        QVERIFY(fresh.Flash() == image);
+        QVERIFY(!port.IsOpen());
     }
 
     void listsExtraPorts() {

@@ -4,11 +4,13 @@
 #include "WindowFixture.h"
 
 #include "ModuleLink.h"
+#include "QtSerialPort.h"
 #include "QtText.h"
 #include "TrackSettings.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QToolButton>
 
 using namespace oktu;
@@ -37,6 +39,8 @@ class TestWindowSim : public QObject {
   private slots:
     void buildProgramReadVerify();
     void verifyFindsACorruptedByte();
+    void refusedOpeningShowsTheFailedChecks();
+    void programAfterALineWentDead();
 };
 
 void TestWindowSim::buildProgramReadVerify() {
@@ -100,6 +104,70 @@ void TestWindowSim::verifyFindsACorruptedByte() {
     QCOMPARE(f.GroupBoxProgress->title(), caption);
     QVERIFY(f.LogLines().contains(caption));
     QCOMPARE(f.ProgressBoxColour(), looks::kFailure);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// Another port of this very process holds the terminal: the window's opening is refused, and
+// the error box says who holds it under Qt's own reason.
+void TestWindowSim::refusedOpeningShowsTheFailedChecks() {
+    SimProcess sim;
+    QVERIFY(sim.Start());
+    QtSerialPort holder;
+    holder.SetName(sim.Port());
+    holder.Open();
+    WindowFixture w;
+    w.ports = {{sim.Port(), "simulated module"}};
+    TForm1& f = w.Make();
+    f.ReadFlash->click();
+
+    QCOMPARE(w.prompter.shown.size(), 1);
+    const ScriptedPrompter::Box& box = w.prompter.shown.front();
+    QCOMPARE(box.kind, ScriptedPrompter::Kind::Error);
+    const QStringList lines = box.text.split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(Q(text::kCannotOpenPort) + " '" + sim.PortPath() + "': "),
+             qPrintable(box.text));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QCOMPARE(lines[1], "FAIL holders: " + sim.PortPath() + " is in use by process " + pid +
+                           " (test_window_sim). Fix: close that program, or end it (run: kill " +
+                           pid + ")");
+    QVERIFY(f.AbortButton->isHidden()); // the busy state is left
+}
+
+// The line goes dead mid-programming: the error box, then a Program through a fresh simulator
+// succeeds in the same window.
+void TestWindowSim::programAfterALineWentDead() {
+    SimProcess dead;
+    SimProcess fresh;
+    QVERIFY(dead.Start({"--hangup-at", "page:100"}));
+    QVERIFY(fresh.Start());
+    WindowFixture w;
+    w.ports = {{dead.Port(), ""}, {fresh.Port(), ""}};
+    TForm1& f = w.Make();
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+        ImageBuffer[i] = static_cast<std::uint8_t>((i * 7) >> 2);
+    }
+    StoreChecksum(Image(ImageBuffer, kImageSize),
+                  ImageChecksum(ConstImage(ImageBuffer, kImageSize)));
+    f.ImageReady = true;
+    const auto choose = [&f](const QString& port) {
+        const QList<QListWidgetItem*> items = f.cmbPort->findItems(port, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        f.cmbPort->setCurrentItem(items.first());
+    };
+
+    choose(dead.PortPath());
+    w.prompter.ExpectError(Q(text::kCannotReadPort) + " '" + dead.PortPath() +
+                           "': " + Q(text::kPortDeviceGone));
+    f.ProgramFlash->click();
+    QCOMPARE(f.LogLines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
+    QVERIFY(!f.TaskRunning);
+
+    choose(fresh.PortPath());
+    f.ProgramFlash->click();
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(fresh.Flash(), Working());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

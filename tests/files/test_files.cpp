@@ -1,6 +1,8 @@
-// Tests of the byte files: reading a file's start, loading image files and saving them atomically.
+// Tests of the byte files: reading a file's start, loading image files and saving them atomically,
+// and the small text files (label files).
 #include "ImageFiles.h"
 #include "SystemLimits.h"
+#include "TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@ using namespace oktu;
 using namespace oktu::test;
 
 Q_DECLARE_METATYPE(oktu::LoadStatus)
+Q_DECLARE_METATYPE(oktu::TextReadStatus)
 
 namespace {
 
@@ -87,6 +90,10 @@ class TestFiles : public QObject {
     void saveOverSomethingNotAFile();
     void saveFailingWrite_data();
     void saveFailingWrite();
+
+    void readTextFile_data();
+    void readTextFile();
+    void saveTextFile();
 };
 
 void TestFiles::readFileStart_data() {
@@ -389,6 +396,58 @@ void TestFiles::saveFailingWrite() {
     } else {
         QVERIFY2(Entries(dir.path()).isEmpty(), "no file, whole or partial, is left");
     }
+}
+
+void TestFiles::readTextFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<TextReadStatus>("status");
+    QTest::newRow("small file") << "file" << 300 << TextReadStatus::Read;
+    QTest::newRow("empty file") << "file" << 0 << TextReadStatus::Read;
+    QTest::newRow("at the limit") << "file" << 1000 << TextReadStatus::Read;
+    QTest::newRow("over the limit") << "file" << 1001 << TextReadStatus::TooLarge;
+    QTest::newRow("missing") << "missing" << 0 << TextReadStatus::CannotOpen;
+    QTest::newRow("folder") << "folder" << 0 << TextReadStatus::CannotOpen;
+    QTest::newRow("named pipe, no writer") << "fifo" << 0 << TextReadStatus::CannotOpen;
+    QTest::newRow("endless device") << "/dev/zero" << 0 << TextReadStatus::CannotOpen;
+}
+
+void TestFiles::readTextFile() {
+    QFETCH(QString, kind);
+    QFETCH(int, size);
+    QFETCH(TextReadStatus, status);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath("labels.txt");
+    const Bytes bytes = RandomBytes(static_cast<std::size_t>(size), 41);
+    if (kind == "file") {
+        QVERIFY(WriteFile(path, bytes));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("labels.txt"));
+    } else if (kind == "fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind.startsWith('/')) {
+        path = kind;
+    }
+    const TextRead got = ReadTextFile(path, 1000);
+    QCOMPARE(got.status, status);
+    if (status == TextReadStatus::Read) {
+        QVERIFY(Bytes(got.content.begin(), got.content.end()) == bytes);
+    }
+}
+
+void TestFiles::saveTextFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("labels.txt");
+    QCOMPARE(SaveTextFile(path, "old\n"), SaveStatus::Saved);
+    QCOMPARE(SaveTextFile(path, "0\t1\tCranking\n"), SaveStatus::Saved);
+    const Bytes got = ReadFile(path);
+    QCOMPARE(std::string(got.begin(), got.end()), std::string("0\t1\tCranking\n"));
+    QCOMPARE(SaveTextFile(dir.filePath("missing/labels.txt"), "x"), SaveStatus::CannotOpen);
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QCOMPARE(SaveTextFile(dir.filePath("folder"), "x"), SaveStatus::CannotOpen);
+    QCOMPARE(Entries(dir.path()), (QStringList{"folder", "labels.txt"}));
 }
 
 QTEST_APPLESS_MAIN(TestFiles)

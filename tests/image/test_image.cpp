@@ -73,6 +73,8 @@ class TestImage : public QObject {
 
     void importSound_data();
     void importSound();
+    void importSamplesAsRawBytes_data();
+    void importSamplesAsRawBytes();
 
     void buildImage();
     void checkImageFile_data();
@@ -340,6 +342,38 @@ void TestImage::importSound() {
     QVERIFY2(AllEqual(image, firstAfter, kImageSize, 0), "zeros after the sound");
     if (n == 1048319) {
         QCOMPARE(image[0xFFEFF], file.back()); // just below the parameter block
+    }
+}
+
+void TestImage::importSamplesAsRawBytes_data() {
+    QTest::addColumn<qsizetype>("count");
+    QTest::newRow("none") << qsizetype{0};
+    QTest::newRow("one") << qsizetype{1};
+    QTest::newRow("1,000") << qsizetype{1000};
+    QTest::newRow("longest, 1,048,192") << qsizetype{1048192};
+    QTest::newRow("1,048,193 too long") << qsizetype{1048193};
+}
+
+// Converted sample i lands where a raw import puts file byte 127 + i, the rest as a raw import
+// leaves it; and what the raw rule refuses, ImportSamples refuses.
+void TestImage::importSamplesAsRawBytes() {
+    QFETCH(qsizetype, count);
+    QRandomGenerator random(static_cast<quint32>(count) + 7);
+    const Bytes samples = RandomBytes(random, static_cast<std::size_t>(count));
+    Bytes file = RandomBytes(random, kImportSkippedBytes);
+    file.insert(file.end(), samples.begin(), samples.end());
+    const Bytes start = RandomBytes(random, kImageSize);
+    Bytes converted = start;
+    Bytes raw = start;
+
+    const ImportResult result = ImportSamples(View(converted), samples);
+
+    QCOMPARE(result, ImportSound(View(raw), file));
+    QCOMPARE(result, static_cast<std::size_t>(count) <= kMaxSoundSamples ? ImportResult::Imported
+                                                                         : ImportResult::TooLong);
+    QVERIFY2(converted == raw, "the same image as the raw rule");
+    if (result == ImportResult::TooLong) {
+        QVERIFY2(converted == start, "a refused sound changes nothing");
     }
 }
 

@@ -170,6 +170,12 @@ class TestLink : public QObject {
     void verify_data();
     void verify();
     void verifySilentModuleAfterEarlierRead();
+    void unexpectedDataEndsTheRead_data();
+    void unexpectedDataEndsTheRead();
+
+    // ---- Commands ended by a serial error ----
+    void lineGoneClosesThePort_data();
+    void lineGoneClosesThePort();
 };
 
 void TestLink::settingsFileRead_data() {
@@ -858,6 +864,104 @@ void TestLink::verifySilentModuleAfterEarlierRead() {
     QCOMPARE(rig.Log(),
              (QStringList{Connected("COM3", "115200 Bauds"), Q(text::kReadindAndCheckingLog),
                           Q(text::kReadingFlash), Q(text::kNoRespondLog), Disconnected("COM3")}));
+    QCOMPARE(rig.LastOps(3), kClosing);
+}
+
+void TestLink::lineGoneClosesThePort_data() {
+    QTest::addColumn<int>("command"); // 1 program, 2 read, 3 verify
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index");
+    using K = Step::Kind;
+    QTest::newRow("program, at page 100") << 1 << static_cast<int>(K::Page) << 100;
+    QTest::newRow("program, at the checksum") << 1 << static_cast<int>(K::Checksum) << 0;
+    QTest::newRow("read, at block 10") << 2 << static_cast<int>(K::Block) << 10;
+    QTest::newRow("verify, at block 10") << 3 << static_cast<int>(K::Block) << 10;
+}
+
+void TestLink::unexpectedDataEndsTheRead_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<int>("requests"); // "R" sent before the surplus is found
+    for (const bool verify : {false, true}) {
+        const char* command = verify ? "verify" : "read";
+        QTest::addRow("%s, one byte more after block 0", command) << verify << 0 << 1;
+        QTest::addRow("%s, noise before block 0", command) << verify << 1 << 1;
+        QTest::addRow("%s, a flooding module", command) << verify << 2 << 1;
+        // Found before the last request, which nobody answers.
+        QTest::addRow("%s, one byte more after the last block", command) << verify << 3 << kPages;
+    }
+}
+
+// The module sends only when asked: bytes already waiting when the next request is due would
+// shift every block read from there on. The read ends as a failure; nothing is compared.
+void TestLink::unexpectedDataEndsTheRead() {
+    QFETCH(bool, verify);
+    QFETCH(int, situation);
+    QFETCH(int, requests);
+
+    Rig rig;
+    rig.LoadFlash(rig.image);
+    switch (situation) {
+    case 0:
+        rig.module.FailAt(Step::Block(0), Fault::ExtraByte);
+        break;
+    case 1:
+        rig.module.FailAt(Step::Block(0), Fault::NoiseBefore);
+        break;
+    case 2:
+        rig.module.SetFlood();
+        break;
+    case 3:
+        rig.module.FailAt(Step::Block(kPages - 1), Fault::ExtraByte);
+        break;
+    }
+    const QString unexpected = Q(text::kUnexpectedData);
+    QStringList log = {Connected("COM3", "115200 Bauds")};
+    if (verify) {
+        QCOMPARE(Outcome(rig.Verify()), static_cast<int>(VerifyOutcome::NotRead));
+        log << Q(text::kReadindAndCheckingLog);
+        QCOMPARE(Q(rig.view.Caption()), Q(text::kReadingFlash));
+    } else {
+        QCOMPARE(Outcome(rig.Read()), static_cast<int>(ReadOutcome::UnexpectedData));
+        QCOMPARE(Q(rig.view.Caption()), Q(text::kWaiting));
+    }
+    log << Q(text::kReadingFlash) << unexpected << Disconnected("COM3");
+    QCOMPARE(rig.Log(), log);
+    QCOMPARE(Q(rig.view.messages), QStringList{unexpected});
+    QCOMPARE(Colour(rig.view), QString("Failure"));
+    QCOMPARE(rig.Count("Write R"), requests);
+    QCOMPARE(rig.LastOps(3), kClosing);
+}
+
+// A command ended by a serial error still closes the port, with its disconnect line, so that the
+// next command, on a module plugged in afresh, starts from a closed port.
+void TestLink::lineGoneClosesThePort() {
+    QFETCH(int, command);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+
+    Rig rig;
+    rig.LoadFlash(rig.image);
+    rig.module.FailAt({static_cast<Step::Kind>(kind), index}, Fault::HangUp);
+    switch (command) {
+    case 1:
+        QVERIFY_THROWS_EXCEPTION(SerialError, rig.Program());
+        break;
+    case 2:
+        QVERIFY_THROWS_EXCEPTION(SerialError, rig.Read());
+        break;
+    case 3:
+        QVERIFY_THROWS_EXCEPTION(SerialError, rig.Verify());
+        break;
+    }
+    QVERIFY(!rig.module.IsOpen());
+    QCOMPARE(rig.LastOps(1), QStringList{"Close"});
+    QCOMPARE(rig.Log().last(), Disconnected("COM3"));
+
+    rig.module.PlugIn();
+    rig.image = Pattern(2);
+    QCOMPARE(Outcome(rig.Program()), static_cast<int>(ProgramOutcome::Success));
+    QVERIFY(std::ranges::equal(rig.module.Flash(), rig.image));
     QCOMPARE(rig.LastOps(3), kClosing);
 }
 

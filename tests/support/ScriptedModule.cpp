@@ -1,4 +1,5 @@
-// The scripted module: its answer sequence, its flash and its record of the port operations.
+// The scripted module: the port between the program and the module model, and its record of the
+// port operations.
 #include "ScriptedModule.h"
 
 #include <algorithm>
@@ -7,21 +8,6 @@
 namespace oktu::test {
 
 namespace {
-
-constexpr int kEraseSteps = 16;
-constexpr int kCheckSteps = 16;
-constexpr int kPages = static_cast<int>(kImageSize / 256);
-// The program answers in order: ACK, ERASE, 16 erase steps, PROG, the pages, 16 check steps,
-// the checksum.
-constexpr int kFirstEraseStep = 2;
-constexpr int kProgAnswer = kFirstEraseStep + kEraseSteps;
-constexpr int kFirstPage = kProgAnswer + 1;
-constexpr int kFirstCheck = kFirstPage + kPages;
-constexpr int kChecksumAnswer = kFirstCheck + kCheckSteps;
-
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 std::string Printable(std::span<const std::uint8_t> bytes) {
     const bool text = !bytes.empty() && std::ranges::all_of(bytes, [](std::uint8_t b) {
@@ -52,6 +38,38 @@ std::vector<std::uint8_t> PatternImage(unsigned seed) {
 
 ScriptedModule::ScriptedModule(Journal* journal) : journal_(journal), flash_(kImageSize, 0xFF) {
     sent_.reserve(kImageSize + 16);
+    model_.emplace(Image(flash_), sim::Faults{}, side_);
+}
+
+void ScriptedModule::FailAt(Step step, Fault fault) {
+    using Kind = sim::StepFault::Kind;
+    sim::StepFault made{step, Kind::Wrong, 0};
+    switch (fault) {
+    case Fault::Wrong:
+        break;
+    case Fault::Short:
+        made.kind = Kind::Short;
+        made.amount = 1;
+        break;
+    case Fault::Silent:
+        made.kind = Kind::Stop;
+        break;
+    case Fault::HangUp:
+        made.kind = Kind::HangUp;
+        break;
+    case Fault::ExtraByte:
+        made.kind = Kind::ExtraByte;
+        break;
+    case Fault::NoiseBefore:
+        made.kind = Kind::NoiseBefore;
+        break;
+    }
+    model_->MutableFaults().at.push_back(made);
+}
+
+void ScriptedModule::PlugIn() {
+    unplugged_ = false;
+    model_.emplace(Image(flash_), sim::Faults{}, side_);
 }
 
 void ScriptedModule::Note(std::string entry) {
@@ -65,6 +83,9 @@ void ScriptedModule::RequireOpen(const char* operation) const {
     if (!open_) {
         throw SerialError(std::string(operation) + " on the closed port " + name_);
     }
+    if (dead_) {
+        throw SerialError(std::string(operation) + " on " + name_ + ": the line is gone");
+    }
 }
 
 void ScriptedModule::SetName(const std::string& name) {
@@ -73,6 +94,9 @@ void ScriptedModule::SetName(const std::string& name) {
 }
 
 void ScriptedModule::SetRate(int baud) {
+    if (open_) {
+        RequireOpen("SetRate"); // a dead handle takes no rate
+    }
     Note("SetRate " + std::to_string(baud));
     rate_ = baud;
 }
@@ -84,7 +108,7 @@ void ScriptedModule::Open() {
     if (listener_) {
         listener_->PortOpening(name_);
     }
-    if (failOpen_) {
+    if (failOpen_ || unplugged_) {
         Note("Open failed");
         throw SerialError("Cannot open " + name_);
     }
@@ -100,6 +124,7 @@ void ScriptedModule::Close() {
         return;
     }
     open_ = false;
+    dead_ = false;
     rts_ = false;
     queue_.clear(); // what the driver held is lost with the port
     Note("Close");
@@ -126,146 +151,39 @@ void ScriptedModule::SetRts(bool on) {
     }
     // A rising RTS resets the module: it waits for a new request.
     if (on && !rts_) {
-        mode_ = Mode::Idle;
-        sawU_ = false;
-        stalled_ = false;
+        model_->Reset();
     }
     rts_ = on;
 }
 
-bool ScriptedModule::TakingPages() const {
-    return mode_ == Mode::Program && answered_ > kProgAnswer &&
-           pagesReceived_ < static_cast<std::size_t>(kPages);
+void ScriptedModule::Feed(std::span<const std::uint8_t> bytes) {
+    const std::size_t before = model_->PagesReceived();
+    model_->Receive(bytes);
+    for (std::size_t page = before; page < model_->PagesReceived(); ++page) {
+        Note("Page " + std::to_string(page));
+    }
 }
 
 void ScriptedModule::Write(std::span<const std::uint8_t> bytes) {
     RequireOpen("Write");
     ++writeCalls_;
     // The million one-byte page writes take the short way: Debug builds are slow enough.
-    if (bytes.size() == 1 && TakingPages()) {
+    if (bytes.size() == 1 && model_->TakingPages()) {
         sent_.push_back(bytes[0]);
-        ReceivePageByte(bytes[0]);
+        Feed(bytes);
         return;
     }
     sent_.insert(sent_.end(), bytes.begin(), bytes.end());
-    Note(TakingPages() ? "Write of " + std::to_string(bytes.size()) + " bytes"
-                       : "Write " + Printable(bytes));
-    for (const std::uint8_t byte : bytes) {
-        Receive(byte);
-    }
-}
-
-void ScriptedModule::Receive(std::uint8_t byte) {
-    switch (mode_) {
-    case Mode::Program:
-        if (TakingPages()) {
-            ReceivePageByte(byte);
-        }
-        return; // nothing else is expected while programming
-    case Mode::Read:
-        if (byte == 'R') {
-            ++requests_;
-        }
-        return;
-    case Mode::Idle:
-        if (sawU_ && byte == 'P') {
-            mode_ = Mode::Program;
-            answered_ = 0;
-            pagesReceived_ = 0;
-            pageFill_ = 0;
-        } else if (sawU_ && byte == 'R') {
-            mode_ = Mode::Read;
-            requests_ = 1;
-            blocksSent_ = 0;
-        }
-        sawU_ = byte == 'U';
-        return;
-    }
-}
-
-void ScriptedModule::ReceivePageByte(std::uint8_t byte) {
-    const std::size_t offset = pagesReceived_ * 256 + pageFill_;
-    const bool faulty = !corrupt_.empty() && std::ranges::find(corrupt_, offset) != corrupt_.end();
-    flash_.data()[offset] = faulty ? static_cast<std::uint8_t>(~byte) : byte;
-    if (++pageFill_ == 256) {
-        Note("Page " + std::to_string(pagesReceived_));
-        ++pagesReceived_;
-        pageFill_ = 0;
-    }
-}
-
-std::optional<ScriptedModule::Step> ScriptedModule::NextStep() const {
-    if (mode_ == Mode::Read) {
-        if (blocksSent_ < requests_ && blocksSent_ < static_cast<std::size_t>(kPages)) {
-            return Step::Block(static_cast<int>(blocksSent_));
-        }
-        return std::nullopt;
-    }
-    if (mode_ != Mode::Program) {
-        return std::nullopt;
-    }
-    const int n = answered_;
-    if (n == 0) {
-        return Step::Ack();
-    }
-    if (n == 1) {
-        return Step::Erase();
-    }
-    if (n < kProgAnswer) {
-        return Step::EraseStep(n - kFirstEraseStep + 1);
-    }
-    if (n == kProgAnswer) {
-        return Step::Prog();
-    }
-    // A page is answered once it has arrived whole; the check only after the last page.
-    if (n < kFirstCheck) {
-        const int page = n - kFirstPage;
-        if (pagesReceived_ > static_cast<std::size_t>(page)) {
-            return Step::Page(page);
-        }
-        return std::nullopt;
-    }
-    if (n <= kChecksumAnswer) {
-        return n < kChecksumAnswer ? Step::Check(n - kFirstCheck + 1) : Step::Checksum();
-    }
-    return std::nullopt;
-}
-
-std::vector<std::uint8_t> ScriptedModule::AnswerOf(Step step) const {
-    using Kind = Step::Kind;
-    switch (step.kind) {
-    case Kind::Ack:
-        return Bytes("ACK");
-    case Kind::Erase:
-        return Bytes("ERASE");
-    case Kind::Prog:
-        return Bytes("PROG");
-    case Kind::EraseStep:
-    case Kind::Page:
-    case Kind::Check:
-        return Bytes("OP_OK");
-    case Kind::Checksum: {
-        const std::uint16_t sum = ImageChecksum(ConstImage(flash_));
-        std::vector<std::uint8_t> answer = {static_cast<std::uint8_t>(sum >> 8),
-                                            static_cast<std::uint8_t>(sum & 0xFF)};
-        if (swapChecksum_) {
-            std::swap(answer[0], answer[1]);
-        }
-        return answer;
-    }
-    case Kind::Block: {
-        const auto from = flash_.begin() + static_cast<std::ptrdiff_t>(step.index) * 256;
-        return {from, from + 256};
-    }
-    }
-    return {};
+    Note(model_->TakingPages() ? "Write of " + std::to_string(bytes.size()) + " bytes"
+                               : "Write " + Printable(bytes));
+    Feed(bytes);
 }
 
 void ScriptedModule::Offer() {
-    if (!queue_.empty() || silent_ || stalled_) {
+    if (!queue_.empty()) {
         return;
     }
-    const std::optional<Step> step = NextStep();
+    const std::optional<Step> step = model_->NextStep();
     if (!step) {
         return;
     }
@@ -274,33 +192,16 @@ void ScriptedModule::Offer() {
             action();
         }
     }
-    std::optional<Fault> fault;
-    for (const auto& [at, f] : faults_) {
-        if (at == *step) {
-            fault = f;
-        }
+    const std::optional<sim::Answer> answer = model_->TakeAnswer();
+    if (!answer) {
+        return; // the module stopped there
     }
-    if (fault == Fault::Silent) {
-        stalled_ = true;
-        return;
+    if (answer->hangUp) {
+        dead_ = true;
+        unplugged_ = true;
+        throw SerialError("Cannot read from " + name_ + ": the line is gone");
     }
-    std::vector<std::uint8_t> answer = AnswerOf(*step);
-    if (fault == Fault::Wrong) {
-        for (std::uint8_t& b : answer) {
-            b ^= 0x20;
-        }
-    } else if (fault == Fault::Short) {
-        answer.pop_back();
-    }
-    queue_.insert(queue_.end(), answer.begin(), answer.end());
-    if (step->kind == Step::Kind::Block) {
-        ++blocksSent_;
-        return;
-    }
-    if (step->kind == Step::Kind::Erase) {
-        std::ranges::fill(flash_, 0xFF);
-    }
-    ++answered_;
+    queue_.insert(queue_.end(), answer->bytes.begin(), answer->bytes.end());
 }
 
 bool ScriptedModule::WaitForByte(int timeoutMs) {
@@ -317,6 +218,11 @@ std::size_t ScriptedModule::Read(std::span<std::uint8_t> into) {
     std::copy_n(queue_.begin(), n, into.begin());
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
     return n;
+}
+
+std::size_t ScriptedModule::BytesWaiting() {
+    RequireOpen("BytesWaiting");
+    return queue_.size();
 }
 
 } // namespace oktu::test

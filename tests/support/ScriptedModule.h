@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Journal.h"
+#include "ModuleProtocol.h"
+#include "ModuleSim.h"
 #include "SerialPort.h"
 #include "SoundImage.h"
 
@@ -20,42 +22,38 @@ namespace oktu::test {
 // An image with a byte pattern that differs from page to page, and its checksum stored.
 std::vector<std::uint8_t> PatternImage(unsigned seed = 1);
 
+// The module is oktu-module-sim's model of it; this class is the port between it and the
+// program, with no real time: each answer is handed over when the program looks for it.
 class ScriptedModule : public SerialPort {
   public:
-    // One answer of the module, named as in the dialogues.
-    struct Step {
-        enum class Kind { Ack, Erase, EraseStep, Prog, Page, Check, Checksum, Block };
-        Kind kind = Kind::Ack;
-        int index = 0; // erase and check steps 1 to 16, pages and blocks 0 to 4,095
-
-        static Step Ack() { return {Kind::Ack}; }
-        static Step Erase() { return {Kind::Erase}; }
-        static Step EraseStep(int n) { return {Kind::EraseStep, n}; }
-        static Step Prog() { return {Kind::Prog}; }
-        static Step Page(int p) { return {Kind::Page, p}; }
-        static Step Check(int n) { return {Kind::Check, n}; }
-        static Step Checksum() { return {Kind::Checksum}; }
-        static Step Block(int b) { return {Kind::Block, b}; }
-        bool operator==(const Step&) const = default;
-    };
-    // Wrong: the answer's bytes with bit 5 flipped ("ACK" becomes "ack"); Short: all but its
-    // last byte; Silent: nothing, and the module says nothing more until it is reset.
-    enum class Fault { Wrong, Short, Silent };
+    using Step = protocol::Step;
+    // Wrong: the answer altered (a token in lower case, raw bytes inverted); Short: all but its
+    // last byte, then nothing more for that request; Silent: nothing, and the module says
+    // nothing more until it is reset; HangUp: the line goes dead instead of the answer (every
+    // port operation but Close then fails with a SerialError, and an opening finds no device,
+    // until PlugIn); ExtraByte: one byte more after the answer; NoiseBefore: a few bytes of line
+    // noise before it.
+    enum class Fault { Wrong, Short, Silent, HangUp, ExtraByte, NoiseBefore };
 
     explicit ScriptedModule(Journal* journal = nullptr);
 
     // ---- Knobs ----
-    void SetSilent(bool silent = true) { silent_ = silent; }
-    void FailAt(Step step, Fault fault) { faults_.emplace_back(step, fault); }
-    void SwapChecksum(bool swap = true) { swapChecksum_ = swap; }
+    void SetSilent(bool silent = true) { model_->MutableFaults().silent = silent; }
+    void FailAt(Step step, Fault fault);
+    void SwapChecksum(bool swap = true) { model_->MutableFaults().swappedChecksum = swap; }
+    // The read request answered with all the rest of the flash at once.
+    void SetFlood(bool flood = true) { model_->MutableFaults().flood = flood; }
     // The flash cell at offset stores every programmed byte inverted.
-    void CorruptByte(std::size_t offset) { corrupt_.push_back(offset); }
+    void CorruptByte(std::size_t offset) { model_->MutableFaults().badCells.push_back(offset); }
     void FailOpen(bool fail = true) { failOpen_ = fail; } // Open throws SerialError
     void SetRtsUnavailable(bool unavailable = true) { rtsUnavailable_ = unavailable; }
     // Runs action just before the module gives the answer of step.
     void At(Step step, std::function<void()> action) {
         actions_.emplace_back(step, std::move(action));
     }
+    // A fresh module on the port, after a hang-up: no faults, waiting for a request, the
+    // flash as it stands.
+    void PlugIn();
 
     // ---- What it holds and saw ----
     Image Flash() { return Image(flash_); }
@@ -67,8 +65,7 @@ class ScriptedModule : public SerialPort {
     const std::vector<std::uint8_t>& Sent() const { return sent_; } // every byte written
     std::size_t WriteCalls() const { return writeCalls_; }
     const std::vector<int>& Waits() const { return waits_; } // time-outs of WaitForByte
-    std::size_t PagesReceived() const { return pagesReceived_; }
-    std::size_t BlocksSent() const { return blocksSent_; }
+    std::size_t PagesReceived() const { return model_->PagesReceived(); }
     int Rate() const { return rate_; }
     bool Rts() const { return rts_; }
 
@@ -86,20 +83,21 @@ class ScriptedModule : public SerialPort {
     using SerialPort::Write;
     bool WaitForByte(int timeoutMs) override; // true when bytes are queued; never sleeps
     std::size_t Read(std::span<std::uint8_t> into) override;
+    std::size_t BytesWaiting() override; // what the module has handed over and is not read
 
   private:
-    enum class Mode { Idle, Program, Read };
+    // The model's side: nothing to keep, nothing to tell.
+    struct QuietSide : sim::ModuleSide {
+        void StoreFlash() override {}
+        void Log(const std::string&) override {}
+    };
 
     void Note(std::string entry);
     void RequireOpen(const char* operation) const;
-    bool TakingPages() const;
-    void Receive(std::uint8_t byte);
-    void ReceivePageByte(std::uint8_t byte);
-    // Queues the next answer when the dialogue has reached it; answers come one at a time, when
-    // the program looks for them.
+    void Feed(std::span<const std::uint8_t> bytes);
+    // Hands over the next answer when the dialogue has reached it; answers come one at a time,
+    // when the program looks for them.
     void Offer();
-    std::optional<Step> NextStep() const;
-    std::vector<std::uint8_t> AnswerOf(Step step) const;
 
     Journal* journal_;
     SerialPortListener* listener_ = nullptr;
@@ -108,25 +106,17 @@ class ScriptedModule : public SerialPort {
     bool open_ = false;
     bool rts_ = false;
     bool rtsWarned_ = false;
+    bool dead_ = false;      // the line hung up under the open port
+    bool unplugged_ = false; // no module on the port since the hang-up
 
-    bool silent_ = false;
-    bool swapChecksum_ = false;
     bool failOpen_ = false;
     bool rtsUnavailable_ = false;
-    std::vector<std::pair<Step, Fault>> faults_;
     std::vector<std::pair<Step, std::function<void()>>> actions_;
-    std::vector<std::size_t> corrupt_;
 
     std::vector<std::uint8_t> flash_;
-    std::deque<std::uint8_t> queue_;
-    Mode mode_ = Mode::Idle;
-    bool sawU_ = false;
-    bool stalled_ = false;
-    int answered_ = 0; // program answers given so far (ACK is answer 0)
-    std::size_t pagesReceived_ = 0;
-    std::size_t pageFill_ = 0;
-    std::size_t requests_ = 0; // "R" received in the read dialogue
-    std::size_t blocksSent_ = 0;
+    QuietSide side_;
+    std::optional<sim::ModuleSim> model_;
+    std::deque<std::uint8_t> queue_; // handed over, not yet read
 
     std::vector<std::string> ops_;
     std::vector<std::uint8_t> sent_;

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 6> kCommands = {{
+constexpr std::array<CommandInfo, 8> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -32,6 +32,12 @@ constexpr std::array<CommandInfo, 6> kCommands = {{
     {Job::Program, "program", "Programs an image file into the module's flash."},
     {Job::Read, "read", "Reads the module's flash into an image file."},
     {Job::Verify, "verify", "Compares the module's flash with an image file."},
+    {Job::Doctor, "doctor",
+     "Finds out why a serial port does not work (Linux): the device, its access, programs that "
+     "hold it, brltty, ModemManager and the USB latency timer. Exit code 1 when a check fails."},
+    {Job::Convert, "convert",
+     "Converts a sound file to the module's sound (15625 Hz, 8-bit unsigned, mono) and saves it "
+     "as a WAV file, to listen to or to cut in an audio editor."},
 }};
 
 Arguments Usage(const QString& what) {
@@ -57,10 +63,18 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
     switch (job) {
     case Job::Build:
         parser.addOptions({
-            {"sound", "Imports the original sound FILE into an empty image.", "FILE"},
+            {"sound",
+             "Imports the original sound FILE into an empty image; a sound in another form than "
+             "15625 Hz 8-bit mono WAV is converted.",
+             "FILE"},
+            {"raw", "Imports the sound FILE's bytes as they are, from byte 127 on, unconverted."},
             {"image", "Starts from the image FILE.", "FILE"},
             {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
              "T1,...,T21"},
+            {"labels",
+             "Instead of --tracks: the label FILE that holds them (20 regions: tracks 1 to 18 "
+             "from 0, the gun shoot, the breech back; or 21 points), times taken as written.",
+             "FILE"},
             {"params",
              "The 3 parameters in seconds (Edit22 to Edit24), comma-separated; default " +
                  DefaultParams() + ".",
@@ -72,11 +86,25 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         break;
     case Job::Info:
         parser.addOption({"json", "Prints one JSON object."});
+        parser.addOption(
+            {"labels", "Prints the track ends as a label file (20 regions) on standard output."});
         parser.addPositionalArgument("info", "", "info");
         parser.addPositionalArgument("IMAGE.bin", "The image file.");
         break;
     case Job::Ports:
         parser.addPositionalArgument("ports", "", "ports");
+        break;
+    case Job::Doctor:
+        parser.addOption({"json", "Prints one JSON object."});
+        parser.addPositionalArgument("doctor", "", "doctor");
+        parser.addPositionalArgument("PORT", "The port to check; default: every port listed.",
+                                     "[PORT]");
+        break;
+    case Job::Convert:
+        parser.addOption({"force", "Replaces OUT.wav when it exists."});
+        parser.addPositionalArgument("convert", "", "convert");
+        parser.addPositionalArgument("IN", "The sound file.");
+        parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
         break;
     case Job::Program:
     case Job::Read:
@@ -118,9 +146,10 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     const auto sound = Single(parser, "sound", error);
     const auto image = Single(parser, "image", error);
     const auto tracks = Single(parser, "tracks", error);
+    const auto labels = Single(parser, "labels", error);
     const auto params = Single(parser, "params", error);
     const auto output = Single(parser, "output", error);
-    if (!sound || !image || !tracks || !params || !output) {
+    if (!sound || !image || !tracks || !labels || !params || !output) {
         return error;
     }
     if (parser.isSet("sound") && parser.isSet("image")) {
@@ -129,20 +158,30 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     if (!parser.isSet("sound") && !parser.isSet("image")) {
         return Usage(text::kNoSource);
     }
-    if (!parser.isSet("tracks")) {
+    if (parser.isSet("raw") && !parser.isSet("sound")) {
+        return Usage(text::kRawWithoutSound);
+    }
+    if (parser.isSet("tracks") && parser.isSet("labels")) {
+        return Usage(text::kTracksAndLabels);
+    }
+    if (!parser.isSet("tracks") && !parser.isSet("labels")) {
         return Usage(text::kMissingTracks);
     }
     if (!parser.isSet("output")) {
         return Usage(text::kMissingOutput);
     }
     o.sound = *sound;
+    o.raw = parser.isSet("raw");
     o.image = *image;
     o.output = *output;
     o.noChecks = parser.isSet("no-checks");
+    o.labels = *labels; // read by the job, which may refuse it
     // Every item is a field text as it stands: an empty one is an empty field.
-    o.tracks = tracks->split(',');
+    if (!parser.isSet("labels")) {
+        o.tracks = tracks->split(',');
+    }
     o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
-    if (o.tracks.size() != kTrackFieldCount) {
+    if (!parser.isSet("labels") && o.tracks.size() != kTrackFieldCount) {
         return Usage(text::kTrackCount + QString::number(o.tracks.size()));
     }
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
@@ -232,12 +271,22 @@ Arguments ParseArguments(const QStringList& arguments) {
         return Usage(text::kCommandFirst);
     }
     positional.removeFirst();
-    const bool takesFile = o.job != Job::Build && o.job != Job::Ports;
+    const bool takesFile = o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor;
     if (takesFile) {
         if (positional.isEmpty()) {
             return Usage(text::kMissingFile);
         }
         o.file = positional.takeFirst();
+    }
+    if (o.job == Job::Doctor && !positional.isEmpty()) {
+        o.port = positional.takeFirst();
+    }
+    if (o.job == Job::Convert) {
+        if (positional.isEmpty()) {
+            return Usage(text::kMissingWaveOutput);
+        }
+        o.output = positional.takeFirst();
+        o.force = parser.isSet("force");
     }
     if (!positional.isEmpty()) {
         return Usage(text::kTooManyArguments + positional.front());
@@ -250,8 +299,16 @@ Arguments ParseArguments(const QStringList& arguments) {
         break;
     case Job::Info:
         o.json = parser.isSet("json");
+        o.printLabels = parser.isSet("labels");
+        if (o.json && o.printLabels) {
+            error = Usage(text::kJsonAndLabels);
+        }
         break;
     case Job::Ports:
+    case Job::Convert:
+        break;
+    case Job::Doctor:
+        o.json = parser.isSet("json");
         break;
     case Job::Program:
     case Job::Read:

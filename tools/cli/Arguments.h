@@ -6,22 +6,27 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify };
+enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert };
 
 struct Options {
     Job job = Job::Ports;
     bool quiet = false;
-    QString file; // info, program, verify: the image; read: the file to write
+    QString file; // info, program, verify: the image; read: the file to write; convert: IN
     // build
     QString sound;
+    bool raw = false; // the sound file's bytes as they are, never converted
     QString image;
-    QString output;
+    QString output;     // build: the image to write; convert: the WAV file to write
     QStringList tracks; // 21 texts of Edit1 to Edit21
+    QString labels;     // or the label file that holds them
     QStringList params; // 3 texts of Edit22 to Edit24
     bool noChecks = false;
-    // info
+    // info, doctor
     bool json = false;
-    // program, read, verify
+    bool printLabels = false;
+    // convert
+    bool force = false; // replace an existing output
+    // program, read, verify; doctor: the port to check, empty for every port
     QString port;
     int baudIndex = 0;
 };

@@ -8,20 +8,22 @@ namespace oktu::cli::text {
 inline constexpr char kProgram[] = "oktu-cli";
 inline constexpr char kUsage[] =
     "Usage:\n"
-    "  oktu-cli build (--sound FILE | --image FILE) --tracks T1,...,T21 [--params P1,P2,P3]\n"
-    "                 [--no-checks] -o OUT.bin\n"
-    "  oktu-cli info IMAGE.bin [--json]\n"
+    "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
+    "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
+    "  oktu-cli info IMAGE.bin [--json | --labels]\n"
     "  oktu-cli ports\n"
     "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
     "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
     "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
+    "  oktu-cli doctor [PORT] [--json]\n"
+    "  oktu-cli convert IN OUT.wav [--force]\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =
     "Prepares the 1 MiB sound image of an engine-sound module and programs, reads or verifies "
-    "the module's flash over a serial port.\n"
-    "Exit codes: 0 success; 1 the job failed (a refused file, a failed check, a module fault, a "
-    "serial error); 2 wrong usage.\n";
+    "the module's flash over a serial port; converts sound files to the module's sound.\n"
+    "Exit codes: 0 success; 1 the job failed (a refused file, a sound that cannot be decoded or "
+    "is too long, a failed check, a module fault, a serial error); 2 wrong usage.\n";
 
 // Usage errors. Each is followed by the usage text.
 inline constexpr char kMissingCommand[] = "missing command";
@@ -33,7 +35,11 @@ inline constexpr char kGivenTwice[] = "option given more than once: --";
 inline constexpr char kMissingFile[] = "missing file argument";
 inline constexpr char kSoundAndImage[] = "--sound and --image exclude each other";
 inline constexpr char kNoSource[] = "one of --sound FILE or --image FILE is required";
-inline constexpr char kMissingTracks[] = "--tracks T1,...,T21 is required";
+inline constexpr char kRawWithoutSound[] = "--raw applies to --sound FILE only";
+inline constexpr char kMissingWaveOutput[] = "missing OUT.wav argument";
+inline constexpr char kMissingTracks[] = "--tracks T1,...,T21 or --labels FILE is required";
+inline constexpr char kTracksAndLabels[] = "--tracks and --labels exclude each other";
+inline constexpr char kJsonAndLabels[] = "--json and --labels exclude each other";
 inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
 inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
 inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
@@ -42,5 +48,8 @@ inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 1
 
 // Job texts.
 inline constexpr char kInternalError[] = "internal error: ";
+inline constexpr char kOutputExists[] = " exists: add --force to replace it";
+inline constexpr char kWaveSaved[] = "Saved ";
+inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
 
 } // namespace oktu::cli::text

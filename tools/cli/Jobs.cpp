@@ -5,10 +5,12 @@
 #include "CliTexts.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
+#include "LabelFile.h"
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
-#include "SoundImport.h"
+#include "SoundJobs.h"
 #include "TerminalView.h"
+#include "TextFiles.h"
 #include "TrackSettings.h"
 
 #include <QDir>
@@ -53,14 +55,6 @@ std::string Hex4(std::uint16_t value) {
     return text;
 }
 
-// A file that could not be opened: why, when known, then the window's message.
-void RefuseInput(const QString& path) {
-    if (const std::string why = InputRefusal(path); !why.empty()) {
-        Err(why);
-    }
-    Err(oktu::text::kCannotOpenFile);
-}
-
 // The window's refusals of an image file; true when it was accepted.
 bool Accepted(LoadStatus status, const QString& path) {
     if (status == LoadStatus::Accepted) {
@@ -94,9 +88,9 @@ bool SaveImage(const QString& path, ConstImage image) {
 }
 
 // The 24 field texts of a build; nullopt after the conversion error was told, naming its field.
-std::optional<FieldValues> ReadFields(const Options& o) {
+std::optional<FieldValues> ReadFields(const QStringList& tracks, const QStringList& params) {
     FieldTexts texts;
-    const QStringList all = o.tracks + o.params;
+    const QStringList all = tracks + params;
     for (qsizetype i = 0; i < all.size() && i < kFieldCount; ++i) {
         texts[static_cast<std::size_t>(i)] = all[i].toStdString();
     }
@@ -143,26 +137,57 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The 21 track end texts of a label file, as the window's import reads them.
+std::optional<QStringList> ReadLabels(const QString& path) {
+    const TextRead file = ReadTextFile(path, kMaxLabelFileSize);
+    if (file.status == TextReadStatus::CannotOpen) {
+        Err(std::string(oktu::text::kCannotOpenFile) + ": " + Name(path));
+        return std::nullopt;
+    }
+    const LabelImport labels =
+        file.status == TextReadStatus::TooLarge
+            ? LabelImport{{}, LabelRefusal{0, std::string(oktu::text::kLabelFileTooLarge)}}
+            : ReadLabelFile(file.content);
+    if (labels.refusal) {
+        Err(LabelRefusalMessage(Name(path), *labels.refusal));
+        return std::nullopt;
+    }
+    QStringList tracks;
+    for (const std::string& t : labels.tracks) {
+        tracks << Q(t);
+    }
+    return tracks;
+}
+
 } // namespace
 
+void RefuseInput(const QString& path) {
+    if (const std::string why = InputRefusal(path); !why.empty()) {
+        Err(why);
+    }
+    Err(oktu::text::kCannotOpenFile);
+}
+
 int RunBuild(const Options& o) {
+    QStringList tracks = o.tracks;
+    if (!o.labels.isEmpty()) {
+        const auto read = ReadLabels(o.labels);
+        if (!read) {
+            return kExitFailed;
+        }
+        tracks = *read;
+    }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     if (!o.sound.isEmpty()) {
-        const auto bytes = ReadFileStart(o.sound, kImportReadSize);
-        if (!bytes) {
-            RefuseInput(o.sound);
-            return kExitFailed;
-        }
-        if (ImportSound(image, *bytes) == ImportResult::TooLong) {
-            Err(oktu::text::kSoundTooLong);
+        if (!ImportSoundFile(o.sound, o.raw, image)) {
             return kExitFailed;
         }
     } else if (!LoadImage(o.image, image)) {
         return kExitFailed;
     }
 
-    const std::optional<FieldValues> v = ReadFields(o);
+    const std::optional<FieldValues> v = ReadFields(tracks, o.params);
     if (!v) {
         return kExitFailed;
     }
@@ -206,7 +231,10 @@ int RunInfo(const Options& o) {
     const std::uint16_t stored = StoredChecksum(image);
     const std::uint16_t computed = ImageChecksum(image);
 
-    if (o.json) {
+    if (o.printLabels) {
+        std::fputs(LabelFileForImage(image).c_str(), stdout);
+        std::fflush(stdout);
+    } else if (o.json) {
         QJsonArray trackArray;
         for (const std::string& t : tracks) {
             trackArray.append(Q(t));

@@ -9,6 +9,9 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// A sound or image file that could not be opened: why, when known, then the window's message.
+void RefuseInput(const QString& path);
+
 int RunBuild(const Options& options);
 int RunInfo(const Options& options);
 int RunPorts(const Options& options);

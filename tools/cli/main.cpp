@@ -1,7 +1,9 @@
 // oktu-cli: builds, inspects, programs, reads and verifies sound images from the command line.
 #include "Arguments.h"
 #include "CliTexts.h"
+#include "Doctor.h"
 #include "Jobs.h"
+#include "SoundJobs.h"
 
 #include <QCoreApplication>
 
@@ -35,10 +37,14 @@ int Run(const QStringList& arguments) {
         return RunInfo(options);
     case Job::Ports:
         return RunPorts(options);
+    case Job::Convert:
+        return RunConvert(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
         return RunModuleJob(options);
+    case Job::Doctor:
+        return RunDoctor(options);
     }
     return kExitUsage;
 }

@@ -1,79 +1,31 @@
-// The module's side of the serial dialogue: requests, erase, pages, check, checksum and blocks.
+// The module's side of the serial dialogue: requests, erase, pages, check, checksum and blocks,
+// and the faults made at single answers.
 #include "ModuleSim.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
-#include <vector>
+#include <iterator>
 
 namespace oktu::sim {
 
 namespace {
 
-struct StepKindName {
-    Step::Kind kind;
-    std::string_view name;
-    int first; // the range of N; first > last: the step takes no number
-    int last;
-};
+using protocol::kBlockCount;
+using protocol::kBlockSize;
+using protocol::kCheckSteps;
+using protocol::kEraseSteps;
+using protocol::kPageCount;
+using protocol::kPageSize;
 
-constexpr std::array<StepKindName, 8> kStepNames = {{
-    {Step::Kind::Ack, "ack", 1, 0},
-    {Step::Kind::Erase, "erase", 1, 0},
-    {Step::Kind::EraseStep, "erase-step", 1, kEraseSteps},
-    {Step::Kind::Prog, "prog", 1, 0},
-    {Step::Kind::Page, "page", 0, static_cast<int>(kPageCount) - 1},
-    {Step::Kind::Check, "check", 1, kCheckSteps},
-    {Step::Kind::Checksum, "checksum", 1, 0},
-    {Step::Kind::Block, "block", 0, static_cast<int>(kPageCount) - 1},
-}};
-
-constexpr std::string_view kAck = "ACK";
-constexpr std::string_view kErase = "ERASE";
-constexpr std::string_view kOpOk = "OP_OK";
-constexpr std::string_view kProg = "PROG";
-
-bool IsBinary(Step step) {
-    return step.kind == Step::Kind::Checksum || step.kind == Step::Kind::Block;
+std::vector<std::uint8_t> Bytes(std::string_view token) {
+    return {token.begin(), token.end()};
 }
 
 } // namespace
 
-std::optional<Step> ParseStep(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    const std::string_view name = text.substr(0, colon);
-    for (const StepKindName& k : kStepNames) {
-        if (k.name != name)
-            continue;
-        const bool numbered = k.first <= k.last;
-        if (!numbered)
-            return colon == std::string_view::npos ? std::optional(Step{k.kind, 0}) : std::nullopt;
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view digits = text.substr(colon + 1);
-        int n = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error != std::errc() || end != digits.data() + digits.size() || n < k.first ||
-            n > k.last)
-            return std::nullopt;
-        return Step{k.kind, n};
-    }
-    return std::nullopt;
-}
-
-std::string StepName(Step step) {
-    for (const StepKindName& k : kStepNames) {
-        if (k.kind == step.kind)
-            return k.first <= k.last ? std::string(k.name) + ":" + std::to_string(step.index)
-                                     : std::string(k.name);
-    }
-    return "?";
-}
-
 ModuleSim::ModuleSim(Image flash, Faults faults, ModuleSide& side)
-    : flash_(flash), faults_(faults), side_(side) {
+    : flash_(flash), faults_(std::move(faults)), side_(side) {
     Corrupt();
 }
 
@@ -90,6 +42,10 @@ void ModuleSim::Receive(std::span<const std::uint8_t> bytes) {
             const std::size_t take = std::min(roomInPage, bytes.size() - i);
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), take,
                         flash_.begin() + static_cast<std::ptrdiff_t>(received_));
+            for (const std::size_t cell : faults_.badCells) {
+                if (cell >= received_ && cell < received_ + take)
+                    flash_[cell] = static_cast<std::uint8_t>(~flash_[cell]);
+            }
             received_ += take;
             i += take;
             if (received_ % kPageSize == 0)
@@ -119,29 +75,46 @@ void ModuleSim::LineQuiet() {
     else
         side_.Log("line quiet; waiting for a request");
     phase_ = Phase::Idle;
+    due_.clear();
+}
+
+void ModuleSim::Reset() {
+    if (phase_ == Phase::HungUp)
+        return;
+    phase_ = Phase::Idle;
+    due_.clear();
 }
 
 void ModuleSim::OnByte(std::uint8_t byte) {
+    const auto is = [byte](std::string_view token) { return byte == token[0]; };
     switch (phase_) {
     case Phase::Idle:
-        if (byte == 'U')
+        if (is(protocol::kRequestStart))
             phase_ = Phase::Request;
         break;
     case Phase::Request:
-        if (byte == 'P')
-            StartProgramming();
-        else if (byte == 'R') {
+        if (is(protocol::kProgramCommand)) {
+            side_.Log("request: program");
+            due_ = {Step::Ack(), Step::Erase()};
+            for (int n = 1; n <= kEraseSteps; ++n)
+                due_.push_back(Step::EraseStep(n));
+            due_.push_back(Step::Prog());
+            // The pages follow PROG; nothing else is expected until the last one.
+            phase_ = Phase::Pages;
+            received_ = 0;
+        } else if (is(protocol::kReadCommand)) {
             side_.Log("request: read");
             nextBlock_ = 0;
             phase_ = Phase::Reading;
-            SendNextBlock();
-        } else if (byte != 'U')
+            RequestBlock();
+        } else if (!is(protocol::kRequestStart)) {
             phase_ = Phase::Idle;
+        }
         break;
     case Phase::Reading:
-        if (byte == 'R')
-            SendNextBlock();
-        else if (byte == 'U')
+        if (is(protocol::kReadCommand))
+            RequestBlock();
+        else if (is(protocol::kRequestStart))
             phase_ = Phase::Request;
         break;
     default:
@@ -149,20 +122,10 @@ void ModuleSim::OnByte(std::uint8_t byte) {
     }
 }
 
-void ModuleSim::StartProgramming() {
-    side_.Log("request: program");
-    phase_ = Phase::Idle;
-    if (!Answer({Step::Kind::Ack}, kAck) || !Answer({Step::Kind::Erase}, kErase))
-        return;
-    std::fill(flash_.begin(), flash_.end(), std::uint8_t{0xFF});
-    for (int n = 1; n <= kEraseSteps; ++n) {
-        if (!Answer({Step::Kind::EraseStep, n}, kOpOk))
-            return;
-    }
-    if (!Answer({Step::Kind::Prog}, kProg))
-        return;
-    phase_ = Phase::Pages;
-    received_ = 0;
+void ModuleSim::RequestBlock() {
+    // The program's last "R" after the 4,096th block asks for nothing.
+    if (nextBlock_ < kBlockCount)
+        due_.push_back(Step::Block(static_cast<int>(nextBlock_++)));
 }
 
 void ModuleSim::PageReceived(std::size_t page) {
@@ -172,83 +135,132 @@ void ModuleSim::PageReceived(std::size_t page) {
     }
     if (page % 512 == 0)
         side_.Log("page " + std::to_string(page) + " received");
-    Answer({Step::Kind::Page, static_cast<int>(page)}, kOpOk);
+    due_.push_back(Step::Page(static_cast<int>(page)));
 }
 
 void ModuleSim::FinishProgramming() {
     phase_ = Phase::Idle;
-    const std::uint16_t checksum = ImageChecksum(flash_);
+    checksum_ = ImageChecksum(flash_);
     // A bad flash cell: the checksum was taken from the bytes received, so only a verify
     // finds it.
     Corrupt();
     side_.StoreFlash();
     side_.Log("all pages received");
-    if (!Answer({Step::Kind::Page, static_cast<int>(kPageCount) - 1}, kOpOk))
-        return;
-    for (int n = 1; n <= kCheckSteps; ++n) {
-        if (!Answer({Step::Kind::Check, n}, kOpOk))
-            return;
+    due_.push_back(Step::Page(static_cast<int>(kPageCount) - 1));
+    for (int n = 1; n <= kCheckSteps; ++n)
+        due_.push_back(Step::Check(n));
+    due_.push_back(Step::Checksum());
+}
+
+std::optional<Step> ModuleSim::NextStep() const {
+    if (faults_.silent || due_.empty())
+        return std::nullopt;
+    return due_.front();
+}
+
+std::optional<StepFault> ModuleSim::FaultAt(Step step, StepFault::Kind kind) const {
+    for (const StepFault& fault : faults_.at) {
+        if (fault.step == step && fault.kind == kind)
+            return fault;
     }
-    // Sent at once: the program reads it after its 100 ms pause under the read time-outs,
-    // which take bytes already waiting.
-    std::array<std::uint8_t, 2> bytes = {static_cast<std::uint8_t>(checksum >> 8),
-                                         static_cast<std::uint8_t>(checksum & 0xFF)};
-    if (faults_.wrongChecksum) {
-        for (std::uint8_t& b : bytes)
-            b = static_cast<std::uint8_t>(~b);
+    return std::nullopt;
+}
+
+std::optional<Answer> ModuleSim::TakeAnswer() {
+    const std::optional<Step> step = NextStep();
+    if (!step)
+        return std::nullopt;
+    due_.pop_front();
+    using Kind = StepFault::Kind;
+    const std::string name = protocol::StepName(*step);
+    if (FaultAt(*step, Kind::HangUp)) {
+        side_.Log("fault: hanging up at " + name);
+        phase_ = Phase::HungUp;
+        due_.clear();
+        return Answer{*step, {}, 0, true};
     }
-    if (Answer({Step::Kind::Checksum}, bytes)) {
+    if (FaultAt(*step, Kind::Stop)) {
+        side_.Log("fault: stopped at " + name);
+        phase_ = Phase::Dropped;
+        due_.clear();
+        return std::nullopt;
+    }
+
+    Answer answer{*step, AnswerBytes(*step)};
+    if (step->kind == Step::Kind::Erase)
+        std::fill(flash_.begin(), flash_.end(), std::uint8_t{0xFF});
+    if (FaultAt(*step, Kind::Wrong)) {
+        side_.Log("fault: wrong answer at " + name);
+        for (std::uint8_t& b : answer.bytes)
+            b = protocol::IsBinary(*step) ? static_cast<std::uint8_t>(~b)
+                                          : static_cast<std::uint8_t>(std::tolower(b));
+    }
+    if (const auto cut = FaultAt(*step, Kind::Short)) {
+        side_.Log("fault: " + name + " sent short");
+        const auto missing = std::min(answer.bytes.size(), static_cast<std::size_t>(cut->amount));
+        answer.bytes.resize(answer.bytes.size() - missing);
+        // Nothing more for this request.
+        phase_ = Phase::Idle;
+        due_.clear();
+    }
+    if (FaultAt(*step, Kind::NoiseBefore)) {
+        side_.Log("fault: noise before " + name);
+        answer.bytes.insert(answer.bytes.begin(), std::begin(kNoise), std::end(kNoise));
+    }
+    if (FaultAt(*step, Kind::ExtraByte)) {
+        side_.Log("fault: one byte more after " + name);
+        answer.bytes.push_back(kExtraByte);
+    }
+    if (const auto late = FaultAt(*step, Kind::Delay)) {
+        side_.Log("fault: " + name + " delayed by " + std::to_string(late->amount) + " ms");
+        answer.delayMs = late->amount;
+    }
+    return answer;
+}
+
+std::vector<std::uint8_t> ModuleSim::AnswerBytes(Step step) {
+    switch (step.kind) {
+    case Step::Kind::Ack:
+        return Bytes(protocol::kAck);
+    case Step::Kind::Erase:
+        return Bytes(protocol::kErase);
+    case Step::Kind::Prog:
+        return Bytes(protocol::kProg);
+    case Step::Kind::EraseStep:
+    case Step::Kind::Page:
+    case Step::Kind::Check:
+        return Bytes(protocol::kOpOk);
+    case Step::Kind::Checksum: {
+        std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(checksum_ >> 8),
+                                           static_cast<std::uint8_t>(checksum_ & 0xFF)};
+        if (faults_.wrongChecksum) {
+            for (std::uint8_t& b : bytes)
+                b = static_cast<std::uint8_t>(~b);
+        }
+        if (faults_.swappedChecksum)
+            std::swap(bytes[0], bytes[1]);
         char line[32];
         std::snprintf(line, sizeof line, "checksum %02X %02X sent", bytes[0], bytes[1]);
         side_.Log(line);
+        return bytes;
     }
-}
-
-void ModuleSim::SendNextBlock() {
-    if (nextBlock_ >= kPageCount)
-        return; // the program's last "R" after the 4,096th block
-    const std::size_t block = nextBlock_++;
-    const auto bytes = std::span<const std::uint8_t>(flash_).subspan(block * kPageSize, kPageSize);
-    const Step step{Step::Kind::Block, static_cast<int>(block)};
-    if (faults_.shortBlock == static_cast<int>(block)) {
-        side_.Log("fault: block " + std::to_string(block) + " sent short");
-        phase_ = Phase::Idle;
-        Answer(step, bytes.first(kPageSize - kShortBlockMissing));
-        return;
+    case Step::Kind::Block: {
+        const auto block = static_cast<std::size_t>(step.index);
+        std::size_t size = kBlockSize;
+        if (faults_.flood) {
+            // All the rest at once, as if every request had come.
+            side_.Log("fault: flooding from block " + std::to_string(block));
+            size = (kBlockCount - block) * kBlockSize;
+            nextBlock_ = kBlockCount;
+            due_.clear();
+        } else if (block == 0 || block + 1 == kBlockCount) {
+            side_.Log("block " + std::to_string(block) + " sent");
+        }
+        const auto from = flash_.begin() + static_cast<std::ptrdiff_t>(block * kBlockSize);
+        return {from, from + static_cast<std::ptrdiff_t>(size)};
     }
-    if (block == 0 || block + 1 == kPageCount)
-        side_.Log("block " + std::to_string(block) + " sent");
-    Answer(step, bytes);
-}
-
-bool ModuleSim::Answer(Step step, std::string_view token) {
-    return Answer(step,
-                  std::span(reinterpret_cast<const std::uint8_t*>(token.data()), token.size()));
-}
-
-bool ModuleSim::Answer(Step step, std::span<const std::uint8_t> bytes) {
-    if (faults_.hangupAt == step) {
-        side_.Log("fault: hanging up at " + StepName(step));
-        phase_ = Phase::HungUp;
-        side_.HangUp();
-        return false;
     }
-    if (faults_.stopAt == step) {
-        side_.Log("fault: stopped at " + StepName(step));
-        phase_ = Phase::Dropped;
-        return false;
-    }
-    if (faults_.wrongToken == step) {
-        side_.Log("fault: wrong answer at " + StepName(step));
-        std::vector<std::uint8_t> altered(bytes.begin(), bytes.end());
-        for (std::uint8_t& b : altered)
-            b = IsBinary(step) ? static_cast<std::uint8_t>(~b)
-                               : static_cast<std::uint8_t>(std::tolower(b));
-        side_.Send(altered);
-        return true;
-    }
-    side_.Send(bytes);
-    return true;
+    return {};
 }
 
 void ModuleSim::Corrupt() {

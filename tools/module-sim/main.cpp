@@ -34,13 +34,16 @@ constexpr char kDescription[] =
     "Answers come at once; the two checksum bytes follow the 16th check answer directly.\n"
     "The flash file is written (atomically) when the 4,096th page of a programming has arrived.\n"
     "STEP is one of: ack, erase, erase-step:N (1-16), prog, page:N (the answer to page N, "
-    "0-4095), check:N (1-16), checksum, block:N (0-4095).";
+    "0-4095), check:N (1-16), checksum, block:N (0-4095). The step options may be given more "
+    "than once.";
 // A cut-off dialogue (pages that stop, a stopped answer) is given up after this much quiet on
 // the line: longer than the pause between two pages, shorter than the program's RTS pulses
 // before its next request.
 constexpr auto kQuiet = std::chrono::milliseconds(1000);
 // How long a hang-up leaves for the answers already sent to be read.
 constexpr auto kHangupGrace = std::chrono::milliseconds(1000);
+// What --short-block leaves out of the block.
+constexpr std::size_t kShortBlockMissing = 100;
 
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void OnStopSignal(int) {
@@ -63,7 +66,7 @@ class PtySide : public sim::ModuleSide {
         : master_(master), slave_(slave), flashPath_(std::move(flashPath)), flash_(flash),
           verbose_(verbose) {}
 
-    void Send(std::span<const std::uint8_t> bytes) override {
+    void Send(std::span<const std::uint8_t> bytes) {
         if (pending_.empty()) {
             const ssize_t n = ::write(master_, bytes.data(), bytes.size());
             if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -80,8 +83,6 @@ class PtySide : public sim::ModuleSide {
         else
             Log("flash stored in " + flashPath_.toStdString());
     }
-
-    void HangUp() override { hangUp_ = true; }
 
     void Log(const std::string& line) override {
         if (verbose_)
@@ -116,8 +117,6 @@ class PtySide : public sim::ModuleSide {
         ::close(slave_);
     }
 
-    bool HangUpRequested() const { return hangUp_; }
-
     static bool WriteFlash(const QString& path, const std::vector<std::uint8_t>& flash) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -133,7 +132,6 @@ class PtySide : public sim::ModuleSide {
     QString flashPath_;
     std::vector<std::uint8_t>& flash_;
     bool verbose_;
-    bool hangUp_ = false;
     std::vector<std::uint8_t> pending_;
 };
 
@@ -165,14 +163,31 @@ void MakeRaw(int fd) {
         DieErrno("tcsetattr");
 }
 
-std::optional<sim::Step> StepOption(const QCommandLineParser& parser, const QString& name) {
-    if (!parser.isSet(name))
-        return std::nullopt;
-    const QString value = parser.value(name);
-    const auto step = sim::ParseStep(value.toStdString());
+sim::Step ParseStepOption(const QString& name, const QString& value) {
+    const auto step = protocol::ParseStep(value.toStdString());
     if (!step)
         Die("--" + name.toStdString() + ": not a step: " + value.toStdString());
-    return step;
+    return *step;
+}
+
+// Every use of a step option adds a fault at that step.
+void AddStepFaults(const QCommandLineParser& parser, const QString& name, sim::StepFault::Kind kind,
+                   sim::Faults& faults) {
+    for (const QString& value : parser.values(name))
+        faults.at.push_back({ParseStepOption(name, value), kind, 0});
+}
+
+// --delay STEP:MS; the step's own name may hold a colon (page:5:2500).
+void AddDelays(const QCommandLineParser& parser, sim::Faults& faults) {
+    for (const QString& value : parser.values("delay")) {
+        const qsizetype colon = value.lastIndexOf(':');
+        bool ok = false;
+        const int ms = colon < 0 ? 0 : value.mid(colon + 1).toInt(&ok);
+        if (!ok || ms < 0)
+            Die("--delay: not STEP:MS: " + value.toStdString());
+        faults.at.push_back(
+            {ParseStepOption("delay", value.left(colon)), sim::StepFault::Kind::Delay, ms});
+    }
 }
 
 std::optional<unsigned long long> NumberOption(const QCommandLineParser& parser,
@@ -209,19 +224,31 @@ int main(int argc, char* argv[]) {
          "taken before), so that a verify finds it.",
          "OFFSET"},
         {"hangup-at", "Close the line and exit instead of answering STEP.", "STEP"},
+        {"extra-byte", "Send one byte (0x00) more after STEP's answer.", "STEP"},
+        {"noise-before", "Send three bytes of line noise (FF 00 FF) before STEP's answer.", "STEP"},
+        {"flood",
+         "Answer the read request with the whole flash at once, not one block for each request."},
+        {"delay", "Send STEP's answer MS milliseconds late (and what follows it after it).",
+         "STEP:MS"},
     });
     parser.process(app);
     if (!parser.isSet("flash"))
         Die("--flash FILE is required (see --help)");
 
+    using Kind = sim::StepFault::Kind;
     sim::Faults faults;
     faults.silent = parser.isSet("silent");
-    faults.wrongToken = StepOption(parser, "wrong-token");
-    faults.stopAt = StepOption(parser, "stop-at");
-    faults.hangupAt = StepOption(parser, "hangup-at");
-    if (const auto n = NumberOption(parser, "short-block", sim::kPageCount))
-        faults.shortBlock = static_cast<int>(*n);
+    AddStepFaults(parser, "wrong-token", Kind::Wrong, faults);
+    AddStepFaults(parser, "stop-at", Kind::Stop, faults);
+    AddStepFaults(parser, "hangup-at", Kind::HangUp, faults);
+    AddStepFaults(parser, "extra-byte", Kind::ExtraByte, faults);
+    AddStepFaults(parser, "noise-before", Kind::NoiseBefore, faults);
+    AddDelays(parser, faults);
+    if (const auto n = NumberOption(parser, "short-block", protocol::kBlockCount))
+        faults.at.push_back({sim::Step::Block(static_cast<int>(*n)), Kind::Short,
+                             static_cast<int>(kShortBlockMissing)});
     faults.wrongChecksum = parser.isSet("wrong-checksum");
+    faults.flood = parser.isSet("flood");
     if (const auto offset = NumberOption(parser, "corrupt", kImageSize))
         faults.corrupt = static_cast<std::size_t>(*offset);
 
@@ -267,15 +294,48 @@ int main(int argc, char* argv[]) {
 
     std::vector<std::uint8_t> buffer(64 * 1024);
     auto lastInput = Clock::now();
+    // An answer held back by --delay and when it is due; the answers after it wait behind it.
+    std::optional<sim::Answer> held;
+    Clock::time_point heldUntil{};
+    // Sends the answers that are due, up to a held one; false when the line is to be closed.
+    const auto sendDue = [&] {
+        for (;;) {
+            if (held) {
+                if (Clock::now() < heldUntil)
+                    return true;
+                side.Send(held->bytes);
+                held.reset();
+                lastInput = Clock::now(); // a late answer is no quiet line
+            }
+            std::optional<sim::Answer> answer = module.TakeAnswer();
+            if (!answer)
+                return true;
+            if (answer->hangUp)
+                return false;
+            if (answer->delayMs > 0) {
+                heldUntil = Clock::now() + std::chrono::milliseconds(answer->delayMs);
+                held = std::move(answer);
+                continue;
+            }
+            side.Send(answer->bytes);
+        }
+    };
+    const auto toTimespec = [](Clock::duration left) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::max(Clock::duration::zero(), left))
+                            .count();
+        return timespec{static_cast<time_t>(ns / 1'000'000'000),
+                        static_cast<long>(ns % 1'000'000'000)};
+    };
     while (stopRequested == 0) {
         pollfd fd{master, static_cast<short>(POLLIN | (side.HasPending() ? POLLOUT : 0)), 0};
         timespec timeout{};
         timespec* wait = nullptr;
-        if (module.WaitsForQuiet()) {
-            const auto left = std::max(Clock::duration::zero(), lastInput + kQuiet - Clock::now());
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        if (held) {
+            timeout = toTimespec(heldUntil - Clock::now());
+            wait = &timeout;
+        } else if (module.WaitsForQuiet()) {
+            timeout = toTimespec(lastInput + kQuiet - Clock::now());
             wait = &timeout;
         }
         const int ready = ::ppoll(&fd, 1, wait, &waitMask);
@@ -284,14 +344,11 @@ int main(int argc, char* argv[]) {
                 continue;
             DieErrno("ppoll");
         }
-        if (ready == 0) {
-            if (Clock::now() - lastInput >= kQuiet)
-                module.LineQuiet();
-            continue;
-        }
-        if (fd.revents & POLLOUT)
+        if (ready == 0 && !held && Clock::now() - lastInput >= kQuiet)
+            module.LineQuiet();
+        if (ready > 0 && (fd.revents & POLLOUT))
             side.SendPending();
-        if (fd.revents & POLLIN) {
+        if (ready > 0 && (fd.revents & POLLIN)) {
             const ssize_t n = ::read(master, buffer.data(), buffer.size());
             if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
                 DieErrno("read from the terminal");
@@ -300,7 +357,7 @@ int main(int argc, char* argv[]) {
                 module.Receive(std::span(buffer.data(), static_cast<std::size_t>(n)));
             }
         }
-        if (side.HangUpRequested()) {
+        if (!sendDue()) {
             side.FinishHangUp();
             return 0;
         }

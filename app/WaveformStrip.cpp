@@ -1,0 +1,197 @@
+// The waveform strip: its buttons and scroll bar, the markers read from the fields, drags written
+// back to them, and playback.
+#include "WaveformStrip.h"
+
+#include "LabelFile.h"
+#include "TimeText.h"
+#include "TrackSettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace oktu {
+
+namespace {
+
+// Inside the strip: the button row, the canvas, the scroll bar.
+constexpr int kMargin = 16;
+constexpr int kWidth = 825 - 2 * kMargin;
+constexpr int kButtonTop = 6;
+constexpr int kButtonHeight = 24;
+constexpr int kViewTop = 34;
+constexpr int kViewHeight = 156;
+constexpr int kScrollTop = kViewTop + kViewHeight + 2;
+constexpr int kScrollHeight = 16;
+
+QString Seconds(double samples, int decimals) {
+    return QString::number(samples / kModuleRate, 'f', decimals);
+}
+
+} // namespace
+
+WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput* output,
+                             ResampleFactory resample, QWidget* parent)
+    : QWidget(parent), fields_(trackFields),
+      ownOutput_(output == nullptr ? std::make_unique<QtAudioOutput>() : nullptr),
+      player_(output == nullptr ? *ownOutput_ : *output, std::move(resample)) {
+    auto button = [this](const char* name, const QString& caption, const QString& hint,
+                         QRect geometry) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus); // like the window's other buttons: never in the Tab order
+        b->setGeometry(geometry);
+        return b;
+    };
+    ImportLabels = button("ImportLabels", text::kImportLabels, QString(),
+                          {kMargin, kButtonTop, 110, kButtonHeight});
+    ExportLabels = button("ExportLabels", text::kExportLabels, QString(),
+                          {kMargin + 116, kButtonTop, 110, kButtonHeight});
+    const int right = kMargin + kWidth;
+    FitButton = button("FitButton", text::kFit, text::kFitHint,
+                       {right - 44, kButtonTop, 44, kButtonHeight});
+    ZoomInButton = button("ZoomInButton", text::kZoomIn, text::kZoomInHint,
+                          {right - 44 - 6 - 28, kButtonTop, 28, kButtonHeight});
+    ZoomOutButton = button("ZoomOutButton", text::kZoomOut, text::kZoomOutHint,
+                           {right - 44 - 6 - 28 - 4 - 28, kButtonTop, 28, kButtonHeight});
+    Info = new QLabel(this);
+    Info->setObjectName("WaveInfo");
+    Info->setGeometry(kMargin + 240, kButtonTop, right - 44 - 6 - 28 - 4 - 28 - 8 - (kMargin + 240),
+                      kButtonHeight);
+    Info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    View = new WaveformView(this);
+    View->setObjectName("Waveform");
+    View->setGeometry(kMargin, kViewTop, kWidth, kViewHeight);
+    View->setToolTip(text::kStripHint);
+    ScrollBar = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar->setObjectName("WaveScrollBar");
+    ScrollBar->setGeometry(kMargin, kScrollTop, kWidth, kScrollHeight);
+    ScrollBar->setFocusPolicy(Qt::NoFocus);
+
+    connect(ImportLabels, &QToolButton::clicked, this, &WaveformStrip::importLabelsClicked);
+    connect(ExportLabels, &QToolButton::clicked, this, &WaveformStrip::exportLabelsClicked);
+    connect(FitButton, &QToolButton::clicked, View, &WaveformView::Fit);
+    connect(ZoomInButton, &QToolButton::clicked, View,
+            [this] { View->ZoomAt(2.0, View->width() / 2.0); });
+    connect(ZoomOutButton, &QToolButton::clicked, View,
+            [this] { View->ZoomAt(0.5, View->width() / 2.0); });
+    connect(View, &WaveformView::viewChanged, this, [this] {
+        SyncScrollBar();
+        ShowInfo();
+    });
+    connect(ScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!syncing_) {
+            View->SetView(value * View->SamplesPerPixel(), View->SamplesPerPixel());
+        }
+    });
+    connect(View, &WaveformView::markerDragged, this, [this](int field, const QString& text) {
+        if (placeText_) {
+            placeText_(field, text);
+        } else {
+            fields_[static_cast<std::size_t>(field - 1)]->setText(text); // the field's reaction
+        }
+    });
+    connect(View, &WaveformView::markerDragFinished, this, &WaveformStrip::markerDragFinished);
+    connect(View, &WaveformView::trackClicked, this, &WaveformStrip::PlayTrack);
+    connect(View, &WaveformView::playToggleRequested, this, &WaveformStrip::TogglePlay);
+    connect(View, &WaveformView::stopRequested, this, &WaveformStrip::StopPlaying);
+    connect(&player_, &TrackPlayer::positionChanged, View, &WaveformView::SetPlayCursor);
+    connect(&player_, &TrackPlayer::stopped, this, [this] {
+        playing_ = 0;
+        View->SetPlayCursor(-1);
+        ShowInfo();
+    });
+    for (int field = 1; field <= WaveformView::kMarkerCount; ++field) {
+        connect(fields_[static_cast<std::size_t>(field - 1)], &QLineEdit::textChanged, this,
+                [this, field] { FieldChanged(field); });
+        FieldChanged(field);
+    }
+    SyncScrollBar();
+}
+
+void WaveformStrip::SetSound(std::span<const std::uint8_t> samples) {
+    StopPlaying();
+    View->SelectTrack(0);
+    View->SetSound(samples);
+}
+
+void WaveformStrip::FieldChanged(int field) {
+    const std::string text = fields_[static_cast<std::size_t>(field - 1)]->text().toStdString();
+    std::optional<std::int64_t> sample;
+    if (IsNumberText(text)) {
+        try {
+            sample = SampleOfTime(TextToFloat(text));
+        } catch (const ConversionError&) {
+            // beyond a float: no marker, as for any text that is not a time
+        }
+    }
+    View->SetMarker(field, sample);
+}
+
+void WaveformStrip::SyncScrollBar() {
+    const double spp = View->SamplesPerPixel();
+    const double total = static_cast<double>(View->Sound().size()) / spp;
+    const int maximum = static_cast<int>(std::max(0.0, std::ceil(total - View->width())));
+    syncing_ = true;
+    ScrollBar->setRange(0, maximum);
+    ScrollBar->setPageStep(View->width());
+    ScrollBar->setSingleStep(std::max(1, View->width() / 16));
+    ScrollBar->setValue(static_cast<int>(std::lround(View->FirstSample() / spp)));
+    syncing_ = false;
+}
+
+void WaveformStrip::ShowInfo() {
+    if (playing_ != 0) {
+        const QString name =
+            QString::fromUtf8(text::kRegionNames[static_cast<std::size_t>(playing_ - 1)].data());
+        Info->setText(QString(player_.Loops() ? text::kPlayingLoop : text::kPlayingOnce).arg(name));
+        return;
+    }
+    if (View->Sound().empty()) {
+        Info->clear();
+        return;
+    }
+    // Enough decimals to tell the two ends apart at this zoom.
+    const double span = View->width() * View->SamplesPerPixel() / kModuleRate;
+    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(span))) + 2, 1, 5);
+    Info->setText(QString(text::kViewSpan)
+                      .arg(Seconds(View->FirstSample(), decimals),
+                           Seconds(View->SampleAt(View->width()), decimals)));
+}
+
+void WaveformStrip::PlayTrack(int track) {
+    View->SelectTrack(track);
+    const auto span = View->TrackSpan(track);
+    if (!span) {
+        return;
+    }
+    // A track end before the sound (a negative time) plays from the sound's start.
+    const auto begin = static_cast<std::size_t>(std::max<std::int64_t>(span->begin, 0));
+    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(span->end, 0));
+    if (!player_.Play(View->Sound(), begin, end, WaveformView::TrackLoops(track))) {
+        emit logLine(text::kNoSoundOutput);
+        return;
+    }
+    playing_ = player_.Playing() ? track : 0;
+    ShowInfo();
+}
+
+void WaveformStrip::TogglePlay() {
+    if (player_.Playing()) {
+        StopPlaying();
+    } else if (View->SelectedTrack() != 0) {
+        PlayTrack(View->SelectedTrack());
+    }
+}
+
+void WaveformStrip::StopPlaying() {
+    player_.Stop();
+}
+
+} // namespace oktu

@@ -1,0 +1,125 @@
+// The waveform canvas: the sound's envelope, the time axis, the 21 track-end markers and the
+// tracks they bound; zoom, scroll, marker drags and track clicks.
+#pragma once
+
+#include "Waveform.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace oktu {
+
+namespace text {
+inline constexpr char kNoSoundShown[] =
+    "The sound appears here once it is imported or an image is opened.";
+inline constexpr char kSecondsUnit[] = " s";
+} // namespace text
+
+class WaveformView : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kMarkerCount = 21; // the track ends, Edit1 to Edit21
+    static constexpr int kTrackCount = 20;  // tracks 1 to 18, the gun shoot, the breech back
+    static constexpr double kMinSamplesPerPixel = 1.0 / 32; // deepest zoom: 32 pixels a sample
+    static constexpr int kNameBand = 14;                    // track names above the waveform
+    static constexpr int kAxisBand = 18;                    // time axis below it
+    static constexpr int kMarkerGrip = 5;                   // pixels either side of a marker
+    static constexpr int kSnapSamples = 31;                 // 2 ms
+
+    explicit WaveformView(QWidget* parent = nullptr);
+
+    // The samples shown (they must outlive the view or be replaced); the view fits them.
+    void SetSound(std::span<const std::uint8_t> samples);
+    std::span<const std::uint8_t> Sound() const { return pyramid_.samples(); }
+
+    // Marker of field 1 to 21 at a sample boundary (the track ends before that sample).
+    void SetMarker(int field, std::optional<std::int64_t> sample);
+    std::optional<std::int64_t> Marker(int field) const;
+
+    // ---- The view ----
+    double FirstSample() const { return first_; }
+    double SamplesPerPixel() const { return spp_; }
+    double FitSamplesPerPixel() const;
+    double SampleAt(double x) const { return first_ + x * spp_; }
+    double XOf(double sample) const { return (sample - first_) / spp_; }
+    void SetView(double first, double samplesPerPixel); // kept within the sound and zoom limits
+    void Fit();
+    // factor > 1 zooms in; the sample under x stays under x.
+    void ZoomAt(double factor, double x);
+    void ZoomIn(); // around the pointer when it is over the view, else around the middle
+    void ZoomOut();
+    void ScrollBy(double pixels);
+
+    // ---- Tracks (1 to 18, 19 the gun shoot, 20 the breech back) ----
+    struct Span {
+        std::int64_t begin;
+        std::int64_t end;
+    };
+    std::optional<Span> TrackSpan(int track) const;
+    int TrackAt(double sample) const; // 0 when none
+    static bool TrackLoops(int track) { return track >= 2 && track <= 17; }
+    int SelectedTrack() const { return selected_; }
+    void SelectTrack(int track);
+    void SetPlayCursor(double sample); // negative hides it
+    double PlayCursor() const { return cursor_; }
+
+    // Where a drag of `field` may put it: between its neighbours, within the sound.
+    Span DragBounds(int field) const;
+    // The nearest rising zero crossing (a sample below 128 followed by one at or above) within
+    // 2 ms of boundary, inside bounds.
+    std::optional<std::int64_t> SnapToRisingZero(std::int64_t boundary, Span bounds) const;
+
+  signals:
+    void viewChanged();
+    // The text a dragged marker gives its field.
+    void markerDragged(int field, const QString& text);
+    void markerDragFinished(int field);
+    void trackClicked(int track);
+    void playToggleRequested();
+    void stopRequested();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QRect WaveArea() const;
+    double Length() const { return static_cast<double>(pyramid_.size()); }
+    std::vector<int> MarkersNear(double x) const;
+    void DragTo(double x, bool snap);
+    void EndDrag();
+    void PaintTracks(QPainter& p) const;
+    void PaintWave(QPainter& p) const;
+    void PaintAxis(QPainter& p) const;
+    void PaintMarkers(QPainter& p) const;
+
+    WaveformPyramid pyramid_;
+    std::array<std::optional<std::int64_t>, kMarkerCount> markers_{};
+    double first_ = 0;
+    double spp_ = 1;
+    int selected_ = 0;
+    double cursor_ = -1;
+    // A press on markers: the candidates until the first move picks one, then the dragged one.
+    std::vector<int> pressCandidates_;
+    int dragField_ = 0;
+    Span dragBounds_{0, 0};
+    std::optional<QPointF> pressAt_;
+    double wheelZoom_ = 0; // fractions of a wheel notch not yet used
+};
+
+// The colour of a track (1 to 20) by its kind, and of the marker that ends field n.
+QColor TrackColour(int track);
+QColor MarkerColour(int field);
+
+} // namespace oktu

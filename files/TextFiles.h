@@ -1,0 +1,27 @@
+// Reading and saving small text files (label files): only regular files, saved atomically.
+#pragma once
+
+#include "ImageFiles.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+namespace oktu {
+
+enum class TextReadStatus { Read, CannotOpen, TooLarge };
+
+struct TextRead {
+    TextReadStatus status = TextReadStatus::CannotOpen;
+    std::string content;
+};
+
+// The whole file when it is a regular file of at most maxBytes. A folder, a device or a pipe
+// cannot be opened (a pipe would block the program until someone writes to it).
+TextRead ReadTextFile(const QString& path, std::size_t maxBytes);
+
+// Writes the text atomically; the same refusals as an image save.
+SaveStatus SaveTextFile(const QString& path, const std::string& content);
+
+} // namespace oktu

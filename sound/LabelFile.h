@@ -1,0 +1,92 @@
+// Label files, as audio editors save regions of a sound: reading the 21 track ends from one and
+// writing the tracks as one.
+#pragma once
+
+#include "SoundImage.h"
+#include "TrackSettings.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace oktu {
+
+namespace text {
+// The names of the 20 regions a label file written by the program holds.
+inline constexpr std::array<std::string_view, 20> kRegionNames = {
+    "Cranking", "Track 2",  "Track 3",  "Track 4",  "Track 5",   "Track 6",    "Track 7",
+    "Track 8",  "Track 9",  "Track 10", "Track 11", "Track 12",  "Track 13",   "Track 14",
+    "Track 15", "Track 16", "Track 17", "Stop",     "Gun shoot", "Breech back"};
+// Why a label file is refused; "%1", "%2", ... are filled in.
+inline constexpr std::string_view kLabelRefusal = "%1: line %2: %3";
+inline constexpr std::string_view kLabelFileRefusal = "%1: %2";
+inline constexpr std::string_view kNotALabel =
+    "not a label; a label is a start time, a tab, an end time, a tab and a name";
+inline constexpr std::string_view kNotATime = "'%1' is not a time in seconds";
+inline constexpr std::string_view kCommaMark =
+    "'%1' is not a time in seconds; the decimal mark is \".\"";
+inline constexpr std::string_view kNoLabels = "the file holds no labels";
+inline constexpr std::string_view kTooFewLabels =
+    "the file ends after %1 labels; a label file holds 20 regions (the 18 tracks back to back "
+    "from 0, the gun shoot, the breech back) or 21 points (the 21 track ends)";
+inline constexpr std::string_view kTooManyLabels =
+    "a 22nd label; a label file holds 20 regions (the 18 tracks back to back from 0, the gun "
+    "shoot, the breech back) or 21 points (the 21 track ends)";
+inline constexpr std::string_view kNotAPoint =
+    "21 labels are the 21 track ends, and this one does not end where it starts";
+inline constexpr std::string_view kFirstRegionStart =
+    "the first region, %1, starts at %2 s; the cranking starts at 0";
+inline constexpr std::string_view kRegionGap =
+    "a gap of %1 ms between %2 and %3; regions that follow each other must meet within 0.5 ms";
+inline constexpr std::string_view kRegionOverlap =
+    "%2 and %3 overlap by %1 ms; regions that follow each other must meet within 0.5 ms";
+inline constexpr std::string_view kNamedLabel = "\"%1\" (line %2)";
+inline constexpr std::string_view kUnnamedLabel = "the label on line %1";
+inline constexpr std::string_view kLabelFileTooLarge = "larger than 1 MiB, not a label file";
+} // namespace text
+
+// A label file is a few hundred bytes; anything this large is some other file.
+inline constexpr std::size_t kMaxLabelFileSize = 1024 * 1024;
+
+// Where and why a label file was refused; line 0 when no line is to blame (an empty file).
+struct LabelRefusal {
+    int line = 0;
+    std::string reason;
+    bool operator==(const LabelRefusal&) const = default;
+};
+
+struct LabelImport {
+    TrackTexts tracks;                   // Edit1 to Edit21, the times as the file writes them
+    std::optional<LabelRefusal> refusal; // set when the file is refused: tracks then mean nothing
+};
+
+// Reads the 21 track ends from a label file's content: 20 regions (tracks 1 to 18 back to back
+// from 0, the gun shoot, the breech back starting where the shoot ends) or 21 points. Lines
+// that start with "\" and blank lines are skipped.
+LabelImport ReadLabelFile(std::string_view content);
+
+// "<file>: line N: <reason>", or "<file>: <reason>" for line 0.
+std::string LabelRefusalMessage(std::string_view fileName, const LabelRefusal& refusal);
+
+// The six-decimal time text whose single-precision value encodes to image address `address`
+// (24 bits), with as few significant decimals as will do, for an image's track table. Below
+// 1,024 s every address has one; beyond, single-precision steps are wider than an address and
+// some addresses (never stored by a build) get the text of their middle, which reads back as a
+// neighbour.
+std::string LabelTimeForAddress(std::uint32_t address);
+// A six-decimal time text that encodes to the same image address as `seconds`: the shortest text
+// of that float when it has no more than six decimals ("1.5" gives "1.500000"), else the
+// nearest one that lands on the address.
+std::string LabelTimeForValue(float seconds);
+
+// The 20 regions of the tracks as a label file, from the 21 six-decimal track end texts.
+std::string WriteLabelFile(const std::array<std::string, 21>& trackEnds);
+// The label file of the track ends `times` (entries 1 to 21; entry 0 is the start, 0).
+std::string LabelFileForTimes(const TrackTimes& times);
+// The label file of an image's track address table (entries 1 to 21).
+std::string LabelFileForImage(ConstImage image);
+
+} // namespace oktu

@@ -1,0 +1,242 @@
+// The conversion to the module's sound: mix, resample, 8-bit step with dither; and its texts.
+#include "SoundConvert.h"
+
+#include "Resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace oktu::sound {
+
+namespace text {
+inline constexpr char kModuleFormat[] = "15625 Hz 8-bit mono";
+inline constexpr char kQuestionTail[] = ". The module plays 15625 Hz 8-bit mono. Convert it?";
+inline constexpr char kConvertedToFrom[] = "Converted to 15625 Hz 8-bit mono from";
+inline constexpr char kConvertedTo[] = " to ";
+inline constexpr char kConverted[] = "Converted ";
+inline constexpr char kPeakLevel[] = "Peak level ";
+inline constexpr char kPeak[] = "peak ";
+inline constexpr char kSamplesClipped[] = " samples clipped";
+inline constexpr char kOneSampleClipped[] = " sample clipped";
+inline constexpr char kLowerLevel[] = ": lower the sound's level to avoid distortion";
+inline constexpr char kLowerLevelLine[] = "Lower the sound's level to avoid distortion";
+inline constexpr char kCannotDecode[] = "Cannot decode ";
+inline constexpr char kNoSound[] = "it holds no sound";
+inline constexpr char kSoundLasts[] = "The sound lasts ";
+inline constexpr char kModuleHolds[] = "; the module holds at most ";
+} // namespace text
+
+namespace {
+
+constexpr std::size_t kBlockFrames = 4096;
+
+// Triangular dither of ±1 step, from a fixed seed: the same sound gives the same bytes on every
+// run and every machine.
+class Dither {
+  public:
+    float Next() { return Uniform() - Uniform(); }
+
+  private:
+    // splitmix64: small, fast and the same everywhere.
+    float Uniform() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        z ^= z >> 31;
+        return static_cast<float>(z >> 40) * (1.0f / 16777216.0f); // 24 bits in [0, 1)
+    }
+    std::uint64_t state_ = 0x4F4B5455'2D534E44ULL;
+};
+
+class Quantizer {
+  public:
+    explicit Quantizer(bool exact) : exact_(exact) {}
+
+    // Turns samples into module bytes, keeping the peak and the clip count.
+    void Run(std::span<const float> in, std::vector<std::uint8_t>& out, ConversionReport& report) {
+        out.resize(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float x = in[i];
+            report.peak = std::max(report.peak, static_cast<double>(std::fabs(x)));
+            // Full scale itself is no clip: +1.0 is one step above the top of any integer range.
+            if (x > 1.0f || x < -1.0f) {
+                ++report.clipped;
+            }
+            const float level = x * 128.0f + (exact_ ? 0.0f : dither_.Next());
+            const float value = std::floor(level + 128.5f);
+            out[i] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f));
+        }
+    }
+
+  private:
+    bool exact_;
+    Dither dither_;
+};
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Decibels(double peak) {
+    if (peak <= 0) {
+        return "-inf dBFS";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.1f dBFS", 20.0 * std::log10(peak));
+    // -0.0 is shown as such by printf; a level of zero has no sign.
+    return std::string(text) == "-0.0 dBFS" || std::string(text) == "+0.0 dBFS" ? "0.0 dBFS" : text;
+}
+
+std::string Clipped(std::size_t clipped) {
+    return std::to_string(clipped) +
+           (clipped == 1 ? text::kOneSampleClipped : text::kSamplesClipped);
+}
+
+} // namespace
+
+double ConversionReport::Seconds() const {
+    return std::max(source.Seconds(), static_cast<double>(samples) / kModuleRate);
+}
+
+ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const SampleSink& sink) {
+    ConvertResult result;
+    ConversionReport& report = result.report;
+    report.source = source.Format();
+    const SourceFormat& format = report.source;
+
+    // A header that announces too long a sound is believed at once, with a step of room for
+    // the rounding of the length.
+    if (format.frames > 0) {
+        const double expected = static_cast<double>(format.frames) * kModuleRate / format.rate;
+        if (expected > static_cast<double>(maxSamples) + 2.0) {
+            result.status = ConvertStatus::TooLong;
+            report.samples = static_cast<std::size_t>(expected);
+            return result;
+        }
+    }
+
+    const bool exact = format.exactModuleSamples;
+    std::optional<Resampler> resampler;
+    if (!exact) {
+        resampler.emplace(format.rate, kModuleRate);
+    }
+    Quantizer quantizer(exact);
+    std::vector<float> block(kBlockFrames);
+    std::vector<float> resampled;
+    std::vector<std::uint8_t> bytes;
+
+    // Hands on one batch of resampled samples; false when the conversion must end here.
+    auto deliver = [&](std::span<const float> samples) {
+        if (report.samples + samples.size() > maxSamples) {
+            report.samples += samples.size();
+            result.status = ConvertStatus::TooLong;
+            return false;
+        }
+        quantizer.Run(samples, bytes, report);
+        report.samples += samples.size();
+        if (!bytes.empty() && !sink(bytes)) {
+            result.status = ConvertStatus::Stopped;
+            return false;
+        }
+        return true;
+    };
+
+    for (;;) {
+        std::size_t n = 0;
+        try {
+            n = source.ReadMono(block);
+        } catch (const DecodeError& e) {
+            result.status = ConvertStatus::Failed;
+            result.reason = e.what();
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        const std::span<const float> got(block.data(), n);
+        if (exact) {
+            if (!deliver(got)) {
+                return result;
+            }
+            continue;
+        }
+        resampled.clear();
+        resampler->Process(got, resampled);
+        if (!deliver(resampled)) {
+            return result;
+        }
+    }
+    if (resampler) {
+        resampled.clear();
+        resampler->Flush(resampled);
+        if (!deliver(resampled)) {
+            return result;
+        }
+    }
+    if (report.samples == 0) {
+        result.status = ConvertStatus::Failed;
+        result.reason = text::kNoSound;
+        return result;
+    }
+    result.status = ConvertStatus::Converted;
+    return result;
+}
+
+ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples,
+                           std::vector<std::uint8_t>& samples) {
+    samples.clear();
+    return ConvertSound(source, maxSamples, [&samples](std::span<const std::uint8_t> block) {
+        samples.insert(samples.end(), block.begin(), block.end());
+        return true;
+    });
+}
+
+std::string DescribeSource(const SourceFormat& format) {
+    std::string words = std::to_string(format.rate) + " Hz, " + format.encoding + ", " +
+                        std::to_string(format.channels) +
+                        (format.channels == 1 ? " channel" : " channels");
+    if (format.frames > 0) {
+        words += ", " + Fixed(format.Seconds(), 2) + " s";
+    }
+    return words;
+}
+
+std::string ConvertQuestion(const std::string& name, const SourceFormat& format) {
+    return name + ": " + DescribeSource(format) + text::kQuestionTail;
+}
+
+std::vector<std::string> ConversionLines(const ConversionReport& report) {
+    // Short lines: the status log is narrow.
+    std::vector<std::string> lines = {text::kConvertedToFrom, DescribeSource(report.source),
+                                      text::kPeakLevel + Decibels(report.peak) + ", " +
+                                          Clipped(report.clipped)};
+    if (report.clipped > 0) {
+        lines.emplace_back(text::kLowerLevelLine);
+    }
+    return lines;
+}
+
+std::string ConversionSummary(const std::string& name, const ConversionReport& report) {
+    std::string line = text::kConverted + name + ": " + DescribeSource(report.source) +
+                       text::kConvertedTo + text::kModuleFormat + ", " + text::kPeak +
+                       Decibels(report.peak) + ", " + Clipped(report.clipped);
+    if (report.clipped > 0) {
+        line += text::kLowerLevel;
+    }
+    return line;
+}
+
+std::string DecodeRefusal(const std::string& name, const std::string& reason) {
+    return text::kCannotDecode + name + ": " + reason;
+}
+
+std::string TooLongDetail(double seconds, std::size_t maxSamples) {
+    return text::kSoundLasts + Fixed(seconds, 2) + " s" + text::kModuleHolds +
+           Fixed(static_cast<double>(maxSamples) / kModuleRate, 2) + " s";
+}
+
+} // namespace oktu::sound

@@ -1,0 +1,74 @@
+// Converting a decoded sound to the module's sound (15,625 Hz, 8-bit unsigned, one channel), and
+// the words that tell the user about it.
+#pragma once
+
+#include "SoundSource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace oktu::sound {
+
+inline constexpr int kModuleRate = 15'625; // one sample for each 64 µs
+inline constexpr std::uint8_t kSilence = 128;
+
+struct ConversionReport {
+    SourceFormat source;
+    std::size_t samples = 0; // module samples made (TooLong: at least this many)
+    double peak = 0;         // the largest magnitude before the 8-bit step; full scale is 1.0
+    std::size_t clipped = 0; // samples beyond full scale, held at the end of the range
+    // The sound's duration in seconds: the longer of what the header announces and what was made.
+    double Seconds() const;
+};
+
+enum class ConvertStatus {
+    Converted,
+    TooLong, // more than maxSamples: stopped there
+    Failed,  // corrupt or cut data, or no sound at all: see reason
+    Stopped, // the sink asked to stop
+};
+
+struct ConvertResult {
+    ConvertStatus status = ConvertStatus::Failed;
+    ConversionReport report;
+    std::string reason; // Failed
+};
+
+// Takes the module samples in blocks, in order; returns false to stop the conversion.
+using SampleSink = std::function<bool(std::span<const std::uint8_t>)>;
+
+// Reads the whole source and converts it block by block: the channels' mean, resampled to
+// 15,625 Hz (Resampler), then 8-bit unsigned with 128 for silence, full scale ±128, with
+// triangular dither from a fixed seed, so one source always gives the same bytes. Samples beyond
+// full scale are held at 0 or 255 and counted. A source that already holds exact module samples
+// (exactModuleSamples) is taken sample for sample. Converted sample i is the sound at time
+// i / 15,625 s. When the sound would give more than maxSamples samples it stops with TooLong,
+// at once when the header announces as much.
+ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const SampleSink& sink);
+
+// The same, collecting the samples (at most maxSamples) into samples.
+ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples,
+                           std::vector<std::uint8_t>& samples);
+
+// ---- What the user is told --------------------------------------------------------------------
+
+// "44100 Hz, 16-bit, 2 channels, 12.48 s"
+std::string DescribeSource(const SourceFormat& format);
+// "engine.flac: 44100 Hz, 16-bit, 2 channels, 12.48 s. The module plays 15625 Hz 8-bit mono.
+// Convert it?"
+std::string ConvertQuestion(const std::string& name, const SourceFormat& format);
+// What a conversion did: source format, duration, peak in dBFS and the clipped samples, with a
+// hint to lower the level when any clipped. One entry per line.
+std::vector<std::string> ConversionLines(const ConversionReport& report);
+// The same in one line, for a terminal: "Converted NAME: ..."
+std::string ConversionSummary(const std::string& name, const ConversionReport& report);
+// "Cannot decode NAME: REASON"
+std::string DecodeRefusal(const std::string& name, const std::string& reason);
+// The duration of a sound too long for the module, with the longest that fits.
+std::string TooLongDetail(double seconds, std::size_t maxSamples);
+
+} // namespace oktu::sound

@@ -1,0 +1,271 @@
+// Decoding with libsndfile: a file or bytes in memory, read block by block and mixed to one
+// channel.
+#include "SoundSource.h"
+
+#include <sndfile.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace oktu::sound {
+
+namespace {
+
+// A header that announces more frames than this announces nothing believable.
+constexpr std::int64_t kMaxBelievedFrames = std::int64_t{1} << 40;
+// The largest block read at once, in samples of all channels together.
+constexpr std::size_t kReadChunkSamples = 64 * 1024;
+// A float file's samples beyond this are taken as this: they are clipped in any case.
+constexpr float kMaxMagnitude = 1000.0f;
+
+// The bytes of a sound in memory, seen by libsndfile as a read-only file.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& Of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t Length(void* user) { return static_cast<sf_count_t>(Of(user).bytes.size()); }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& f = Of(user);
+        const sf_count_t size = static_cast<sf_count_t>(f.bytes.size());
+        sf_count_t base = 0;
+        switch (whence) {
+        case SEEK_SET:
+            base = 0;
+            break;
+        case SEEK_CUR:
+            base = f.position;
+            break;
+        case SEEK_END:
+            base = size;
+            break;
+        default:
+            return -1;
+        }
+        // Offsets come from the file's own header: they may be anything.
+        if ((offset > 0 && base > std::numeric_limits<sf_count_t>::max() - offset) ||
+            base + offset < 0) {
+            return -1;
+        }
+        f.position = base + offset;
+        return f.position;
+    }
+    static sf_count_t Read(void* into, sf_count_t count, void* user) {
+        MemoryFile& f = Of(user);
+        const sf_count_t size = static_cast<sf_count_t>(f.bytes.size());
+        if (count <= 0 || f.position >= size) {
+            return 0;
+        }
+        const sf_count_t n = std::min(count, size - f.position);
+        std::copy_n(f.bytes.begin() + f.position, n, static_cast<std::uint8_t*>(into));
+        f.position += n;
+        return n;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* user) { return Of(user).position; }
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = &MemoryFile::Length;
+    io.seek = &MemoryFile::Seek;
+    io.read = &MemoryFile::Read;
+    io.write = &MemoryFile::Write;
+    io.tell = &MemoryFile::Tell;
+    return io;
+}
+
+// libsndfile's words for a failed open; those of its internal errors would mislead here (the
+// file exists and is a regular one, but its header fails a decoder's own checks).
+std::string OpenFailure(int code) {
+    const std::string words = sf_error_number(code);
+    if (words.starts_with("Internal error") || words.find("regular file") != std::string::npos) {
+        return "its header is damaged or incomplete (libsndfile: " + words + ")";
+    }
+    return words;
+}
+
+std::string EncodingWords(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return "8-bit";
+    case SF_FORMAT_PCM_16:
+        return "16-bit";
+    case SF_FORMAT_PCM_24:
+        return "24-bit";
+    case SF_FORMAT_PCM_32:
+        return "32-bit";
+    case SF_FORMAT_FLOAT:
+        return "32-bit float";
+    case SF_FORMAT_DOUBLE:
+        return "64-bit float";
+    case SF_FORMAT_VORBIS:
+        return "Vorbis";
+    case SF_FORMAT_OPUS:
+        return "Opus";
+    case SF_FORMAT_MPEG_LAYER_I:
+        return "MPEG layer I";
+    case SF_FORMAT_MPEG_LAYER_II:
+        return "MPEG layer II";
+    case SF_FORMAT_MPEG_LAYER_III:
+        return "MP3";
+    default:
+        break;
+    }
+    SF_FORMAT_INFO info{};
+    info.format = format & SF_FORMAT_SUBMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name != nullptr) {
+        return info.name;
+    }
+    return "unknown encoding";
+}
+
+} // namespace
+
+double SourceFormat::Seconds() const {
+    return frames > 0 && rate > 0 ? static_cast<double>(frames) / rate : 0.0;
+}
+
+struct SoundSource::Impl {
+    int fd = -1; // the file's, when opened from a file
+    MemoryFile memory;
+    SF_VIRTUAL_IO io{};
+    SF_INFO info{};
+    SNDFILE* file = nullptr;
+    std::vector<float> interleaved;
+    std::int64_t framesRead = 0;
+    // The header's frame count is exact (not an estimate from a bit rate): fewer frames
+    // decoded mean a cut or corrupt sound, which some decoders pass over without an error.
+    bool exactLength = false;
+
+    ~Impl() {
+        if (file != nullptr) {
+            sf_close(file);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+SoundSource::SoundSource(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SoundSource::~SoundSource() = default;
+
+Opened SoundSource::OpenFile(const std::string& path) {
+    Opened result;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return result;
+    }
+    auto impl = std::make_unique<Impl>();
+    // O_NONBLOCK: should the name be swapped for a FIFO after the check, the open does not wait.
+    impl->fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (impl->fd < 0 || ::fstat(impl->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return result;
+    }
+    // Without a name, libsndfile knows the sound by its content only, never by an extension.
+    impl->file = sf_open_fd(impl->fd, SFM_READ, &impl->info, SF_FALSE);
+    return Finish(std::move(impl));
+}
+
+Opened SoundSource::OpenBytes(std::span<const std::uint8_t> bytes) {
+    auto impl = std::make_unique<Impl>();
+    impl->memory.bytes = bytes;
+    impl->io = MemoryIo();
+    impl->file = sf_open_virtual(&impl->io, SFM_READ, &impl->info, &impl->memory);
+    return Finish(std::move(impl));
+}
+
+Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
+    Opened result;
+    if (impl->file == nullptr) {
+        const int code = sf_error(nullptr);
+        result.status =
+            code == SF_ERR_UNRECOGNISED_FORMAT ? OpenStatus::NotAudio : OpenStatus::Unusable;
+        result.reason = OpenFailure(code);
+        return result;
+    }
+    const SF_INFO& info = impl->info;
+    SourceFormat format;
+    format.rate = info.samplerate;
+    format.channels = info.channels;
+    format.frames = info.frames >= 0 && info.frames < kMaxBelievedFrames ? info.frames : -1;
+    format.encoding = EncodingWords(info.format);
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    impl->exactLength = format.frames > 0 && major != SF_FORMAT_MPEG;
+    const bool moduleShape = info.samplerate == 15'625 && info.channels == 1;
+    format.moduleWave = moduleShape && (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) &&
+                        subtype == SF_FORMAT_PCM_U8;
+    format.exactModuleSamples =
+        moduleShape && (subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_S8);
+
+    // The module's own WAV keeps the byte rule whatever its length: nothing more to check.
+    if (!format.moduleWave) {
+        result.status = OpenStatus::Unusable;
+        if (info.channels < 1) {
+            result.reason = "it has no channel";
+            return result;
+        }
+        if (info.samplerate < kMinSourceRate || info.samplerate > kMaxSourceRate) {
+            result.reason = "its sample rate of " + std::to_string(info.samplerate) +
+                            " Hz is outside " + std::to_string(kMinSourceRate) + " to " +
+                            std::to_string(kMaxSourceRate) + " Hz";
+            return result;
+        }
+        if (info.frames == 0) {
+            result.reason = "it holds no sound (0 frames)";
+            return result;
+        }
+    }
+    result.status = OpenStatus::Opened;
+    result.source.reset(new SoundSource(std::move(impl)));
+    result.source->format_ = std::move(format);
+    return result;
+}
+
+std::size_t SoundSource::ReadMono(std::span<float> out) {
+    const auto channels = static_cast<std::size_t>(impl_->info.channels);
+    const std::size_t chunkFrames = std::max<std::size_t>(1, kReadChunkSamples / channels);
+    impl_->interleaved.resize(std::min(out.size(), chunkFrames) * channels);
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const std::size_t want = std::min(out.size() - done, chunkFrames);
+        const sf_count_t got =
+            sf_readf_float(impl_->file, impl_->interleaved.data(), static_cast<sf_count_t>(want));
+        for (std::size_t f = 0; f < static_cast<std::size_t>(std::max<sf_count_t>(got, 0)); ++f) {
+            const float* frame = impl_->interleaved.data() + f * channels;
+            double sum = 0;
+            for (std::size_t c = 0; c < channels; ++c) {
+                // A float file may hold non-numbers: they are heard as silence.
+                sum += std::isfinite(frame[c]) ? std::clamp(frame[c], -kMaxMagnitude, kMaxMagnitude)
+                                               : 0.0f;
+            }
+            out[done + f] = static_cast<float>(sum / static_cast<double>(channels));
+        }
+        done += static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
+        impl_->framesRead += std::max<sf_count_t>(got, 0);
+        if (got < static_cast<sf_count_t>(want)) {
+            if (sf_error(impl_->file) != SF_ERR_NO_ERROR) {
+                throw DecodeError(sf_strerror(impl_->file));
+            }
+            if (impl_->exactLength && impl_->framesRead < format_.frames) {
+                throw DecodeError("only " + std::to_string(impl_->framesRead) + " of its " +
+                                  std::to_string(format_.frames) +
+                                  " frames could be decoded: it is cut or corrupt");
+            }
+            break;
+        }
+    }
+    return done;
+}
+
+} // namespace oktu::sound

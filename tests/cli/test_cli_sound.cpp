@@ -1,0 +1,391 @@
+// oktu-cli run as a program on sound files: build converts a sound in another form than the
+// module's, --raw and the module's own WAV keep the byte rule, and convert writes a WAV file.
+#include "ImageBuild.h"
+#include "ImageFiles.h"
+#include "SoundConvert.h"
+#include "SoundFixtures.h"
+#include "SoundImport.h"
+#include "TrackSettings.h"
+
+#include "CliTexts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace oktu;
+using namespace oktu::test;
+namespace clitext = oktu::cli::text;
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+constexpr char kSanitizerExit[] = "86";
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+const QStringList kTracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
+                             "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
+const QStringList kParams = {"10", "0.5", "0.02"};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::span<const std::uint8_t> Span(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+// The image the libraries build around a sound region put there by place.
+QByteArray LibraryBuild(const std::function<void(Image)>& place) {
+    std::vector<std::uint8_t> image(kImageSize, 0);
+    place(Image(image.data(), kImageSize));
+    TrackTimes times{};
+    ParameterValues values{};
+    for (int k = 1; k <= kTrackFieldCount; ++k) {
+        times[static_cast<std::size_t>(k)] = TextToFloat(kTracks[k - 1].toStdString());
+    }
+    for (std::size_t j = 0; j < kParameterCount; ++j) {
+        values[j] = TextToFloat(kParams[static_cast<qsizetype>(j)].toStdString());
+    }
+    BuildImage(Image(image.data(), kImageSize), times, values);
+    return QByteArray(reinterpret_cast<const char*>(image.data()),
+                      static_cast<qsizetype>(image.size()));
+}
+
+QByteArray RawBuild(const QString& sound) {
+    const QByteArray file = ReadAll(sound);
+    return LibraryBuild([&](Image image) { ImportSound(image, Span(file)); });
+}
+
+std::vector<std::uint8_t> Converted(const QString& path) {
+    std::vector<std::uint8_t> samples;
+    sound::Opened opened = sound::SoundSource::OpenFile(path.toStdString());
+    if (opened.source) {
+        sound::ConvertSound(*opened.source, std::size_t{1} << 32, samples);
+    }
+    return samples;
+}
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCliSound : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void buildConverts();
+    void buildKeepsTheByteRule_data();
+    void buildKeepsTheByteRule();
+    void buildRefusals_data();
+    void buildRefusals();
+    void convertWritesAWave_data();
+    void convertWritesAWave();
+    void convertKeepsAnExistingFile();
+    void convertRefusals_data();
+    void convertRefusals();
+    void usage_data();
+    void usage();
+
+  private:
+    Result Run(const QStringList& arguments);
+    Result Build(const QString& sound, const QStringList& extra = {});
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Tone(const QString& name, int format, int rate, int channels, double seconds);
+
+    QTemporaryDir dir_;
+    QList<Result> runs_;
+};
+
+void TestCliSound::initTestCase() {
+    QVERIFY(dir_.isValid());
+}
+
+void TestCliSound::init() {
+    runs_.clear();
+    QFile::remove(Path("out.bin"));
+    QFile::remove(Path("out.wav"));
+}
+
+void TestCliSound::cleanup() {
+    for (const Result& r : runs_) {
+        QVERIFY2(r.code >= 0, qPrintable("crashed: " + r.err));
+        QVERIFY2(r.code != QString(kSanitizerExit).toInt(), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("Sanitizer") && !r.err.contains("runtime error"),
+                 qPrintable(r.err));
+    }
+}
+
+Result TestCliSound::Run(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
+    env.insert("LSAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
+    process.setProcessEnvironment(env);
+    process.start(OKTU_CLI, arguments);
+    Result r;
+    if (process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit) {
+        r.code = process.exitCode();
+    }
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    runs_ << r;
+    return r;
+}
+
+Result TestCliSound::Build(const QString& sound, const QStringList& extra) {
+    return Run(QStringList{"build", "--sound", sound, "--tracks", kTracks.join(','), "--params",
+                           kParams.join(','), "-o", Path("out.bin")} +
+               extra);
+}
+
+QString TestCliSound::Tone(const QString& name, int format, int rate, int channels,
+                           double seconds) {
+    const QString path = Path(name);
+    return WriteSound(path.toStdString(), format, rate, channels,
+                      static_cast<std::int64_t>(seconds * rate), Sine(1000, 0.5, rate))
+               ? path
+               : QString();
+}
+
+void TestCliSound::buildConverts() {
+    const QString sound = Tone("engine.wav", kWav16, 44100, 2, 3.0);
+    const std::vector<std::uint8_t> samples = Converted(sound);
+    QCOMPARE(samples.size(), std::size_t{46875});
+
+    const Result r = Build(sound);
+
+    QCOMPARE(r.code, kDone);
+    QCOMPARE(r.out, "Converted " + sound +
+                        ": 44100 Hz, 16-bit, 2 channels, 3.00 s to 15625 Hz 8-bit mono, peak "
+                        "-6.0 dBFS, 0 samples clipped\n" +
+                        text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
+    QCOMPARE(r.err, QString());
+    QVERIFY(ReadAll(Path("out.bin")) ==
+            LibraryBuild([&](Image image) { ImportSamples(image, samples); }));
+}
+
+void TestCliSound::buildKeepsTheByteRule_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("raw");
+    QTest::newRow("a 44.1 kHz WAV with --raw") << "tone" << true;
+    QTest::newRow("the module's own WAV") << "module" << false;
+    QTest::newRow("not a sound") << "bytes" << false;
+    QTest::newRow("not a sound, --raw") << "bytes" << true;
+}
+
+void TestCliSound::buildKeepsTheByteRule() {
+    QFETCH(QString, kind);
+    QFETCH(bool, raw);
+    QString sound;
+    if (kind == "tone") {
+        sound = Tone("raw.wav", kWav16, 44100, 2, 1.0);
+    } else if (kind == "module") {
+        sound = Tone("module.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15625, 1, 1.5);
+    } else {
+        sound = Path("bytes.wav");
+        std::vector<std::uint8_t> bytes(20000);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
+        }
+        QVERIFY(WriteBytes(sound.toStdString(), bytes));
+    }
+
+    const Result r = Build(sound, raw ? QStringList{"--raw"} : QStringList{});
+
+    QCOMPARE(r.code, kDone);
+    QCOMPARE(r.out, text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
+    QVERIFY(ReadAll(Path("out.bin")) == RawBuild(sound));
+}
+
+void TestCliSound::buildRefusals_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no sound in the WAV") << "empty"
+                                         << "Cannot decode %1: it holds no sound (0 frames)\n";
+    QTest::newRow("cut FLAC") << "cut"
+                              << "Cannot decode %1: only 44100 of its 88200 frames could be "
+                                 "decoded: it is cut or corrupt\n";
+    QTest::newRow("too long once converted")
+        << "long"
+        << QString(text::kSoundTooLong) +
+               "\nThe sound lasts 68.00 s; the module holds at most 67.08 s\n";
+    QTest::newRow("FIFO") << "fifo"
+                          << QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile + "\n";
+}
+
+void TestCliSound::buildRefusals() {
+    QFETCH(QString, kind);
+    QFETCH(QString, err);
+    QString sound;
+    if (kind == "empty") {
+        sound = Tone("empty.wav", kWav16, 44100, 2, 0);
+    } else if (kind == "cut") {
+        const QString whole = Tone("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1);
+        sound = Path("cut.flac");
+        QVERIFY(WriteBytes(sound.toStdString(), AnnouncingMore(FileBytes(whole.toStdString()), 2)));
+    } else if (kind == "long") {
+        sound = Tone("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, 1, 68);
+    } else {
+        sound = Path("pipe.wav");
+        QVERIFY(::mkfifo(QFile::encodeName(sound).constData(), 0600) == 0);
+    }
+
+    const Result r = Build(sound);
+
+    QCOMPARE(r.code, kFailed);
+    QCOMPARE(r.err, err.contains("%1") ? err.arg(sound) : err);
+    QCOMPARE(r.out, QString());
+    QVERIFY(!QFileInfo::exists(Path("out.bin")));
+}
+
+void TestCliSound::convertWritesAWave_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("96 kHz FLAC") << (SF_FORMAT_FLAC | SF_FORMAT_PCM_24) << 96000 << 1 << 2.0
+                                 << "96000 Hz, 24-bit, 1 channel, 2.00 s";
+    QTest::newRow("odd length, a pad byte")
+        << kWav16 << 31250 << 2 << 15626 / 31250.0 << "31250 Hz, 16-bit, 2 channels, 0.50 s";
+    // Longer than the module holds: converted all the same, to be cut in an editor.
+    QTest::newRow("70 s") << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << 8000 << 1 << 70.0
+                          << "8000 Hz, 8-bit, 1 channel, 70.00 s";
+}
+
+void TestCliSound::convertWritesAWave() {
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(double, seconds);
+    QFETCH(QString, words);
+    const QString in = Tone("in.snd", format, rate, channels, seconds);
+    const QString out = Path("out.wav");
+    const std::vector<std::uint8_t> samples = Converted(in);
+    QVERIFY(!samples.empty());
+
+    const Result r = Run({"convert", in, out});
+
+    QCOMPARE(r.code, kDone);
+    QString said = "Converted " + in + ": " + words +
+                   " to 15625 Hz 8-bit mono, peak -6.0 dBFS, 0 samples clipped\n";
+    if (seconds > 67.08) {
+        said += "The sound lasts 70.00 s; the module holds at most 67.08 s\n";
+    }
+    QCOMPARE(r.out, said + "Saved " + out + "\n");
+    const QByteArray file = ReadAll(out);
+    const auto n = static_cast<qsizetype>(samples.size());
+    QCOMPARE(file.size(), 44 + n + n % 2);
+    QVERIFY(file.mid(44, n) == QByteArray(reinterpret_cast<const char*>(samples.data()), n));
+
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(out).constData(), SFM_READ, &info);
+    QVERIFY2(f != nullptr, sf_strerror(nullptr));
+    sf_close(f);
+    QCOMPARE(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    QCOMPARE(info.samplerate, 15625);
+    QCOMPARE(info.channels, 1);
+    QCOMPARE(info.frames, static_cast<sf_count_t>(n));
+}
+
+void TestCliSound::convertKeepsAnExistingFile() {
+    const QString in = Tone("keep.wav", kWav16, 22050, 1, 0.5);
+    const QString out = Path("out.wav");
+    QVERIFY(WriteBytes(out.toStdString(), std::vector<std::uint8_t>{'o', 'l', 'd'}));
+
+    const Result refused = Run({"convert", in, out});
+    QCOMPARE(refused.code, kFailed);
+    QCOMPARE(refused.err, out + " exists: add --force to replace it\n");
+    QCOMPARE(ReadAll(out), QByteArray("old"));
+
+    const Result forced = Run({"convert", "--force", in, out});
+    QCOMPARE(forced.code, kDone);
+    const QByteArray written = ReadAll(out);
+    QVERIFY(written.startsWith("RIFF"));
+    QCOMPARE(written.size(), 44 + static_cast<qsizetype>((Converted(in).size() + 1) / 2 * 2));
+}
+
+void TestCliSound::convertRefusals_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("not a sound") << "text"
+                                 << "Cannot decode %1: Format not recognised.\n";
+    QTest::newRow("cut FLAC") << "cut"
+                              << "Cannot decode %1: only 44100 of its 88200 frames could be "
+                                 "decoded: it is cut or corrupt\n";
+    QTest::newRow("missing") << "missing" << QString(text::kCannotOpenFile) + "\n";
+    QTest::newRow("output is a folder, forced")
+        << "folder" << QString(text::kCannotWrite) + ": %2\n";
+}
+
+// Nothing is written and no temporary file is left behind.
+void TestCliSound::convertRefusals() {
+    QFETCH(QString, kind);
+    QFETCH(QString, err);
+    QTemporaryDir outDir;
+    QString in = Path("text.txt");
+    QString out = outDir.filePath("out.wav");
+    QStringList extra;
+    if (kind == "text") {
+        QVERIFY(WriteBytes(in.toStdString(), std::vector<std::uint8_t>(300, 'x')));
+    } else if (kind == "cut") {
+        const QString whole = Tone("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1);
+        in = Path("cut.flac");
+        QVERIFY(WriteBytes(in.toStdString(), AnnouncingMore(FileBytes(whole.toStdString()), 2)));
+    } else if (kind == "missing") {
+        in = Path("missing.wav");
+    } else {
+        in = Tone("fine.wav", kWav16, 8000, 1, 0.1);
+        QVERIFY(QDir(outDir.path()).mkdir("out.wav"));
+        extra << "--force";
+    }
+
+    const Result r = Run(QStringList{"convert", in, out} + extra);
+
+    QCOMPARE(r.code, kFailed);
+    QCOMPARE(r.err, QString(err).replace("%1", in).replace("%2", out));
+    QCOMPARE(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCliSound::usage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("convert without OUT")
+        << QStringList{"convert", "in.wav"} << clitext::kMissingWaveOutput;
+    QTest::newRow("convert with a third file")
+        << QStringList{"convert", "in.wav", "out.wav", "more.wav"}
+        << QString(clitext::kTooManyArguments) + "more.wav";
+    QTest::newRow("--raw with --image")
+        << QStringList{"build",    "--image",         "a.bin", "--raw",
+                       "--tracks", kTracks.join(','), "-o",    "b.bin"}
+        << clitext::kRawWithoutSound;
+    QTest::newRow("--force on build")
+        << QStringList{"build", "--sound", "a.wav", "--force"} << "Unknown option 'force'.";
+}
+
+void TestCliSound::usage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, what);
+    const Result r = Run(arguments);
+    QCOMPARE(r.code, kUsage);
+    QCOMPARE(r.err, QString(clitext::kProgram) + ": " + what + "\n\n" + clitext::kUsage);
+}
+
+QTEST_GUILESS_MAIN(TestCliSound)
+#include "test_cli_sound.moc"
