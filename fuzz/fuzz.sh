@@ -51,8 +51,10 @@ run_target() {
   mkdir -p "$corpus"
   local dict=()
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
-  # Leaks are looked for too; a run that takes over 20 s or 2 GiB is a finding.
-  ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=1 \
+  # Leaks are looked for too (but those of the system's decoders, fuzz/lsan.supp); a run that
+  # takes over 20 s or 2 GiB is a finding.
+  LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0 \
+    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=1 \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$build/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$name-" "${dict[@]}" "${dirs[@]}"

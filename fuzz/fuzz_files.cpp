@@ -1,10 +1,12 @@
-// Fuzz target: opening an image file and importing a sound file, from a byte string written to
-// a file (or to what stands at its path: a link to it, a folder, a pipe, nothing). Whatever
-// the bytes, the file room takes exactly what the rules take and leaves the rest untouched.
+// Fuzz target: opening an image file, importing a sound file by the byte rule and reading a
+// label file's text, from a byte string written to a file (or to what stands at its path: a
+// link to it, a folder, a pipe, nothing). Whatever the bytes, the file room takes exactly what
+// the rules take and leaves the rest untouched.
 #include "FuzzSupport.h"
 #include "ImageFiles.h"
 #include "SoundImage.h"
 #include "SoundImport.h"
+#include "TextFiles.h"
 
 #include <QFile>
 #include <QString>
@@ -112,6 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "LoadImageFile took other bytes than the file's first 1 MiB");
     else
         Require(AllAre(target, kUntouched), "a refused image file changed the image");
+
+    // Reading a small text file whole (a label file), up to a limit.
+    const TextRead text = ReadTextFile(name, smallMax);
+    const TextReadStatus expectedText = !readable                ? TextReadStatus::CannotOpen
+                                        : file.size() > smallMax ? TextReadStatus::TooLarge
+                                                                 : TextReadStatus::Read;
+    Require(text.status == expectedText, "ReadTextFile judges the file wrongly");
+    if (text.status == TextReadStatus::Read)
+        Require(SameBytes({reinterpret_cast<const std::uint8_t*>(text.content.data()),
+                           text.content.size()},
+                          file),
+                "ReadTextFile read other bytes");
 
     // Reading a file's start, then the import's copy rule.
     const auto start = ReadFileStart(name, kImportReadSize);

@@ -1,7 +1,9 @@
 // Writes the seed corpus of every fuzz target from valid inputs (and a few typical faults), in
 // each target's input form: fuzz_seeds OUTDIR makes OUTDIR/<target>/<seed>.
 #include "ImageBuild.h"
+#include "LabelFile.h"
 #include "ModuleLink.h"
+#include "SoundFixtures.h"
 #include "SoundImage.h"
 #include "SoundImport.h"
 
@@ -240,7 +242,7 @@ void ModuleSeeds() {
     Write("fuzz_module", "program-no-rts",
           program(16).Repeat(kPageCount, "OP_OK").Repeat(16, "OP_OK").Literal(checksum).bytes);
     // A checksum that differs in its high byte, in its low byte, in both.
-    for (const std::uint8_t flip : {0x01, 0x10, 0x11}) {
+    for (const int flip : {0x01, 0x10, 0x11}) {
         const Bytes wrong{static_cast<std::uint8_t>(checksum[0] ^ (flip & 0xF0)),
                           static_cast<std::uint8_t>(checksum[1] ^ (flip & 0x0F))};
         Write("fuzz_module", "program-wrong-checksum-" + std::to_string(flip),
@@ -269,6 +271,8 @@ void ModuleSeeds() {
     Write("fuzz_module", "read-short-block",
           Answers(1, fill).Repeat(7, pattern).Literal("abc").Gap().Repeat(100, pattern).bytes);
     Write("fuzz_module", "read-abort", Answers(5, fill, 9).Repeat(kPageCount, pattern).bytes);
+    Write("fuzz_module", "read-unasked-bytes",
+          Answers(1, fill).Repeat(5, pattern).Literal(Bytes(300, 7)).Repeat(100, pattern).bytes);
 
     const Bytes filled(256, fill);
     const Bytes last(image.end() - 256, image.end());
@@ -286,6 +290,62 @@ void ModuleSeeds() {
     Write("fuzz_module", "verify-silent", Answers(2, fill).Repeat(10, filled).bytes);
 }
 
+void SoundSeeds() {
+    struct Form {
+        const char* name;
+        int format;
+        int rate;
+        int channels;
+    };
+    // A twentieth of a second of a sine in each form the decoder meets most.
+    const Form forms[] = {
+        {"module.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15625, 1},
+        {"cd.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2},
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1},
+        {"signed8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 15625, 1},
+        {"24bit.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 22050, 1},
+        {"sound.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1},
+        {"sound.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1},
+        {"sound.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 1},
+        {"sound.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 1},
+    };
+    const std::filesystem::path folder = outRoot / "fuzz_sound";
+    std::filesystem::create_directories(folder);
+    for (const Form& f : forms) {
+        const std::string path = (folder / f.name).string();
+        // A form this libsndfile cannot write is left out.
+        if (!test::WriteSound(path, f.format, f.rate, f.channels, f.rate / 20,
+                              test::Sine(440, 0.8, f.rate)))
+            std::filesystem::remove(path);
+    }
+    // A module WAV cut short of what its header announces, and bytes that are no sound.
+    const std::string module = (folder / "module.wav").string();
+    if (std::filesystem::exists(module)) {
+        Bytes cut = test::FileBytes(module);
+        cut.resize(cut.size() / 2);
+        Write("fuzz_sound", "cut.wav", cut);
+    }
+    Write("fuzz_sound", "not-audio", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+}
+
+void LabelSeeds() {
+    const std::string regions = LabelFileForTimes(kTimes);
+    Write("fuzz_labels", "regions", Bytes(regions.begin(), regions.end()));
+    std::string points = "\\ the 21 track ends\r\n";
+    for (std::size_t k = 1; k <= 21; ++k) {
+        const std::string t = LabelTimeForValue(kTimes[k]);
+        points += t + "\t" + t + "\tend " + std::to_string(k) + "\r\n";
+    }
+    Write("fuzz_labels", "points", Bytes(points.begin(), points.end()));
+    const std::string bom = "\xEF\xBB\xBF" + regions;
+    Write("fuzz_labels", "byte-order-mark", Bytes(bom.begin(), bom.end()));
+    std::string comma = regions;
+    comma.replace(comma.find('.'), 1, ",");
+    Write("fuzz_labels", "comma", Bytes(comma.begin(), comma.end()));
+    const std::string gap = regions.substr(0, regions.find('\n') + 1) + "1.1\t2\tTrack 2\n";
+    Write("fuzz_labels", "gap", Bytes(gap.begin(), gap.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -300,5 +360,7 @@ int main(int argc, char** argv) {
     CliSeeds();
     IniSeeds();
     ModuleSeeds();
+    SoundSeeds();
+    LabelSeeds();
     return 0;
 }
