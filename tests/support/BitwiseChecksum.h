@@ -8,7 +8,8 @@
 namespace oktu::test {
 
 // Eight shifts per byte; the bit tested is bit 0 AFTER the shift (not the bit shifted out).
-// start: the value before the first byte; a checksum so far, to go on from it.
+// start: the running value before the first byte (0xFFFF for a whole run of bytes; another
+// value continues a run cut in pieces).
 inline std::uint16_t BitwiseChecksum(const std::uint8_t* bytes, std::size_t size,
                                      std::uint16_t start = 0xFFFF) {
     std::uint16_t c = start;
