@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds OKTU, and runs every test headless: once as built, once under ASan+UBSan.
+# Installs what is missing, builds OKTU, and runs every test headless: once as built, once under
+# ASan+UBSan; then runs every fuzz target for a short while (clang and libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,3 +23,10 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== Build and test (AddressSanitizer + UndefinedBehaviorSanitizer) =="
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DOKTU_SANITIZE=ON
+
+echo "== Fuzz targets (clang, libFuzzer, ASan+UBSan), ${OKTU_FUZZ_SECONDS:-20} s each =="
+if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
+  ./fuzz/fuzz.sh smoke "${OKTU_FUZZ_SECONDS:-20}"
+else
+  echo "clang++ not available: fuzz step skipped"
+fi

@@ -1,5 +1,6 @@
 // The file commands through the window: sound import, build and save, image open, the save
 // question at close, and a whole round trip from sound file to image file and back.
+#include "BitwiseChecksum.h"
 #include "QtText.h"
 #include "SystemLimits.h"
 #include "TrackSettings.h"
@@ -113,8 +114,8 @@ void Put(QByteArray& image, std::size_t offset, std::initializer_list<std::uint8
 
 // The stored checksum covers bytes 0x00000 to 0xFFFFD as they stand, the signature included.
 void SetChecksum(QByteArray& image) {
-    const std::uint16_t c = ChecksumOf(
-        std::span(reinterpret_cast<const std::uint8_t*>(image.constData()), kChecksummedSize));
+    const std::uint16_t c =
+        BitwiseChecksum(reinterpret_cast<const std::uint8_t*>(image.constData()), kChecksummedSize);
     Put(image, kChecksumOffset,
         {static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c & 0xFF)});
 }

@@ -121,6 +121,13 @@ void TestSoundImport::yesConverts() {
     const std::vector<std::uint8_t> samples = Converted(path);
     QCOMPARE(samples.size(), std::size_t{31250});
     QVERIFY(Working() == WithSamples(before, samples));
+    // The tone as the module plays it: 1 kHz at half of full scale.
+    const auto region =
+        Middle(std::span<const std::uint8_t>(ImageBuffer + kSoundOffset, samples.size()), 1000);
+    QVERIFY2(std::abs(CrossingFrequency(region) - 1000) <= 5,
+             qPrintable(QString::number(CrossingFrequency(region))));
+    QVERIFY2(std::abs(Decibels(SineAmplitude(region)) - Decibels(0.5)) <= 1.0,
+             qPrintable(QString::number(SineAmplitude(region))));
     QCOMPARE(w.f.LogLines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
                                           "Converted to 15625 Hz 8-bit mono from",
                                           "44100 Hz, 16-bit, 2 channels, 2.00 s",

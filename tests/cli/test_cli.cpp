@@ -11,6 +11,7 @@
 #include "CliTexts.h"
 #include "Doctor.h"
 #include "QtText.h"
+#include "RequiredImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +27,12 @@
 #include <vector>
 
 using namespace oktu;
+using oktu::test::BitwiseChecksum;
 using oktu::test::Q;
+using oktu::test::RawSound;
+using oktu::test::RequiredImage;
 using oktu::test::SimProcess;
+using oktu::test::TrackAddress;
 namespace clitext = oktu::cli::text;
 
 namespace {
@@ -80,18 +85,32 @@ std::span<std::uint8_t> Span(Bytes& bytes) {
     return {reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())};
 }
 
-// The image the library builds from this start and these texts, as the window builds it.
-Bytes LibraryBuild(Bytes start, const QStringList& tracks, const QStringList& params) {
-    TrackTimes times{};
-    ParameterValues values{};
-    for (int k = 1; k <= kTrackFieldCount; ++k) {
-        times[static_cast<std::size_t>(k)] = TextToFloat(tracks[k - 1].toStdString());
-    }
-    for (std::size_t j = 0; j < kParameterCount; ++j) {
-        values[j] = TextToFloat(params[static_cast<qsizetype>(j)].toStdString());
-    }
-    BuildImage(Image(Span(start).first<kImageSize>()), times, values);
-    return start;
+// kTracks as the table must hold them.
+constexpr std::array<std::uint32_t, 21> kTrackAddresses = {
+    TrackAddress(1),    TrackAddress(2),    TrackAddress(3),  TrackAddress(4),  TrackAddress(5),
+    TrackAddress(6),    TrackAddress(7),    TrackAddress(8),  TrackAddress(9),  TrackAddress(10),
+    TrackAddress(11),   TrackAddress(12),   TrackAddress(13), TrackAddress(14), TrackAddress(15),
+    TrackAddress(16),   TrackAddress(17.5), TrackAddress(18), TrackAddress(18), TrackAddress(19),
+    TrackAddress(19.25)};
+
+// The image a build must make around start's sound, written out independently of the tool.
+Bytes Required(const Bytes& start, const std::array<std::uint32_t, 21>& addresses,
+               const std::array<std::uint16_t, 3>& milliseconds) {
+    const std::vector<std::uint8_t> image = RequiredImage(
+        std::vector<std::uint8_t>(start.begin(), start.end()), addresses, milliseconds);
+    return Bytes(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+Bytes AsBytes(const std::vector<std::uint8_t>& image) {
+    return Bytes(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+// The checksum of a whole image's bytes 0x00000 to 0xFFFFD, by the bitwise rule.
+int ChecksumOfFile(const Bytes& image) {
+    return image.size() == qsizetype(kImageSize)
+               ? BitwiseChecksum(reinterpret_cast<const std::uint8_t*>(image.constData()),
+                                 kChecksumOffset)
+               : -1;
 }
 
 struct Result {
@@ -113,7 +132,7 @@ class TestCli : public QObject {
     void helpAndVersion();
     void usageErrors_data();
     void usageErrors();
-    void buildMakesTheLibrarysImage();
+    void buildMakesTheRequiredImage();
     void infoJsonShowsTheBuiltImage();
     void buildRefusals_data();
     void buildRefusals();
@@ -142,16 +161,12 @@ class TestCli : public QObject {
     QString sound_;
     QString image_;
     QList<Result> runs_;
-    QStringList defaultParams_;
 };
 
 void TestCli::initTestCase() {
     QVERIFY(dir_.isValid());
     sound_ = Path("engine.wav");
     QVERIFY(WriteAll(sound_, SoundFile(330'000))); // 21.1 s of sound
-    for (int edit = kTrackFieldCount + 1; edit <= kFieldCount; ++edit) {
-        defaultParams_ << Q(kFields[static_cast<std::size_t>(edit - 1)].startText);
-    }
 }
 
 void TestCli::init() {
@@ -298,16 +313,15 @@ void TestCli::usageErrors() {
     QVERIFY(!QFile::exists(Path("x.bin")));
 }
 
-// Import, fields, checks, build and save through the tool give the bytes the library gives,
-// from a sound as from an opened image.
-void TestCli::buildMakesTheLibrarysImage() {
+// Import, fields, checks, build and save through the tool give the image the encodings
+// require, from a sound as from an opened image.
+void TestCli::buildMakesTheRequiredImage() {
     const QString path = BuiltImage();
     QVERIFY(!path.isEmpty());
-    Bytes start(qsizetype(kImageSize), '\0');
     Bytes sound = ReadAll(sound_);
-    QCOMPARE(ImportSound(Image(Span(start).first<kImageSize>()), Span(sound)),
-             ImportResult::Imported);
-    QCOMPARE(ReadAll(path), LibraryBuild(start, kTracks, defaultParams_));
+    // The start texts 10, 0.5 and 0.02 s; 0.02 is held just below, 19 ms.
+    QCOMPARE(ReadAll(path),
+             Required(AsBytes(RawSound(Span(sound))), kTrackAddresses, {10000, 500, 19}));
 
     const QStringList tracks = WithTrack(21, "19.5");
     const QStringList params = {"2", "0.05", "0.1"};
@@ -316,7 +330,9 @@ void TestCli::buildMakesTheLibrarysImage() {
                           params.join(','), "-o", rebuilt});
     QCOMPARE(r.code, kDone);
     QCOMPARE(r.out, QString(text::kSavedPrefix) + rebuilt + text::kSavedSuffix + "\n");
-    QCOMPARE(ReadAll(rebuilt), LibraryBuild(ReadAll(path), tracks, params));
+    std::array<std::uint32_t, 21> addresses = kTrackAddresses;
+    addresses[20] = TrackAddress(19.5);
+    QCOMPARE(ReadAll(rebuilt), Required(ReadAll(path), addresses, {2000, 50, 100}));
 }
 
 void TestCli::infoJsonShowsTheBuiltImage() {
@@ -338,9 +354,7 @@ void TestCli::infoJsonShowsTheBuiltImage() {
     }
     QCOMPARE(params, (QStringList{"10", ".5", ".02"}));
     QCOMPARE(info["signature"].toBool(false), true);
-    const Bytes bytes = ReadAll(path);
-    const int stored = (static_cast<std::uint8_t>(bytes[qsizetype(kChecksumOffset)]) << 8) |
-                       static_cast<std::uint8_t>(bytes[qsizetype(kChecksumOffset + 1)]);
+    const int stored = ChecksumOfFile(ReadAll(path));
     QCOMPARE(info["checksum_stored"].toInt(-1), stored);
     QCOMPARE(info["checksum_computed"].toInt(-1), stored);
 
@@ -453,9 +467,10 @@ void TestCli::infoRefusals() {
     const QJsonObject info = QJsonDocument::fromJson(bad.out.toUtf8()).object();
     QCOMPARE(info["signature"].toBool(true), false);
     QCOMPARE(info["tracks"].toArray().size(), kTrackFieldCount);
-    const auto image = std::span<const std::uint8_t>(Span(bytes)).first<kImageSize>();
-    QCOMPARE(info["checksum_stored"].toInt(-1), int(StoredChecksum(image)));
-    QCOMPARE(info["checksum_computed"].toInt(-1), int(ImageChecksum(image)));
+    const int stored = (static_cast<std::uint8_t>(bytes[qsizetype(kChecksumOffset)]) << 8) |
+                       static_cast<std::uint8_t>(bytes[qsizetype(kChecksumOffset + 1)]);
+    QCOMPARE(info["checksum_stored"].toInt(-1), stored);
+    QCOMPARE(info["checksum_computed"].toInt(-1), ChecksumOfFile(bytes));
     QVERIFY(info["checksum_stored"].toInt() != info["checksum_computed"].toInt());
 }
 
@@ -649,6 +664,11 @@ void TestCli::moduleFaults_data() {
     QTest::newRow("verify, one byte more after block 2000")
         << "verify" << QStringList{"--extra-byte", "block:2000"} << true << unexpected
         << unexpected;
+    // A module that never answers is a failure, and the user is told why.
+    QTest::newRow("verify, a silent module")
+        << "verify" << QStringList{"--silent"} << true
+        << "No respond from the modul, operation aborted"
+        << "Error : No respond from the modul, operation aborted";
 }
 
 void TestCli::moduleFaults() {

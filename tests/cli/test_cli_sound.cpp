@@ -8,6 +8,7 @@
 #include "TrackSettings.h"
 
 #include "CliTexts.h"
+#include "RequiredImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,26 +44,25 @@ std::span<const std::uint8_t> Span(const QByteArray& bytes) {
             static_cast<std::size_t>(bytes.size())};
 }
 
-// The image the libraries build around a sound region put there by place.
-QByteArray LibraryBuild(const std::function<void(Image)>& place) {
-    std::vector<std::uint8_t> image(kImageSize, 0);
-    place(Image(image.data(), kImageSize));
-    TrackTimes times{};
-    ParameterValues values{};
-    for (int k = 1; k <= kTrackFieldCount; ++k) {
-        times[static_cast<std::size_t>(k)] = TextToFloat(kTracks[k - 1].toStdString());
+// The image a build of kTracks and kParams must make around this sound region, written out
+// independently of the tool: the tracks at 128 + t × 15,625, the parameters 10,000, 500 and
+// 19 ms (0.02 is held just below), the signature, the checksum by the bitwise rule.
+QByteArray RequiredBuild(std::vector<std::uint8_t> region) {
+    std::array<std::uint32_t, 21> addresses{};
+    for (std::size_t k = 0; k < 18; ++k) {
+        addresses[k] = TrackAddress(static_cast<double>(k + 1));
     }
-    for (std::size_t j = 0; j < kParameterCount; ++j) {
-        values[j] = TextToFloat(kParams[static_cast<qsizetype>(j)].toStdString());
-    }
-    BuildImage(Image(image.data(), kImageSize), times, values);
+    addresses[18] = TrackAddress(18.5);
+    addresses[19] = TrackAddress(19);
+    addresses[20] = TrackAddress(19.5);
+    const std::vector<std::uint8_t> image =
+        RequiredImage(std::move(region), addresses, {10000, 500, 19});
     return QByteArray(reinterpret_cast<const char*>(image.data()),
                       static_cast<qsizetype>(image.size()));
 }
 
 QByteArray RawBuild(const QString& sound) {
-    const QByteArray file = ReadAll(sound);
-    return LibraryBuild([&](Image image) { ImportSound(image, Span(file)); });
+    return RequiredBuild(RawSound(Span(ReadAll(sound))));
 }
 
 std::vector<std::uint8_t> Converted(const QString& path) {
@@ -176,8 +176,14 @@ void TestCliSound::buildConverts() {
                         "-6.0 dBFS, 0 samples clipped\n" +
                         text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
     QCOMPARE(r.err, QString());
-    QVERIFY(ReadAll(Path("out.bin")) ==
-            LibraryBuild([&](Image image) { ImportSamples(image, samples); }));
+    const QByteArray built = ReadAll(Path("out.bin"));
+    QVERIFY(built == RequiredBuild(SampleSound(samples)));
+    // The sound region holds the tone as the module plays it: 1 kHz at half of full scale.
+    const auto region = Middle(Span(built).subspan(kSoundOffset, samples.size()), 1000);
+    QVERIFY2(std::abs(CrossingFrequency(region) - 1000) <= 5,
+             qPrintable(QString::number(CrossingFrequency(region))));
+    QVERIFY2(std::abs(Decibels(SineAmplitude(region)) - Decibels(0.5)) <= 1.0,
+             qPrintable(QString::number(SineAmplitude(region))));
 }
 
 void TestCliSound::buildKeepsTheByteRule_data() {

@@ -92,6 +92,7 @@ void TestImage::encodeTrackTime_data() {
     QTest::newRow("0") << 0.0f << QByteArray::fromHex("000080");
     QTest::newRow("0.000064 held below 64 us") << 0.000064f << QByteArray::fromHex("000080");
     QTest::newRow("-1 wraps") << -1.0f << QByteArray::fromHex("FFC377");
+    QTest::newRow("-0.5 truncates -7,684.5 toward zero") << -0.5f << QByteArray::fromHex("FFE1FC");
     QTest::newRow("-0.008192 is address 0") << -0.008192f << QByteArray::fromHex("000000");
     QTest::newRow("2048 keeps the low 24 bits") << 2048.0f << QByteArray::fromHex("E84880");
 }

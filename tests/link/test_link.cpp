@@ -1,5 +1,6 @@
 // Tests of the module link: settings file, port list, port preparation, response wait, and the
 // program, read and verify dialogues played against the scripted module.
+#include "BitwiseChecksum.h"
 #include "ModuleLink.h"
 #include "RecordingView.h"
 #include "ScriptedModule.h"
@@ -88,6 +89,27 @@ const std::vector<std::uint8_t>& Pattern(unsigned seed) {
     static const std::array<std::vector<std::uint8_t>, 3> images = {
         PatternImage(1), PatternImage(2), PatternImage(3)};
     return images.at(seed - 1);
+}
+
+// A pattern image whose checksum's low byte, stored at 0xFFFFF, is 00: the two bytes before
+// the checksum are chosen for it, and the checksum is taken by the bitwise rule.
+std::vector<std::uint8_t> ChecksumEndingInZero() {
+    std::vector<std::uint8_t> image = Pattern(2);
+    const std::size_t last = kChecksumOffset - 2; // 0xFFFFC and 0xFFFFD are free to choose
+    const std::uint16_t before = BitwiseChecksum(image.data(), last);
+    for (unsigned pair = 0; pair <= 0xFFFF; ++pair) {
+        const std::uint8_t two[2] = {static_cast<std::uint8_t>(pair >> 8),
+                                     static_cast<std::uint8_t>(pair)};
+        const std::uint16_t c = BitwiseChecksum(two, 2, before);
+        if ((c & 0xFF) == 0 && (c >> 8) != 0) {
+            image[last] = two[0];
+            image[last + 1] = two[1];
+            image[kChecksumOffset] = static_cast<std::uint8_t>(c >> 8);
+            image[kChecksumOffset + 1] = 0;
+            break;
+        }
+    }
+    return image;
 }
 
 const QStringList kPulse = {"RtsOn", "RtsOff"};
@@ -650,6 +672,8 @@ void TestLink::checksumFailure_data() {
     QTest::newRow("image holds a stale checksum") << 3 << mismatch;
     QTest::newRow("only one byte") << 4 << failed;
     QTest::newRow("no byte") << 5 << failed;
+    // A missing second byte must not count as 00, the byte the image holds there.
+    QTest::newRow("only the first byte, the image's second is 00") << 6 << failed;
 }
 
 void TestLink::checksumFailure() {
@@ -676,6 +700,11 @@ void TestLink::checksumFailure() {
         break;
     case 5:
         rig.module.FailAt(Step::Checksum(), Fault::Silent);
+        break;
+    case 6:
+        rig.image = ChecksumEndingInZero();
+        QCOMPARE(rig.image[kChecksumOffset + 1], std::uint8_t{0x00});
+        rig.module.FailAt(Step::Checksum(), Fault::Short);
         break;
     }
     QCOMPARE(Outcome(rig.Program()), outcome);

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -73,6 +74,7 @@ class TestPlaybackFeed : public QObject {
     void otherEncodingAndChannels();
     void otherRateGoesThroughTheResampleStep();
     void otherRateWithoutAStepIsNotPlayable();
+    void theRoomsResamplerFeedsA48kHzOutput();
 };
 
 void TestPlaybackFeed::onceGivesTheTrackThenEnds() {
@@ -153,6 +155,36 @@ void TestPlaybackFeed::otherRateWithoutAStepIsNotPlayable() {
     QVERIFY(!feed.Playable());
     Bytes out(64);
     QCOMPARE(feed.Read(out), std::size_t{0});
+}
+
+// The step the window uses for outputs that refuse 15,625 Hz: one second of a 1 kHz tone at
+// half scale comes out as one second at 48 kHz, still 1 kHz and still at half scale.
+void TestPlaybackFeed::theRoomsResamplerFeedsA48kHzOutput() {
+    Bytes tone(kModuleRate);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<std::uint8_t>(
+            std::lround(128.0 + 64.0 * std::sin(2 * M_PI * 1000.0 * double(i) / kModuleRate)));
+    }
+    PlaybackFeed feed(TrackStream(tone, false), {48000, 2, OutputEncoding::Sample::Int16},
+                      MakeResampleStep(kModuleRate, 48000));
+    QVERIFY(feed.Playable());
+    const Bytes got = Drain(feed, 4096, 1 << 22);
+    const std::size_t frames = got.size() / 4;
+    QVERIFY2(frames >= 47998 && frames <= 48002, qPrintable(QString::number(frames)));
+    int rising = 0;
+    int peak = 0;
+    std::int16_t previous = 0;
+    for (std::size_t f = 1000; f < frames - 1000; ++f) { // away from the filter's edges
+        std::int16_t left;
+        std::memcpy(&left, got.data() + 4 * f, 2);
+        rising += previous < 0 && left >= 0;
+        peak = std::max(peak, std::abs(int(left)));
+        previous = left;
+    }
+    // 46,000 frames of 48 kHz are 958.3 ms: 958 rising crossings of a 1 kHz tone.
+    QVERIFY2(std::abs(rising - 958) <= 2, qPrintable(QString::number(rising)));
+    QVERIFY2(std::abs(peak - 16384) < 700, qPrintable(QString::number(peak)));
+    QVERIFY(feed.Finished());
 }
 
 QTEST_APPLESS_MAIN(TestPlaybackFeed)

@@ -3,6 +3,7 @@
 #include "Jobs.h"
 
 #include "CliTexts.h"
+#include "Output.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "LabelFile.h"
@@ -29,21 +30,6 @@
 namespace oktu::cli {
 
 namespace {
-
-void Out(const std::string& line) {
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-void Err(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-}
-
-// Files are named as the window names them.
-std::string Name(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdString();
-}
 
 std::string EditName(int edit) {
     return "(Edit" + std::to_string(edit) + ")";

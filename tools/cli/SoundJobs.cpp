@@ -3,6 +3,7 @@
 #include "SoundJobs.h"
 
 #include "CliTexts.h"
+#include "Output.h"
 #include "ImageFiles.h"
 #include "Jobs.h"
 #include "SoundConvert.h"
@@ -23,21 +24,6 @@
 namespace oktu::cli {
 
 namespace {
-
-void Out(const std::string& line) {
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-void Err(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-}
-
-// Files are named as the window names them.
-std::string Name(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdString();
-}
 
 sound::Opened Open(const QString& path) {
     return sound::SoundSource::OpenFile(QFile::encodeName(path).toStdString());

@@ -1,0 +1,100 @@
+// Fuzz target: the settings file OKTU.ini. The input is a port count and what stands at the
+// file's path (its content, or a link to it, a folder, a pipe, nothing); the reading takes the
+// first two characters exactly as the rule below says, and anything but a regular file is as
+// good as no file. A choice that is written reads back the same.
+#include "FuzzSupport.h"
+#include "ModuleLink.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+using namespace oktu;
+using namespace oktu::fuzz;
+
+namespace {
+
+enum class Kind { Regular, Link, Folder, Pipe, Missing };
+
+// Two digits first: the port's index below the count of ports, the rate's below four.
+std::optional<PortChoice> ExpectedChoice(std::string_view content, int portCount) {
+    if (content.size() < 2 || content[0] < '0' || content[0] > '9' || content[1] < '0' ||
+        content[1] > '9')
+        return std::nullopt;
+    const int port = content[0] - '0';
+    const int baud = content[1] - '0';
+    if (port >= portCount || baud >= 4)
+        return std::nullopt;
+    return PortChoice{port, baud};
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view content) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    Require(file != nullptr, "cannot write the scratch file");
+    Require(std::fwrite(content.data(), 1, content.size(), file) == content.size(),
+            "cannot write the scratch file");
+    std::fclose(file);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.append(chunk, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ByteReader input({data, size});
+    const std::uint8_t kindByte = input.Byte();
+    const Kind kind = kindByte % 8 < 4 ? Kind::Regular : static_cast<Kind>(kindByte % 8 - 3);
+    const int portCount = input.Byte() % 12; // the window lists up to ten
+    const std::string_view content = AsText(input.Rest());
+
+    const std::optional<PortChoice> expected = ExpectedChoice(content, portCount);
+    Require(ParseSettings(content, portCount) == expected, "ParseSettings reads another choice");
+
+    const std::filesystem::path path = Scratch() / "OKTU.ini";
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    switch (kind) {
+    case Kind::Regular:
+        WriteFile(path, content);
+        break;
+    case Kind::Link:
+        WriteFile(Scratch() / "target.ini", content);
+        std::filesystem::create_symlink(Scratch() / "target.ini", path);
+        break;
+    case Kind::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case Kind::Pipe:
+        Require(::mkfifo(path.c_str(), 0600) == 0, "cannot make a pipe");
+        break;
+    case Kind::Missing:
+        break;
+    }
+    const std::optional<PortChoice> read = ReadSettingsFile(path.string(), portCount);
+    Require(read == (kind == Kind::Regular ? expected : std::nullopt),
+            "ReadSettingsFile reads what it should not, or reads another choice");
+
+    // Storing a choice: only over a regular file or nothing, and it reads back as it was.
+    if (expected) {
+        const bool written = WriteSettingsFile(path.string(), *expected);
+        const bool writable = kind == Kind::Regular || kind == Kind::Missing;
+        Require(written == writable, "WriteSettingsFile writes where it must not, or fails");
+        if (written)
+            Require(ReadSettingsFile(path.string(), portCount) == expected,
+                    "a stored choice reads back otherwise");
+        if (kind == Kind::Link)
+            Require(ReadAll(Scratch() / "target.ini") == content, "a link's target was changed");
+    }
+    return 0;
+}

@@ -1,0 +1,926 @@
+// The texts a user reads, each written out here as the user sees it, spelling and blanks
+// included, and compared with what the window and oktu-cli really show: the boxes, the status
+// log, the progress box's caption, the window title, the controls, and the tool's output. A row
+// per text names the scenario that makes the program show it and the place where it shows.
+// Nothing here is taken from the program's own text constants: a text changed in the code
+// fails its row.
+#include "BitwiseChecksum.h"
+#include "ScriptedModule.h"
+#include "SimProcess.h"
+#include "SystemLimits.h"
+#include "TrackSettings.h"
+#include "WaveformStrip.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMap>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+
+using namespace oktu;
+using namespace oktu::test;
+using Step = ScriptedModule::Step;
+using Fault = ScriptedModule::Fault;
+
+namespace {
+
+// What one scenario made the program show, place by place, in the order shown: "box",
+// "question", "error", "open" and "save" (the dialogs' filters), "log", "caption", "title",
+// "control" (captions, labels, hints, list entries), and oktu-cli's "out" and "err". An entry of
+// several lines is one line each. Paths in the scenario's folder read "<dir>".
+using Seen = QHash<QString, QStringList>;
+
+// Whether the lines stand one after the other among the entries.
+bool Shows(const QStringList& entries, const QStringList& lines) {
+    for (qsizetype i = 0; i + lines.size() <= entries.size(); ++i) {
+        if (entries.mid(i, lines.size()) == lines) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Add(Seen& seen, const QString& where, const QString& text, const QString& dir) {
+    QString shown = text;
+    shown.replace(dir, QStringLiteral("<dir>"));
+    seen[where] << shown.split('\n');
+}
+
+// A sound file's bytes, none equal to its neighbours; not a sound format, so taken as it is.
+QByteArray SoundBytes(qsizetype n) {
+    QByteArray bytes(n, '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        bytes[i] = static_cast<char>((i * 37 + i / 256 + 5) & 0xFF);
+    }
+    return bytes;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// 1 MiB of zeros with the signature "tarvenok" and a zero byte at 0xFFFF0.
+QByteArray SignedImage() {
+    QByteArray image(0x100000, '\0');
+    image.replace(0xFFFF0, 9, QByteArray("tarvenok", 9));
+    return image;
+}
+
+// The module's own sound as a WAV file: 15,625 Hz, 8-bit, one channel.
+QByteArray ModuleWave(int samples) {
+    const auto le = [](quint32 v, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+        return out;
+    };
+    const auto n = static_cast<quint32>(samples);
+    QByteArray wave = "RIFF" + le(36 + n, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                      le(15625, 4) + le(15625, 4) + le(1, 2) + le(8, 2) + "data" + le(n, 4);
+    for (int i = 0; i < samples; ++i) {
+        wave += static_cast<char>(128 + ((i % 40) < 20 ? 40 : -40));
+    }
+    return wave;
+}
+
+// 21 track ends that pass every check: 1 s steps up to the stop at 18 s, then the gun track.
+const QStringList kValidTracks = {"1",  "2",  "3",  "4",  "5",    "6",  "7",
+                                  "8",  "9",  "10", "11", "12",   "13", "14",
+                                  "15", "16", "17", "18", "18.5", "19", "19.5"};
+
+// The same ends as a label file of 20 regions: tracks 1 to 18 from 0, the gun shoot, the
+// breech back.
+QStringList RegionLines() {
+    QStringList lines;
+    const QStringList names = {"Cranking", "Track 2",  "Track 3",  "Track 4",  "Track 5",
+                               "Track 6",  "Track 7",  "Track 8",  "Track 9",  "Track 10",
+                               "Track 11", "Track 12", "Track 13", "Track 14", "Track 15",
+                               "Track 16", "Track 17", "Stop"};
+    for (int k = 0; k < 18; ++k) {
+        lines << (k == 0 ? QString("0") : kValidTracks[k - 1]) + '\t' + kValidTracks[k] + '\t' +
+                     names[k];
+    }
+    lines << "18.5\t19\tGun shoot"
+          << "19\t19.5\tBreech back";
+    return lines;
+}
+
+QStringList PointLines(int count) {
+    QStringList lines;
+    for (int k = 0; k < count; ++k) {
+        const QString t = QString::number(k + 1);
+        lines << t + '\t' + t + "\tEnd " + t;
+    }
+    return lines;
+}
+
+QByteArray Lines(const QStringList& lines) {
+    return (lines.join('\n') + '\n').toUtf8();
+}
+
+QString Place(ScriptedPrompter::Kind kind) {
+    switch (kind) {
+    case ScriptedPrompter::Kind::Message:
+        return "box";
+    case ScriptedPrompter::Kind::Question:
+        return "question";
+    case ScriptedPrompter::Kind::Error:
+        return "error";
+    case ScriptedPrompter::Kind::Open:
+        return "open";
+    case ScriptedPrompter::Kind::Save:
+        return "save";
+    }
+    return {};
+}
+
+// A window with the module played in-process on its port. Captions are taken at every pause
+// and at the module steps asked for, so that those a task shows for a while are seen too.
+struct Scene : WindowFixture {
+    ScriptedModule module;
+    QStringList captions;
+
+    Scene() {
+        port = &module;
+        onPause = [this](int) { Snap(); };
+        Make();
+    }
+    ~Scene() { form.reset(); } // the window lets go of the port before the port goes
+    TForm1& f() { return *form; }
+
+    // The caption of this moment. A task running beside the window reaches it through the
+    // window's event queue, behind the changes the task made before.
+    void Snap() {
+        QMetaObject::invokeMethod(
+            form.get(), [this] { captions << form->GroupBoxProgress->title(); },
+            Qt::AutoConnection);
+    }
+    void SnapAt(Step step) {
+        module.At(step, [this] { Snap(); });
+    }
+
+    // Clicks a command and waits until a module task it started has ended.
+    void Run(QAbstractButton* button) {
+        button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->TaskRunning, 30000);
+    }
+
+    // An image ready to program, and the same bytes in the module's flash.
+    void Ready() {
+        const std::vector<std::uint8_t> image = PatternImage(7);
+        std::copy(image.begin(), image.end(), ImageBuffer);
+        std::copy(image.begin(), image.end(), module.Flash().begin());
+        form->ImageReady = true;
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = Path(name);
+        if (!WriteFile(path, bytes)) {
+            qWarning("cannot write %s", qPrintable(path));
+        }
+        return path;
+    }
+
+    // Builds from the valid track ends with these fields changed, the sound taken as loaded.
+    void BuildWith(const QMap<int, QString>& changes) {
+        form->SoundLoaded = true;
+        for (int n = 1; n <= kFieldCount; ++n) {
+            if (n <= kTrackFieldCount || changes.contains(n)) {
+                SetField(*form, n, changes.value(n, kValidTracks.value(n - 1)));
+            }
+        }
+        form->BuildFile->click();
+    }
+
+    void ImportLabels(const QByteArray& content) {
+        const QString path = Write("labels.txt", content);
+        prompter.ExpectOpen("Label files|*.txt", path);
+        form->Strip->ImportLabels->click();
+    }
+
+    Seen Harvest() {
+        QCoreApplication::sendPostedEvents();
+        const QString d = dir.path();
+        Seen seen;
+        for (const ScriptedPrompter::Box& box : prompter.shown) {
+            Add(seen, Place(box.kind), box.text, d);
+        }
+        for (const QString& line : form->LogLines()) {
+            Add(seen, "log", line, d);
+        }
+        for (const QString& caption : captions) {
+            Add(seen, "caption", caption, d);
+        }
+        Add(seen, "caption", form->GroupBoxProgress->title(), d);
+        Add(seen, "title", form->windowTitle(), d);
+        for (const QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->toolTip().isEmpty()) {
+                Add(seen, "control", w->toolTip(), d);
+            }
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w);
+                b && !b->text().isEmpty()) {
+                Add(seen, "control", b->text(), d);
+            }
+            if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) {
+                Add(seen, "control", l->text(), d);
+            }
+            if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+                for (int i = 0; i < list->count(); ++i) {
+                    Add(seen, "control", list->item(i)->text(), d);
+                }
+            }
+        }
+        if (!prompter.Clean()) {
+            seen["prompter"] << prompter.Problems();
+        }
+        return seen;
+    }
+};
+
+} // namespace
+
+class TestUserTexts : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void userSeesTheText_data();
+    void userSeesTheText();
+
+  private:
+    using Scenario = std::function<Seen()>;
+    void Window(const QString& name, std::function<void(Scene&)> steps);
+    void Tool(const QString& name, std::function<Seen()> run) { scenarios_[name] = std::move(run); }
+    // oktu-cli run with these arguments ("<dir>" stands for the tool's folder); names maps what
+    // the output holds to what the rows write in its place.
+    Seen RunTool(QStringList arguments, const QProcessEnvironment& extra = {},
+                 const QHash<QString, QString>& names = {});
+    QString ToolPath(const QString& name) const { return toolDir_.filePath(name); }
+
+    QTemporaryDir toolDir_;
+    QMap<QString, Scenario> scenarios_;
+    QHash<QString, Seen> seen_; // each scenario runs once; its rows share what it showed
+};
+
+void TestUserTexts::Window(const QString& name, std::function<void(Scene&)> steps) {
+    scenarios_[name] = [steps = std::move(steps)] {
+        Scene s;
+        steps(s);
+        return s.Harvest();
+    };
+}
+
+Seen TestUserTexts::RunTool(QStringList arguments, const QProcessEnvironment& extra,
+                            const QHash<QString, QString>& names) {
+    const QString d = toolDir_.path();
+    for (QString& a : arguments) {
+        a.replace("<dir>", d);
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C"); // the system's own reasons in one language
+    for (const QString& key : extra.keys()) {
+        env.insert(key, QString(extra.value(key)).replace("<dir>", d));
+    }
+    process.setProcessEnvironment(env);
+    process.start(OKTU_CLI, arguments);
+    Seen seen;
+    if (!process.waitForFinished(60'000)) {
+        seen["err"] << "(did not end)";
+    }
+    for (const auto& [where, bytes] : {std::pair{QString("out"), process.readAllStandardOutput()},
+                                       std::pair{QString("err"), process.readAllStandardError()}}) {
+        QString text = QString::fromUtf8(bytes);
+        for (auto it = names.begin(); it != names.end(); ++it) {
+            text.replace(it.key(), it.value());
+        }
+        if (text.endsWith('\n')) {
+            text.chop(1);
+        }
+        if (!text.isEmpty()) {
+            Add(seen, where, text, d);
+        }
+    }
+    return seen;
+}
+
+void TestUserTexts::initTestCase() {
+    QVERIFY(toolDir_.isValid());
+
+    // ---- The window at rest, its own commands and questions ----
+    Window("start", [](Scene&) {});
+    Window("Clear tracks", [](Scene& s) { s.f().ClearButton->click(); });
+    Window("tests switch off and on", [](Scene& s) {
+        s.f().CheckBox1->click();
+        s.f().CheckBox1->click();
+    });
+    Window("closing after an edit", [](Scene& s) {
+        SetField(s.f(), 22, "11");
+        s.f().close();
+    });
+    Window("duration summary", [](Scene& s) {
+        SetField(s.f(), 1, "1.5");
+        SetField(s.f(), 2, "2.2");
+    });
+
+    // ---- Field checks and warnings ----
+    Window("1,5 typed in Edit1", [](Scene& s) { SetField(s.f(), 1, "1,5"); });
+    Window("65.5 typed in Edit11", [](Scene& s) { SetField(s.f(), 11, "65.5"); });
+    Window("61 typed in Edit10", [](Scene& s) { SetField(s.f(), 10, "61"); });
+    Window("21 typed in Edit22", [](Scene& s) { SetField(s.f(), 22, "21"); });
+
+    // ---- The checks of a build ----
+    Window("build, nothing loaded", [](Scene& s) { s.f().BuildFile->click(); });
+    Window("build, fields empty", [](Scene& s) {
+        s.f().SoundLoaded = true;
+        s.f().BuildFile->click();
+    });
+    const QMap<QString, QMap<int, QString>> refusedBuilds = {
+        {"build, cranking 0.4 s", {{1, "0.4"}}},
+        {"build, track 5 ends where track 4 ends", {{5, "4"}}},
+        {"build, track 3 of 0.4 s", {{3, "2.4"}}},
+        {"build, track 3 of 6.5 s", {{3, "8.5"}}},
+        {"build, gun track before the stop", {{19, "17.9"}}},
+        {"build, gun shoot of 0.2 s", {{20, "18.7"}}},
+        {"build, breech back of 0.2 s", {{21, "19.2"}}},
+        {"build, gun shoot of 6.1 s", {{20, "24.6"}, {21, "25"}}},
+        {"build, breech back of 6.6 s", {{21, "25.6"}}},
+        {"build, ESC init 1.5 s", {{22, "1.5"}}},
+        {"build, stop delay 0.04 s", {{23, "0.04"}}},
+        {"build, cranking filter 0.005 s", {{24, "0.005"}}},
+    };
+    for (auto it = refusedBuilds.begin(); it != refusedBuilds.end(); ++it) {
+        Window(it.key(), [changes = it.value()](Scene& s) { s.BuildWith(changes); });
+    }
+
+    // ---- Files ----
+    Window("sound import", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("engine.wav", SoundBytes(2000)));
+        s.f().OpenWave->click();
+    });
+    Window("sound import, missing file", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Path("missing.wav"));
+        s.f().OpenWave->click();
+    });
+    Window("sound import, a pipe", [](Scene& s) {
+        const QString pipe = s.Path("pipe");
+        ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
+        s.prompter.ExpectOpen("Fichier wav|*.wav", pipe);
+        s.f().OpenWave->click();
+    });
+    Window("sound import, too long", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("long.wav", SoundBytes(0xFFF00)));
+        s.f().OpenWave->click();
+    });
+    Window("build and save", [](Scene& s) {
+        s.prompter.ExpectSave("Fichier bin|*.bin", s.Path("engine.bin"));
+        s.BuildWith({});
+    });
+    Window("save into a missing folder", [](Scene& s) {
+        s.prompter.ExpectSave("Fichier bin|*.bin", s.Path("missing/engine.bin"));
+        s.BuildWith({});
+    });
+    Window("save, the disk refuses the bytes", [](Scene& s) {
+        s.prompter.ExpectSave("Fichier bin|*.bin", s.Path("old.bin"));
+        const FileSizeLimit limit(4096);
+        s.BuildWith({});
+    });
+    Window("image open", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier bin|*.*bin", s.Write("image.bin", SignedImage()));
+        s.f().OpenBin->click();
+    });
+    Window("image open, one byte short", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier bin|*.*bin",
+                              s.Write("short.bin", SignedImage().left(0xFFFFF)));
+        s.f().OpenBin->click();
+    });
+    Window("image open, no signature", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier bin|*.*bin",
+                              s.Write("unsigned.bin", QByteArray(0x100000, '\0')));
+        s.f().OpenBin->click();
+    });
+
+    // ---- Label files ----
+    Window("labels imported", [](Scene& s) { s.ImportLabels(Lines(PointLines(21))); });
+    const auto region = [](int line, const QString& text) {
+        QStringList lines = RegionLines();
+        lines[line - 1] = text;
+        return Lines(lines);
+    };
+    const QMap<QString, QByteArray> refusedLabels = {
+        {"labels, empty file", QByteArray()},
+        {"labels, a comma", region(3, "2,5\t3\tTrack 3")},
+        {"labels, a word for a time", region(7, "6\tseven\tTrack 7")},
+        {"labels, no tab", region(4, "3 4 Track 4")},
+        {"labels, 22 points", Lines(PointLines(22))},
+        {"labels, 19 regions", Lines(RegionLines().mid(0, 19))},
+        {"labels, a point that is a region",
+         [] {
+             QStringList lines = PointLines(21);
+             lines[8] = "9\t9.1\tEnd 9";
+             return Lines(lines);
+         }()},
+        {"labels, first region after 0", region(1, "0.001\t1\tCranking")},
+        {"labels, a gap", region(3, "2.01\t3\tTrack 3")},
+        {"labels, an overlap with an unnamed label", region(3, "1.99\t3")},
+        {"labels, too large", QByteArray(1024 * 1024 + 1, '\n')},
+    };
+    for (auto it = refusedLabels.begin(); it != refusedLabels.end(); ++it) {
+        Window(it.key(), [content = it.value()](Scene& s) { s.ImportLabels(content); });
+    }
+
+    // ---- Module commands ----
+    Window("program", [](Scene& s) {
+        s.Ready();
+        s.SnapAt(Step::EraseStep(1));
+        s.SnapAt(Step::Page(0));
+        s.SnapAt(Step::Check(1));
+        s.Run(s.f().ProgramFlash);
+    });
+    const QMap<QString, std::pair<Step, Fault>> programFaults = {
+        {"program, ACK wrong", {Step::Ack(), Fault::Wrong}},
+        {"program, ERASE wrong", {Step::Erase(), Fault::Wrong}},
+        {"program, erase step 1 wrong", {Step::EraseStep(1), Fault::Wrong}},
+        {"program, PROG wrong", {Step::Prog(), Fault::Wrong}},
+        {"program, page 0 wrong", {Step::Page(0), Fault::Wrong}},
+        {"program, check step 1 wrong", {Step::Check(1), Fault::Wrong}},
+    };
+    for (auto it = programFaults.begin(); it != programFaults.end(); ++it) {
+        Window(it.key(), [fault = it.value()](Scene& s) {
+            s.Ready();
+            s.module.FailAt(fault.first, fault.second);
+            s.Run(s.f().ProgramFlash);
+        });
+    }
+    Window("program, checksum bytes swapped", [](Scene& s) {
+        s.Ready();
+        s.module.SwapChecksum();
+        s.Run(s.f().ProgramFlash);
+    });
+    Window("program, nothing ready", [](Scene& s) { s.Run(s.f().ProgramFlash); });
+    Window("program, fields modified", [](Scene& s) {
+        s.Ready();
+        s.f().Modified = true;
+        s.Run(s.f().ProgramFlash);
+    });
+    Window("program, aborted", [](Scene& s) {
+        s.Ready();
+        TForm1& f = s.f();
+        s.module.At(Step::Page(40), [&s, &f] {
+            // The click waits in the event queue until the task lets the window run.
+            QTimer::singleShot(0, &f, [&s, &f] {
+                s.prompter.ExpectQuestion("Do you really want to abort the task ?", Answer::Yes);
+                f.AbortButton->click();
+            });
+        });
+        s.Run(f.ProgramFlash);
+    });
+    const QMap<QString, std::pair<int, int>> silentReads = {
+        {"read, COM2 at 38400, silent module", {1, 0}},
+        {"read, COM3 at 56000, silent module", {2, 1}},
+        {"read, COM1 at 57600, silent module", {0, 2}},
+    };
+    for (auto it = silentReads.begin(); it != silentReads.end(); ++it) {
+        Window(it.key(), [choice = it.value()](Scene& s) {
+            s.f().cmbPort->setCurrentRow(choice.first);
+            s.f().lstBaudRate->setCurrentRow(choice.second);
+            s.module.SetSilent();
+            s.Run(s.f().ReadFlash);
+        });
+    }
+    Window("read", [](Scene& s) {
+        s.Ready();
+        s.SnapAt(Step::Block(0));
+        s.Run(s.f().ReadFlash);
+    });
+    Window("read, block 9 short", [](Scene& s) {
+        s.module.FailAt(Step::Block(9), Fault::Short);
+        s.Run(s.f().ReadFlash);
+    });
+    Window("read, a byte more after block 0", [](Scene& s) {
+        s.module.FailAt(Step::Block(0), Fault::ExtraByte);
+        s.Run(s.f().ReadFlash);
+    });
+    Window("read, no RTS line", [](Scene& s) {
+        s.module.SetRtsUnavailable();
+        s.module.SetSilent();
+        s.Run(s.f().ReadFlash);
+    });
+    Window("read, no port listed", [](Scene& s) {
+        s.ports.clear();
+        s.f().InitForm();
+        s.Run(s.f().ReadFlash);
+    });
+    Window("read, the settings file is a folder", [](Scene& s) {
+        QDir(s.dir.path()).mkdir("OKTU.ini");
+        s.module.SetSilent();
+        s.Run(s.f().ReadFlash);
+    });
+    Window("verify, equal", [](Scene& s) {
+        s.Ready();
+        s.Run(s.f().VerifyFlashClick);
+    });
+    Window("verify, differs at 0x00100", [](Scene& s) {
+        s.Ready();
+        s.module.Flash()[0x100] ^= 0x01;
+        s.Run(s.f().VerifyFlashClick);
+    });
+    Window("verify, nothing ready", [](Scene& s) { s.Run(s.f().VerifyFlashClick); });
+
+    // ---- oktu-cli ----
+    const QString tracks = kValidTracks.join(',');
+    const QStringList sound = {"--sound", "<dir>/engine.raw", "--raw"};
+    QVERIFY(WriteFile(ToolPath("engine.raw"), SoundBytes(20000)));
+    const auto usage = [this](const QString& name, const QStringList& arguments) {
+        Tool(name, [this, arguments] { return RunTool(arguments); });
+    };
+    usage("cli --help", {"--help"});
+    usage("cli --version", {"--version"});
+    usage("cli, no command", {});
+    usage("cli, unknown command", {"flash", "x.bin"});
+    usage("cli, option before the command", {"--port", "program"});
+    usage("cli, one file too many", {"info", "x.bin", "y.bin"});
+    usage("cli, --sound twice",
+          {"build", "--sound", "a", "--sound", "b", "--tracks", tracks, "-o", "x.bin"});
+    usage("cli, no file", {"verify", "--port", "p"});
+    usage("cli, --sound and --image",
+          {"build", "--sound", "a", "--image", "b", "--tracks", tracks, "-o", "x.bin"});
+    usage("cli, no source", {"build", "--tracks", tracks, "-o", "x.bin"});
+    usage("cli, --raw with --image",
+          {"build", "--image", "b", "--raw", "--tracks", tracks, "-o", "x.bin"});
+    usage("cli, convert without OUT.wav", {"convert", "in.wav"});
+    usage("cli, no tracks", {"build", "--sound", "a", "-o", "x.bin"});
+    usage("cli, --tracks and --labels",
+          {"build", "--sound", "a", "--labels", "l.txt", "--tracks", tracks, "-o", "x.bin"});
+    usage("cli, --json and --labels", {"info", "x.bin", "--json", "--labels"});
+    usage("cli, no output", {"build", "--sound", "a", "--tracks", tracks});
+    usage("cli, 20 tracks",
+          {"build", "--sound", "a", "--tracks", kValidTracks.mid(1).join(','), "-o", "x.bin"});
+    usage("cli, 4 parameters", {"build", "--sound", "a", "--tracks", tracks, "--params",
+                                "10,0.5,0.02,1", "-o", "x.bin"});
+    usage("cli, no port", {"program", "x.bin"});
+    usage("cli, baud 9600", {"read", "x.bin", "--port", "p", "--baud", "9600"});
+
+    const auto withTrack = [](int n, const QString& text) {
+        QStringList t = kValidTracks;
+        t[n - 1] = text;
+        return t.join(',');
+    };
+    usage("cli build",
+          QStringList{"build"} + sound + QStringList{"--tracks", tracks, "-o", "<dir>/cli.bin"});
+    usage("cli build, x in Edit3",
+          QStringList{"build"} + sound +
+              QStringList{"--tracks", withTrack(3, "x"), "-o", "<dir>/x.bin"});
+    usage("cli build, cranking 0.4 s",
+          QStringList{"build"} + sound +
+              QStringList{"--tracks", withTrack(1, "0.4"), "-o", "<dir>/x.bin"});
+    usage("cli build into a missing folder",
+          QStringList{"build"} + sound +
+              QStringList{"--tracks", tracks, "-o", "<dir>/no/dir/x.bin"});
+    Tool("cli info", [this, sound, tracks] {
+        RunTool(QStringList{"build"} + sound +
+                QStringList{"--tracks", tracks, "-o", "<dir>/info.bin"});
+        // The checksum as the bitwise rule gives it, written "<sum>" in the rows.
+        const QByteArray image = ReadFile(ToolPath("info.bin"));
+        const std::uint16_t sum =
+            image.size() == 0x100000
+                ? BitwiseChecksum(reinterpret_cast<const std::uint8_t*>(image.constData()), 0xFFFFE)
+                : 0;
+        return RunTool({"info", "<dir>/info.bin"}, {},
+                       {{QString::asprintf("0x%04X", sum), "<sum>"}});
+    });
+    Tool("cli info, no signature", [this] {
+        WriteFile(ToolPath("zeros.bin"), QByteArray(0x100000, '\0'));
+        return RunTool({"info", "<dir>/zeros.bin"});
+    });
+    Tool("cli ports", [this] {
+        QProcessEnvironment env;
+        env.insert("OKTU_EXTRA_PORTS", "<dir>/port-a");
+        return RunTool({"ports"}, env);
+    });
+    Tool("cli read, no such port", [this] {
+        // What follows the colon is the system's reason.
+        return RunTool({"read", "<dir>/read.bin", "--port", "<dir>/no-such-port"}, {},
+                       {{"': No such file or directory", "': <reason>"}});
+    });
+    Tool("cli program, the line goes dead", [this] {
+        WriteFile(ToolPath("signed.bin"), SignedImage());
+        SimProcess sim;
+        if (!sim.Start({"--hangup-at", "page:100"})) {
+            return Seen{{"err", {"(no simulator)"}}};
+        }
+        return RunTool({"program", "<dir>/signed.bin", "--port", sim.PortPath(), "--quiet"}, {},
+                       {{sim.PortPath(), "<port>"}});
+    });
+    Tool("cli convert", [this] {
+        WriteFile(ToolPath("module.wav"), ModuleWave(15625));
+        QFile::remove(ToolPath("out.wav"));
+        return RunTool({"convert", "<dir>/module.wav", "<dir>/out.wav"});
+    });
+    Tool("cli convert over a file", [this] {
+        WriteFile(ToolPath("module.wav"), ModuleWave(15625));
+        WriteFile(ToolPath("there.wav"), "RIFF");
+        return RunTool({"convert", "<dir>/module.wav", "<dir>/there.wav"});
+    });
+}
+
+void TestUserTexts::userSeesTheText_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const QString& scenario, const QString& where, const QString& text) {
+        QString name = text.left(72);
+        name.replace('\t', "\\t").replace('\n', "\\n");
+        QTest::addRow("%s: %s", qPrintable(where), qPrintable(name)) << scenario << where << text;
+    };
+
+    // ---- The window at rest ----
+    row("start", "title", "OKTU V1.0");
+    row("start", "caption", "Waiting");
+    row("start", "control", "Clear all data tracks");
+    row("start", "control", "Program flash");
+    row("start", "control", "Read flash");
+    row("start", "control", "Verify program");
+    row("start", "control", "Tests  On /Off");
+    row("start", "control", "FLASH ");
+    row("start", "control", "Port");
+    row("start", "control", "Baud rate");
+    row("start", "control", "38400");
+    row("start", "control", "56000");
+    row("start", "control", "57600");
+    row("start", "control", "115200");
+    row("start", "control", "Cranking");
+    row("start", "control", "Track");
+    row("start", "control", "Stop");
+    row("start", "control", "Beginning  ");
+    row("start", "control", "Breech Back ");
+    row("start", "control", "End of Shoot  ");
+    row("start", "control", "Waiting for ESC Init");
+    row("start", "control", "2 to 20 sec");
+    row("start", "control", "Engine Stop Delay");
+    row("start", "control", "0.05 to 2 sec");
+    row("start", "control", "Cranking Filter");
+    row("start", "control", "0.01 to 0.1 sec");
+    row("start", "control", "Import labels…");
+    row("start", "control", "Export labels…");
+    row("start", "control", "Fit");
+    row("start", "control", "+");
+    row("start", "control", "−");
+    row("start", "control", "Show the whole sound");
+    row("start", "control", "Zoom in (+, Ctrl+wheel)");
+    row("start", "control", "Zoom out (-, Ctrl+wheel)");
+    row("start", "control",
+        "Click a track to hear it; drag a marker (Shift: to a rising zero crossing)");
+
+    // ---- Questions, the tests switch, the duration summary ----
+    row("Clear tracks", "question", "Do you really want to clear all data tracks");
+    row("tests switch off and on", "log", "WARNING Alls tests disabled");
+    row("tests switch off and on", "box", "WARNING All tests disabled");
+    row("tests switch off and on", "log", "All tests enabled");
+    row("tests switch off and on", "box", "All tests enabled");
+    row("closing after an edit", "question",
+        "File modified : do you want to save it before programing ?");
+    row("duration summary", "log", "Tracks \t\t\t Duration");
+    row("duration summary", "log", "Cranking \t# 1  \t= \t1.5\tsec");
+    row("duration summary", "log", "Track \t# 2 \t= \t.7\tsec");
+    row("duration summary", "log", "Track \t# 17 \t= \t\tsec");
+    row("duration summary", "log", "Engine Stop  \t= \t\tsec");
+    row("duration summary", "log", "Gun shoot \t=\t\tsec");
+    row("duration summary", "log", "Breech back \t= \t\tsec");
+
+    // ---- Field checks and warnings ----
+    row("1,5 typed in Edit1", "error", "'1,5' is not a valid floating point value.");
+    row("65.5 typed in Edit11", "box", "ERROR Track is over memory size");
+    row("61 typed in Edit10", "box", "ERROR Track is greater than maximum range");
+    row("21 typed in Edit22", "box", "ERROR Time over limits");
+
+    // ---- The checks of a build ----
+    row("build, nothing loaded", "box", "Before Saving Please Open an Original Sound");
+    row("build, fields empty", "error", "'' is not a valid floating point value.");
+    row("build, cranking 0.4 s", "box", "ERROR Track1 is too short");
+    row("build, track 5 ends where track 4 ends", "box", "ERROR Track 5 is not valid");
+    row("build, track 3 of 0.4 s", "box", "ERROR Track 3 is too short");
+    row("build, track 3 of 6.5 s", "box", "ERROR Track 3 is too long");
+    row("build, gun track before the stop", "box",
+        "ERROR Beginning of gun track must be greateror equal to track 22");
+    row("build, gun shoot of 0.2 s", "box", "ERROR Gun shoot too short");
+    row("build, breech back of 0.2 s", "box", "ERROR Breech back too short");
+    row("build, gun shoot of 6.1 s", "box", "ERROR Gun shoot too long");
+    row("build, breech back of 6.6 s", "box", "ERROR Breech back too long");
+    row("build, ESC init 1.5 s", "box", "ERROR Waiting for ESC Init it too short");
+    row("build, stop delay 0.04 s", "box", "ERROR Engine Stop Delay it too short");
+    row("build, cranking filter 0.005 s", "box", "ERROR Cranking Delay it too short");
+
+    // ---- Files ----
+    row("sound import", "open", "Fichier wav|*.wav");
+    row("sound import", "log", " Wave File Opened :\n<dir>/engine.wav");
+    row("sound import", "log", "Now FILL ALL FIELDS with APPROPRIATE values");
+    row("sound import", "log", "When done Press  'Build and Save File'  button");
+    row("sound import, missing file", "box",
+        "The file could not be opened check if not already opened by an other program");
+    row("sound import, a pipe", "log",
+        "Not a regular file (a folder, a device or a pipe): <dir>/pipe");
+    row("sound import, too long", "box", "ERROR : File is greater than allowed duration");
+    row("build and save", "save", "Fichier bin|*.bin");
+    row("build and save", "log", "File : <dir>/engine.bin is built and saved");
+    row("build and save", "title", "OKTU V1.0  -  <dir>/engine.bin");
+    row("save into a missing folder", "question",
+        "The file could not be writed, please check if not already opened");
+    row("save, the disk refuses the bytes", "box",
+        "ERROR during wrinting or corrupted File                        File not saved: "
+        "<dir>/old.bin");
+    row("image open", "open", "Fichier bin|*.*bin");
+    row("image open, one byte short", "box", "ERROR : Bad flash size ! : <dir>/short.bin");
+    row("image open, no signature", "box",
+        "<dir>/unsigned.bin : Is corrupted or not an Orvalen file");
+
+    // ---- Label files ----
+    const QString labels = "<dir>/labels.txt";
+    const QString kinds = "a label file holds 20 regions (the 18 tracks back to back from 0, the "
+                          "gun shoot, the breech back) or 21 points (the 21 track ends)";
+    row("labels imported", "open", "Label files|*.txt");
+    row("labels imported", "log", "Track ends read from the label file " + labels);
+    row("labels, empty file", "box", labels + ": the file holds no labels");
+    row("labels, a comma", "box",
+        labels + ": line 3: '2,5' is not a time in seconds; the decimal mark is \".\"");
+    row("labels, a word for a time", "box", labels + ": line 7: 'seven' is not a time in seconds");
+    row("labels, no tab", "box",
+        labels + ": line 4: not a label; a label is a start time, a tab, an end time, a tab and "
+                 "a name");
+    row("labels, 22 points", "box", labels + ": line 22: a 22nd label; " + kinds);
+    row("labels, 19 regions", "box", labels + ": line 19: the file ends after 19 labels; " + kinds);
+    row("labels, a point that is a region", "box",
+        labels + ": line 9: 21 labels are the 21 track ends, and this one does not end where it "
+                 "starts");
+    row("labels, first region after 0", "box",
+        labels + ": line 1: the first region, \"Cranking\" (line 1), starts at 0.001 s; the "
+                 "cranking starts at 0");
+    row("labels, a gap", "box",
+        labels + ": line 3: a gap of 10.000 ms between \"Track 2\" (line 2) and \"Track 3\" "
+                 "(line 3); regions that follow each other must meet within 0.5 ms");
+    row("labels, an overlap with an unnamed label", "box",
+        labels + ": line 3: \"Track 2\" (line 2) and the label on line 3 overlap by 10.000 ms; "
+                 "regions that follow each other must meet within 0.5 ms");
+    row("labels, too large", "box", labels + ": larger than 1 MiB, not a label file");
+
+    // ---- Programming ----
+    row("program", "log", "Connected to: COM1 at: 115200 Bauds");
+    row("program", "log", "Erasing flash in progress");
+    row("program", "caption", "Erasing flash");
+    row("program", "log", "Erasing flash is done");
+    row("program", "log", "Programming Flash");
+    row("program", "caption", "Programming page # 16");
+    row("program", "log", "Checking flash in progress");
+    row("program", "caption", "Checking flash in progress");
+    row("program", "log", "Flash Programming successful");
+    row("program", "caption", "Flash Programming successful");
+    row("program", "log", "Disconnected to:COM1");
+    row("program, ACK wrong", "box", "ERROR : Modul not ready");
+    row("program, ACK wrong", "log", "ERROR : Modul not ready");
+    row("program, ERASE wrong", "box", "ERROR : Connectiion failed, erasing not possible");
+    row("program, ERASE wrong", "log", "ERROR : Connectiion failed, erasing not possible");
+    row("program, erase step 1 wrong", "box", "ERROR : Connection failed, erasing aborted");
+    row("program, erase step 1 wrong", "log", "ERROR : Connection failed, erasing aborted");
+    row("program, PROG wrong", "box", "ERROR : Connection failed, programmation not possible");
+    row("program, PROG wrong", "log", "ERROR : Connection failed, programmation not possible");
+    row("program, page 0 wrong", "box", "ERROR : Writing failed");
+    row("program, check step 1 wrong", "box", "ERROR : Connection failed, Checking impossible");
+    row("program, check step 1 wrong", "log", "ERROR : Connection failed, Checking impossible");
+    row("program, checksum bytes swapped", "caption", "Flash Programing failed");
+    row("program, checksum bytes swapped", "log", "Flash Programing failed");
+    row("program, nothing ready", "box", " !! Nothing to program !! please do something");
+    row("program, fields modified", "question",
+        "File modified : Before programing you have to save it");
+    row("program, aborted", "question", "Do you really want to abort the task ?");
+    row("program, aborted", "log", "Task aborted by user");
+
+    // ---- The port, reading and verifying ----
+    row("read, COM2 at 38400, silent module", "log", "Connected to: COM2 at: 38400 Bauds");
+    row("read, COM3 at 56000, silent module", "log", "Connected to: COM3 at: 56000Bauds");
+    row("read, COM1 at 57600, silent module", "log", "Connected to: COM1 at: 57600Bauds");
+    row("read, COM2 at 38400, silent module", "log",
+        "No respond from the modul, operation aborted");
+    row("read, COM2 at 38400, silent module", "box",
+        "Error : No respond from the modul, operation aborted");
+    row("read", "log", "Reading Flash");
+    row("read", "caption", "Reading Flash");
+    row("read, block 9 short", "box", "Error : Incomplete block from the modul, operation aborted");
+    row("read, block 9 short", "log", "Error : Incomplete block from the modul, operation aborted");
+    row("read, a byte more after block 0", "box",
+        "Error : Unexpected data from the modul, operation aborted");
+    row("read, a byte more after block 0", "log",
+        "Error : Unexpected data from the modul, operation aborted");
+    row("read, no RTS line", "log", "RTS line not available on COM1");
+    row("read, no port listed", "box", "No serial port selected");
+    row("read, the settings file is a folder", "box", "Init File could not be opened");
+    row("verify, equal", "caption", "Reading and Checking Flash");
+    row("verify, equal", "log", "Readind and Checking file");
+    row("verify, equal", "log", "Flash Checking  successful");
+    row("verify, equal", "caption", "Flash Checking  successful");
+    row("verify, differs at 0x00100", "log", "Flash checking  failed at adresse = 0x00100");
+    row("verify, differs at 0x00100", "caption", "Flash checking  failed at adresse = 0x00100");
+    row("verify, nothing ready", "box", "Open file to be compared to flash memory");
+
+    // ---- oktu-cli ----
+    const QString usageText =
+        "Usage:\n"
+        "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels "
+        "FILE)\n"
+        "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
+        "  oktu-cli info IMAGE.bin [--json | --labels]\n"
+        "  oktu-cli ports\n"
+        "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
+        "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
+        "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
+        "  oktu-cli doctor [PORT] [--json]\n"
+        "  oktu-cli convert IN OUT.wav [--force]\n"
+        "Global options: --quiet (no progress), --help, --version.\n"
+        "'oktu-cli COMMAND --help' describes a command.";
+    row("cli --help", "out", usageText);
+    row("cli --help", "out",
+        "Prepares the 1 MiB sound image of an engine-sound module and programs, reads or verifies "
+        "the module's flash over a serial port; converts sound files to the module's sound.");
+    row("cli --help", "out",
+        "Exit codes: 0 success; 1 the job failed (a refused file, a sound that cannot be decoded "
+        "or is too long, a failed check, a module fault, a serial error); 2 wrong usage.");
+    row("cli --version", "out", "oktu-cli 1.0");
+    row("cli, no command", "err", "oktu-cli: missing command\n\nUsage:");
+    row("cli, unknown command", "err", "oktu-cli: unknown command: flash");
+    row("cli, option before the command", "err",
+        "oktu-cli: missing command: the command comes first, then its options");
+    row("cli, one file too many", "err", "oktu-cli: unexpected argument: y.bin");
+    row("cli, --sound twice", "err", "oktu-cli: option given more than once: --sound");
+    row("cli, no file", "err", "oktu-cli: missing file argument");
+    row("cli, --sound and --image", "err", "oktu-cli: --sound and --image exclude each other");
+    row("cli, no source", "err", "oktu-cli: one of --sound FILE or --image FILE is required");
+    row("cli, --raw with --image", "err", "oktu-cli: --raw applies to --sound FILE only");
+    row("cli, convert without OUT.wav", "err", "oktu-cli: missing OUT.wav argument");
+    row("cli, no tracks", "err", "oktu-cli: --tracks T1,...,T21 or --labels FILE is required");
+    row("cli, --tracks and --labels", "err", "oktu-cli: --tracks and --labels exclude each other");
+    row("cli, --json and --labels", "err", "oktu-cli: --json and --labels exclude each other");
+    row("cli, no output", "err", "oktu-cli: -o OUT.bin is required");
+    row("cli, 20 tracks", "err", "oktu-cli: --tracks needs 21 comma-separated values, got 20");
+    row("cli, 4 parameters", "err", "oktu-cli: --params needs 3 comma-separated values, got 4");
+    row("cli, no port", "err", "oktu-cli: --port PORT is required");
+    row("cli, baud 9600", "err",
+        "oktu-cli: --baud must be one of 38400, 56000, 57600, 115200, not 9600");
+    row("cli build", "out", "File : <dir>/cli.bin is built and saved");
+    row("cli build, x in Edit3", "err", "'x' is not a valid floating point value. (Edit3)");
+    row("cli build, cranking 0.4 s", "err", "ERROR Track1 is too short (Edit1)");
+    row("cli build into a missing folder", "err",
+        "The file could not be writed, please check if not already opened: <dir>/no/dir/x.bin");
+    row("cli info", "out", "Image: <dir>/info.bin");
+    row("cli info", "out", "Track ends (s):\n  Edit1   1\n  Edit2   2");
+    row("cli info", "out",
+        "  Edit21  19.5\nParameters (s):\n  Edit22  10\n  Edit23  .5\n"
+        "  Edit24  .02\nDurations:");
+    row("cli info", "out", "Signature: valid");
+    row("cli info", "out", "Checksum: stored <sum>, computed <sum> (equal)");
+    row("cli info, no signature", "out", "Signature: missing");
+    row("cli info, no signature", "out", "Checksum: stored 0x0000, computed 0x1800 (different)");
+    row("cli ports", "out", "<dir>/port-a\textra port");
+    row("cli read, no such port", "err",
+        "Cannot open the serial port '<dir>/no-such-port': <reason>");
+    row("cli program, the line goes dead", "err",
+        "Cannot read from the serial port '<port>': the device is gone (unplugged, or closed at "
+        "the other end)");
+    row("cli convert", "out", "Saved <dir>/out.wav");
+    row("cli convert over a file", "err", "<dir>/there.wav exists: add --force to replace it");
+}
+
+void TestUserTexts::userSeesTheText() {
+    QFETCH(QString, scenario);
+    QFETCH(QString, where);
+    QFETCH(QString, text);
+    QVERIFY2(scenarios_.contains(scenario), qPrintable("no scenario \"" + scenario + "\""));
+    if (!seen_.contains(scenario)) {
+        seen_.insert(scenario, scenarios_.value(scenario)());
+    }
+    const Seen& seen = seen_[scenario];
+    QVERIFY2(
+        Shows(seen.value(where), text.split('\n')),
+        qPrintable(QString("\"%1\" showed in %2:\n%3%4")
+                       .arg(scenario, where, seen.value(where).join('\n'),
+                            seen.contains("prompter") ? "\nboxes: " + seen["prompter"].join('\n')
+                                                      : QString())));
+}
+
+QTEST_MAIN(TestUserTexts)
+#include "test_user_texts.moc"
