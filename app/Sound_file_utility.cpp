@@ -288,11 +288,12 @@ class TForm1::WindowView : public ModuleView {
     }
 
   private:
-    // apply runs on the window thread after the journal has been told entry.
+    // apply runs on the window thread, then the journal is told entry: a journal may look at
+    // the window as the user now sees it.
     template <typename Apply> void Show(std::string entry, Apply apply) {
         f_.tasks_->Post([this, entry = std::move(entry), apply = std::move(apply)] {
-            f_.Journal(entry);
             apply(f_);
+            f_.Journal(entry);
         });
     }
     // The abort's own effects, once per task, in order with what the task shows.

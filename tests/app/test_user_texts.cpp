@@ -160,21 +160,19 @@ struct Scene : WindowFixture {
 
     Scene() {
         port = &module;
-        onPause = [this](int) { Snap(); };
+        TakeCaptions();
         Make();
     }
     ~Scene() { form.reset(); } // the window lets go of the port before the port goes
     TForm1& f() { return *form; }
 
-    // The caption of this moment. A task running beside the window reaches it through the
-    // window's event queue, behind the changes the task made before.
-    void Snap() {
-        QMetaObject::invokeMethod(
-            form.get(), [this] { captions << form->GroupBoxProgress->title(); },
-            Qt::AutoConnection);
-    }
-    void SnapAt(Step step) {
-        module.At(step, [this] { Snap(); });
+    // Every caption a module task puts up, read from the window once it shows there.
+    void TakeCaptions() {
+        journal = [this](const std::string& entry) {
+            if (entry.starts_with("Caption ")) {
+                captions << form->GroupBoxProgress->title();
+            }
+        };
     }
 
     // Clicks a command and waits until a module task it started has ended.
@@ -449,9 +447,6 @@ void TestUserTexts::initTestCase() {
     // ---- Module commands ----
     Window("program", [](Scene& s) {
         s.Ready();
-        s.SnapAt(Step::EraseStep(1));
-        s.SnapAt(Step::Page(0));
-        s.SnapAt(Step::Check(1));
         s.Run(s.f().ProgramFlash);
     });
     const QMap<QString, std::pair<Step, Fault>> programFaults = {
@@ -484,8 +479,7 @@ void TestUserTexts::initTestCase() {
         s.Ready();
         TForm1& f = s.f();
         s.module.At(Step::Page(40), [&s, &f] {
-            // The click waits in the event queue until the task lets the window run.
-            QTimer::singleShot(0, &f, [&s, &f] {
+            s.OnWindowThread([&s, &f] {
                 s.prompter.ExpectQuestion("Do you really want to abort the task ?", Answer::Yes);
                 f.AbortButton->click();
             });
@@ -507,7 +501,6 @@ void TestUserTexts::initTestCase() {
     }
     Window("read", [](Scene& s) {
         s.Ready();
-        s.SnapAt(Step::Block(0));
         s.Run(s.f().ReadFlash);
     });
     Window("read, block 9 short", [](Scene& s) {
