@@ -177,18 +177,6 @@ qreal SummaryTabStop(const QFontMetricsF& metrics, qreal width) {
 // ---- How the module link shows itself in the window ---------------------------------------------
 namespace {
 
-const char* ColourWord(ProgressColour colour) {
-    switch (colour) {
-    case ProgressColour::Rest:
-        return "Rest";
-    case ProgressColour::Failure:
-        return "Failure";
-    case ProgressColour::Success:
-        return "Success";
-    }
-    return "?";
-}
-
 // The rate text changes at most this often: a steadier reading, and fewer calls to the window.
 constexpr auto kRateEvery = std::chrono::milliseconds(250);
 
@@ -212,7 +200,7 @@ class TForm1::WindowView : public ModuleView {
         });
     }
     void SetColour(ProgressColour colour) override {
-        Show(std::string("Colour ") + ColourWord(colour),
+        Show(std::string("Colour ") + ColourName(colour),
              [colour](TForm1& f) { f.SetProgressColour(colour); });
     }
     void SetBarRange(int maximum) override {

@@ -95,6 +95,19 @@ bool WriteSettingsFile(const std::string& path, PortChoice choice);
 // ---- What the link shows and how time passes ----------------------------------------------------
 enum class ProgressColour { Rest, Failure, Success };
 
+// "Rest", "Failure", "Success": how journals of what a command showed name a colour.
+inline const char* ColourName(ProgressColour colour) {
+    switch (colour) {
+    case ProgressColour::Rest:
+        return "Rest";
+    case ProgressColour::Failure:
+        return "Failure";
+    case ProgressColour::Success:
+        return "Success";
+    }
+    return "?";
+}
+
 class ModuleView {
   public:
     virtual ~ModuleView() = default;

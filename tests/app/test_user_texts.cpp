@@ -10,6 +10,7 @@
 #include "SystemLimits.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -55,25 +56,6 @@ void Add(Seen& seen, const QString& where, const QString& text, const QString& d
     QString shown = text;
     shown.replace(dir, QStringLiteral("<dir>"));
     seen[where] << shown.split('\n');
-}
-
-// A sound file's bytes, none equal to its neighbours; not a sound format, so taken as it is.
-QByteArray SoundBytes(qsizetype n) {
-    QByteArray bytes(n, '\0');
-    for (qsizetype i = 0; i < n; ++i) {
-        bytes[i] = static_cast<char>((i * 37 + i / 256 + 5) & 0xFF);
-    }
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // 1 MiB of zeros with the signature "tarvenok" and a zero byte at 0xFFFF0.

@@ -3,18 +3,6 @@
 
 namespace oktu::test {
 
-const char* ColourName(ProgressColour colour) {
-    switch (colour) {
-    case ProgressColour::Rest:
-        return "Rest";
-    case ProgressColour::Failure:
-        return "Failure";
-    case ProgressColour::Success:
-        return "Success";
-    }
-    return "?";
-}
-
 void RecordingView::Note(std::string entry) {
     if (journal_) {
         journal_->Add(std::move(entry));

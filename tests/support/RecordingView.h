@@ -11,8 +11,6 @@
 
 namespace oktu::test {
 
-const char* ColourName(ProgressColour colour); // "Rest", "Failure", "Success"
-
 class RecordingView : public ModuleView {
   public:
     // With a journal, log lines, messages, captions, colours, pauses, processed events and
