@@ -7,7 +7,9 @@
 #include "ImageFiles.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
+#include "TaskThread.h"
 #include "TrackSettings.h"
+#include "TransferRate.h"
 #include "WaveformStrip.h"
 
 #include <QCheckBox>
@@ -30,13 +32,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 // The pictures live in this static library; a library's resources must be registered by hand.
@@ -172,61 +175,173 @@ qreal SummaryTabStop(const QFontMetricsF& metrics, qreal width) {
 } // namespace
 
 // ---- How the module link shows itself in the window ---------------------------------------------
+namespace {
+
+// The rate text changes at most this often: a steadier reading, and fewer calls to the window.
+constexpr auto kRateEvery = std::chrono::milliseconds(250);
+
+} // namespace
+
+// The view of a module task. It runs on the task's thread: what it shows goes to the window
+// thread in order, and a message box is shown there while the task waits for it to close.
 class TForm1::WindowView : public ModuleView {
   public:
     explicit WindowView(TForm1& form) : f_(form) {}
+
+    // On the window thread, before each task.
+    void Reset() { abortShown_ = false; }
+
     void AddLogLine(const std::string& line) override {
-        f_.AddLogLine(QString::fromStdString(line));
+        Show("Log " + line, [line](TForm1& f) { f.AddLogLine(QString::fromStdString(line)); });
     }
     void SetCaption(const std::string& caption) override {
-        f_.GroupBoxProgress->setTitle(QString::fromStdString(caption));
+        Show("Caption " + caption, [caption](TForm1& f) {
+            f.GroupBoxProgress->setTitle(QString::fromStdString(caption));
+        });
     }
-    void SetColour(ProgressColour colour) override { f_.SetProgressColour(colour); }
-    void SetBarRange(int maximum) override { f_.ProgressBar1->setRange(0, maximum); }
-    void SetBarPosition(int position) override { f_.ProgressBar1->setValue(position); }
+    void SetColour(ProgressColour colour) override {
+        Show(std::string("Colour ") + ColourName(colour),
+             [colour](TForm1& f) { f.SetProgressColour(colour); });
+    }
+    void SetBarRange(int maximum) override {
+        Show("Range " + std::to_string(maximum),
+             [maximum](TForm1& f) { f.ProgressBar1->setRange(0, maximum); });
+    }
+    void SetBarPosition(int position) override {
+        Show("Position " + std::to_string(position),
+             [position](TForm1& f) { f.ProgressBar1->setValue(position); });
+    }
     void ShowMessage(const std::string& message) override {
-        f_.Message(QString::fromStdString(message));
+        f_.tasks_->Call([this, message] { f_.Message(QString::fromStdString(message)); });
     }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void Repaint() override { f_.repaint(); }
-    bool AbortRequested() const override { return f_.AbortRequested; }
+    void ProcessEvents() override {
+        if (f_.tasks_->Inline()) {
+            QCoreApplication::processEvents();
+        } else {
+            // The window thread takes its events all the time. An abort question that is open
+            // holds the task here, where its click would once have been taken.
+            f_.tasks_->WaitUntil([this] { return !f_.asking_; });
+        }
+        if (f_.AbortRequested) {
+            ShowAbortOnce();
+        }
+    }
+    void Repaint() override {
+        Show("Repaint", [](TForm1& f) { f.update(); });
+    }
+    bool AbortRequested() const override {
+        if (f_.tasks_->Stopping()) {
+            return true; // the window goes away
+        }
+        f_.tasks_->WaitUntil([this] { return !f_.asking_; });
+        if (!f_.AbortRequested) {
+            return false;
+        }
+        ShowAbortOnce();
+        return true;
+    }
     void Pause(int milliseconds) override {
         if (f_.deps_.pause) {
             f_.deps_.pause(milliseconds);
         } else {
-            QThread::msleep(static_cast<unsigned long>(milliseconds));
+            f_.tasks_->Sleep(milliseconds);
+        }
+    }
+
+    void TransferStarted(std::size_t totalBytes) override {
+        rate_.Start(totalBytes, TransferRate::Clock::now());
+    }
+    void TransferProgress(std::size_t doneBytes) override {
+        const TransferRate::Clock::time_point now = TransferRate::Clock::now();
+        rate_.Update(doneBytes, now);
+        if (rateShown_ && now - rateShownAt_ < kRateEvery) {
+            return;
+        }
+        std::string text = rate_.Text();
+        if (text.empty()) {
+            return;
+        }
+        rateShown_ = true;
+        rateShownAt_ = now;
+        f_.tasks_->Post([this, text = std::move(text)] {
+            f_.LabelRate->setText(QString::fromStdString(text));
+            f_.LabelRate->show();
+        });
+    }
+    void TransferEnded() override {
+        if (rateShown_) {
+            rateShown_ = false;
+            f_.tasks_->Post([this] { f_.LabelRate->hide(); });
         }
     }
 
   private:
+    // apply runs on the window thread, then the journal is told entry: a journal may look at
+    // the window as the user now sees it.
+    template <typename Apply> void Show(std::string entry, Apply apply) {
+        f_.tasks_->Post([this, entry = std::move(entry), apply = std::move(apply)] {
+            apply(f_);
+            f_.Journal(entry);
+        });
+    }
+    // The abort's own effects, once per task, in order with what the task shows.
+    void ShowAbortOnce() const {
+        if (!abortShown_) {
+            abortShown_ = true;
+            f_.tasks_->Post([this] { f_.ShowAbort(); });
+        }
+    }
+
     TForm1& f_;
+    mutable bool abortShown_ = false;
+    // The task's thread's own.
+    TransferRate rate_;
+    bool rateShown_ = false;
+    TransferRate::Clock::time_point rateShownAt_;
 };
 
-// ---- The busy state of a module task: left however the task ends --------------------------------
-class TForm1::BusyState {
+// The window's boxes: while one is open, what a task shows waits. Each is told to the journal.
+class TForm1::HeldPrompter : public Prompter {
   public:
-    explicit BusyState(TForm1& form) : f_(form) {
-        f_.AbortButton->show();
-        f_.AbortRequested = false;
-        f_.Panel2->setEnabled(false);
-        f_.Panel1->setEnabled(false);
-        f_.TaskRunning = true;
+    explicit HeldPrompter(TForm1& form, Prompter& inner) : f_(form), inner_(inner) {}
+    void Message(const QString& text) override {
+        const Hold hold(f_, "message", text);
+        inner_.Message(text);
     }
-    ~BusyState() {
-        f_.AbortButton->hide();
-        f_.Panel2->setEnabled(true);
-        f_.Panel1->setEnabled(true);
-        f_.TaskRunning = false;
-        if (f_.closeAfterTask_) {
-            // The user asked to close during the task: close once back in the event loop.
-            QMetaObject::invokeMethod(&f_, &QWidget::close, Qt::QueuedConnection);
-        }
+    Answer Question(const QString& text, Buttons buttons) override {
+        const Hold hold(f_, "question", text);
+        return inner_.Question(text, buttons);
     }
-    BusyState(const BusyState&) = delete;
-    BusyState& operator=(const BusyState&) = delete;
+    void Error(const QString& text) override {
+        const Hold hold(f_, "error", text);
+        inner_.Error(text);
+    }
+    std::optional<QString> OpenFile(const QString& filter) override {
+        const Hold hold(f_, "open", filter);
+        return inner_.OpenFile(filter);
+    }
+    std::optional<QString> SaveFile(const QString& filter,
+                                    const QString& defaultExtension) override {
+        const Hold hold(f_, "save", filter);
+        return inner_.SaveFile(filter, defaultExtension);
+    }
 
   private:
+    class Hold {
+      public:
+        Hold(TForm1& form, const char* kind, const QString& text) : f_(form) {
+            f_.Journal(std::string("Box ") + kind + " " + text.toStdString());
+            f_.tasks_->Hold(true);
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { f_.tasks_->Hold(false); }
+
+      private:
+        TForm1& f_;
+    };
     TForm1& f_;
+    Prompter& inner_;
 };
 
 // ---- Construction
@@ -237,11 +352,14 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     if (deps_.prompter == nullptr) {
         ownPrompter_ = std::make_unique<QtPrompter>(this);
     }
-    prompter_ = deps_.prompter != nullptr ? deps_.prompter : ownPrompter_.get();
+    tasks_ = std::make_unique<TaskThread>(deps_.inlineTasks);
+    heldPrompter_ = std::make_unique<HeldPrompter>(
+        *this, deps_.prompter != nullptr ? *deps_.prompter : *ownPrompter_);
+    prompter_ = heldPrompter_.get();
     if (deps_.port == nullptr) {
-        ownPort_ = std::make_unique<QtSerialPort>();
+        // Qt SerialPort's notifiers belong to the thread that makes the port: the task's.
+        tasks_->Run([this] { ownPort_ = std::make_unique<QtSerialPort>(); });
     }
-    port_ = deps_.port != nullptr ? deps_.port : ownPort_.get();
     if (!deps_.resample) {
         // Outputs that do not take the module's 15,625 Hz get the sound room's resampler.
         deps_.resample = [](int fromRate, int toRate, int) {
@@ -249,8 +367,7 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
         };
     }
     view_ = std::make_unique<WindowView>(*this);
-    link_ = std::make_unique<ModuleLink>(
-        *port_, *view_, [this] { return CurrentSelection(); }, deps_.settingsPath);
+    taskImage_ = std::make_unique<std::uint8_t[]>(kImageSize);
 
     BuildControls();
     log_ = QStringList{QString()}; // the status log starts with one empty line
@@ -258,7 +375,11 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     InitForm();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // A task that still runs stops at its next abort point and closes the port; the port goes
+    // on the thread that made it.
+    tasks_->Stop([this] { ownPort_.reset(); });
+}
 
 void TForm1::BuildControls() {
     setObjectName("Form1");
@@ -408,6 +529,12 @@ void TForm1::BuildControls() {
     ProgressBar1->setRange(0, static_cast<int>(kImageSize));
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    LabelRate = new QLabel(GroupBoxProgress);
+    LabelRate->setObjectName("LabelRate");
+    LabelRate->setGeometry(168, 0, 153, 17);
+    LabelRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelRate->setFont(SansSerif(11));
+    LabelRate->hide();
 
     // Port and rate.
     Label30 = label(this, "Port", 240, 456);
@@ -503,6 +630,9 @@ void TForm1::BuildControls() {
     on(AbortButton, &TForm1::AbortButtonClick);
     connect(CheckBox1, &QCheckBox::clicked, this,
             [this] { Guarded([this] { CheckBox1Click(); }); });
+    for (QListWidget* list : {cmbPort, lstBaudRate}) {
+        connect(list, &QListWidget::currentRowChanged, this, [this] { TakeSelection(); });
+    }
     for (int n = 1; n <= kFieldCount; ++n) {
         connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { FieldChange(n); });
         connect(Edit(n), &QLineEdit::returnPressed, this, [this, n] { FieldEditEnded(n); });
@@ -609,14 +739,40 @@ void TForm1::AbortButtonClick() {
 }
 
 bool TForm1::AskToAbort() {
-    if (prompter_->Question(text::kAbortQuestion, Buttons::YesNo) != Answer::Yes) {
+    asking_ = true;
+    const auto answered = [this] {
+        asking_ = false;
+        tasks_->Notify();
+    };
+    Answer answer = Answer::No;
+    try {
+        answer = prompter_->Question(text::kAbortQuestion, Buttons::YesNo);
+    } catch (...) {
+        answered();
+        throw;
+    }
+    if (answer == Answer::Yes) {
+        AbortRequested = true; // before the task is let go
+    }
+    answered();
+    if (answer != Answer::Yes) {
         return false;
     }
-    AbortRequested = true;
-    GroupBoxProgress->setTitle(Q(text::kWaiting));
-    AddLogLine(text::kTaskAborted);
-    ProgressBar1->setValue(0);
+    // A task shows the abort where it stops to take it in, in order with what it shows; an
+    // answer that comes after its last such point has nothing left to abort.
+    if (!TaskRunning) {
+        ShowAbort();
+    }
     return true;
+}
+
+void TForm1::ShowAbort() {
+    Journal("Caption " + std::string(text::kWaiting));
+    GroupBoxProgress->setTitle(Q(text::kWaiting));
+    Journal("Log " + std::string(text::kTaskAborted));
+    AddLogLine(text::kTaskAborted);
+    Journal("Position 0");
+    ProgressBar1->setValue(0);
 }
 
 // ---- Start and close
@@ -1037,6 +1193,7 @@ void TForm1::SetupPortList() {
         cmbPort->setCurrentRow(choice->portIndex);
         lstBaudRate->setCurrentRow(choice->baudIndex);
     }
+    TakeSelection(); // the entries may have changed under an unchanged selection
 }
 
 PortSelection TForm1::CurrentSelection() const {
@@ -1049,6 +1206,75 @@ PortSelection TForm1::CurrentSelection() const {
         s.baudIndex = row;
     }
     return s;
+}
+
+void TForm1::TakeSelection() {
+    const PortSelection selection = CurrentSelection();
+    const std::lock_guard lock(selectionMutex_);
+    selection_ = selection;
+}
+
+PortSelection TForm1::TaskSelection() const {
+    const std::lock_guard lock(selectionMutex_);
+    return selection_;
+}
+
+SerialPort& TForm1::TaskPort() {
+    return deps_.port != nullptr ? *deps_.port : *ownPort_;
+}
+
+void TForm1::Journal(const std::string& entry) {
+    if (deps_.journal) {
+        deps_.journal(entry);
+    }
+}
+
+void TForm1::EnterBusy() {
+    AbortButton->show();
+    AbortRequested = false;
+    Panel2->setEnabled(false);
+    Panel1->setEnabled(false);
+    TaskRunning = true;
+    // At once, before the first RTS pulse: the last command's outcome colour goes.
+    SetProgressColour(ProgressColour::Rest);
+    view_->Reset();
+    Journal("Busy");
+}
+
+void TForm1::LeaveBusy() {
+    AbortButton->hide();
+    Panel2->setEnabled(true);
+    Panel1->setEnabled(true);
+    TaskRunning = false;
+    LabelRate->hide();
+    Journal("Idle");
+    if (closeAfterTask_) {
+        // The user asked to close during the task: close once back in the event loop.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::StartTask(std::function<void(ModuleLink&)> task, std::function<void()> after) {
+    tasks_->Run([this, task = std::move(task), after = std::move(after)] {
+        std::exception_ptr error;
+        try {
+            ModuleLink link(
+                TaskPort(), *view_, [this] { return TaskSelection(); }, deps_.settingsPath);
+            task(link);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        tasks_->Post([this, error, after] { EndTask(error, after); });
+    });
+}
+
+void TForm1::EndTask(const std::exception_ptr& error, const std::function<void()>& after) {
+    LeaveBusy();
+    if (error) {
+        Guarded([&error] { std::rethrow_exception(error); });
+    } else if (after) {
+        Guarded(after);
+    }
 }
 
 void TForm1::ProgramFlashClick() {
@@ -1064,22 +1290,29 @@ void TForm1::ProgramFlashClick() {
             return;
         }
     }
-    BusyState busy(*this);
-    SetProgressColour(ProgressColour::Rest);
+    EnterBusy();
     repaint();
     ProgressBar1->setValue(0);
-    RunProgram(*link_, ConstImage(ImageBuffer, kImageSize));
+    // The task sends the image as it is now, whatever the window does meanwhile.
+    std::copy_n(ImageBuffer, kImageSize, taskImage_.get());
+    StartTask([this](ModuleLink& link) {
+        RunProgram(link, ConstImage(taskImage_.get(), kImageSize));
+    });
 }
 
 void TForm1::ReadFlashClick() {
-    std::optional<ReadOutcome> outcome;
-    {
-        BusyState busy(*this);
-        outcome = RunRead(*link_, ImageOf(ReadBackBuffer), std::span(BlockBuffer, kImageSize));
-    }
-    if (outcome == ReadOutcome::Complete) {
-        SaveImage(ConstImage(ReadBackBuffer, kImageSize));
-    }
+    EnterBusy();
+    auto outcome = std::make_shared<std::optional<ReadOutcome>>();
+    StartTask(
+        [outcome](ModuleLink& link) {
+            *outcome =
+                RunRead(link, ImageOf(ReadBackBuffer), std::span(BlockBuffer, kImageSize));
+        },
+        [this, outcome] {
+            if (*outcome == ReadOutcome::Complete) {
+                SaveImage(ConstImage(ReadBackBuffer, kImageSize));
+            }
+        });
 }
 
 void TForm1::VerifyFlashClickClick() {
@@ -1089,10 +1322,13 @@ void TForm1::VerifyFlashClickClick() {
             return;
         }
     }
-    BusyState busy(*this);
+    EnterBusy();
     ImageReady = true;
-    RunVerify(*link_, ConstImage(ImageBuffer, kImageSize), ImageOf(ReadBackBuffer),
-              std::span(BlockBuffer, kImageSize));
+    std::copy_n(ImageBuffer, kImageSize, taskImage_.get());
+    StartTask([this](ModuleLink& link) {
+        RunVerify(link, ConstImage(taskImage_.get(), kImageSize), ImageOf(ReadBackBuffer),
+                  std::span(BlockBuffer, kImageSize));
+    });
 }
 
 } // namespace oktu

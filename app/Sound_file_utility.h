@@ -14,9 +14,12 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -37,6 +40,7 @@ class SoundSource;
 
 namespace oktu {
 
+class TaskThread;
 class WaveformStrip;
 
 // ---- The three process-wide buffers of 1,048,576 bytes, allocated once before the window ------
@@ -104,6 +108,14 @@ struct WindowDeps {
     std::string settingsPath = "OKTU.ini";
     AudioOutput* audio = nullptr; // null: the default output through Qt Multimedia
     ResampleFactory resample;     // for outputs that do not take the module's rate
+    // Module tasks run on the window thread itself, as they once did: the reference against
+    // which tests compare what the worker thread shows.
+    bool inlineTasks = false;
+    // Told on the window thread, in order, what the window shows of a module command: "Busy"
+    // and "Idle" (the busy state), what the task shows ("Log <line>", "Caption <text>",
+    // "Colour Rest|Failure|Success", "Range <n>", "Position <n>", "Repaint") and every box
+    // ("Box message|question|error <text>", "Box open|save <filter>").
+    std::function<void(const std::string&)> journal;
 };
 
 class TForm1 : public QWidget {
@@ -131,6 +143,7 @@ class TForm1 : public QWidget {
     QToolButton* VerifyFlashClick;
     QGroupBox* GroupBoxProgress;
     QProgressBar* ProgressBar1;
+    QLabel* LabelRate; // beside the progress caption: the rate and the time left of a transfer
     QLabel* Label30;
     QListWidget* cmbPort;
     QToolButton* AbortButton;
@@ -149,8 +162,9 @@ class TForm1 : public QWidget {
     bool Modified = false;
     bool ImageReady = false;
     bool SummaryEnabled = true;
-    bool AbortRequested = false;
-    bool TaskRunning = false;
+    // Set on the window thread, read by the task's thread.
+    std::atomic<bool> AbortRequested = false;
+    bool TaskRunning = false; // from a module command's click to the end of its task
 
     // ---- The status log: its lines as the user sees them ----
     const QStringList& LogLines() const { return log_; }
@@ -206,9 +220,25 @@ class TForm1 : public QWidget {
 
   private:
     class WindowView;
-    class BusyState;
-    // The abort question; on Yes the running task is asked to stop. True on Yes.
+    class HeldPrompter;
+    // The abort question; on Yes the running task is asked to stop. True on Yes. A task waits
+    // at its next point of taking requests until the question is answered.
     bool AskToAbort();
+    // What the abort shows: at once when no task runs, else where the task takes it in.
+    void ShowAbort();
+    // The busy state of a module command: entered at its click, left when its task has ended.
+    void EnterBusy();
+    void LeaveBusy();
+    // Runs task on the module task's thread with a link of its own. Then, on the window
+    // thread: the busy state is left, then an error that ended the task is shown, or else
+    // `after` runs.
+    void StartTask(std::function<void(ModuleLink&)> task, std::function<void()> after = {});
+    void EndTask(const std::exception_ptr& error, const std::function<void()>& after);
+    void Journal(const std::string& entry);
+    // The lists' selection as the task's link reads it: a copy kept in step with the lists.
+    void TakeSelection();
+    PortSelection TaskSelection() const;
+    SerialPort& TaskPort();
     void BuildControls();
     void BuildStrip();
     // The working image's sound changed: the strip shows its first `samples` samples.
@@ -231,11 +261,16 @@ class TForm1 : public QWidget {
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
-    std::unique_ptr<SerialPort> ownPort_;
+    std::unique_ptr<HeldPrompter> heldPrompter_;
     Prompter* prompter_;
-    SerialPort* port_;
-    std::unique_ptr<ModuleView> view_;
-    std::unique_ptr<ModuleLink> link_;
+    std::unique_ptr<TaskThread> tasks_;
+    std::unique_ptr<SerialPort> ownPort_; // created, used and destroyed on the task's thread
+    std::unique_ptr<WindowView> view_;
+    // The image that Program sends or Verify compares, as it was when the task began.
+    std::unique_ptr<std::uint8_t[]> taskImage_;
+    mutable std::mutex selectionMutex_;
+    PortSelection selection_;
+    std::atomic<bool> asking_ = false; // the abort question is open
     std::array<QLineEdit*, 24> edits_{};
     QStringList log_;
     QColor progressColour_;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // For the targets' own loops over a whole image: coverage of them would steer nothing and
@@ -97,6 +98,48 @@ class ScratchFolder {
 inline const std::filesystem::path& Scratch() {
     static ScratchFolder folder;
     return folder.Path();
+}
+
+// What stands at a path a target reads: a regular file, a link to one, a folder, a pipe that
+// nobody writes to, or nothing. Four kind bytes in eight give a regular file.
+enum class Kind { Regular, Link, Folder, Pipe, Missing };
+
+inline Kind KindOf(std::uint8_t kindByte) {
+    return kindByte % 8 < 4 ? Kind::Regular : static_cast<Kind>(kindByte % 8 - 3);
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view content) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    Require(file != nullptr, "cannot write the scratch file");
+    Require(std::fwrite(content.data(), 1, content.size(), file) == content.size(),
+            "cannot write the scratch file");
+    std::fclose(file);
+}
+
+// Puts a thing of that kind at path, in place of what stood there; content goes into the file
+// or the link's target.
+inline void Place(const std::filesystem::path& path, Kind kind, std::string_view content) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    switch (kind) {
+    case Kind::Regular:
+        WriteFile(path, content);
+        break;
+    case Kind::Link: {
+        const std::filesystem::path target = path.string() + ".target";
+        WriteFile(target, content);
+        std::filesystem::create_symlink(target, path);
+        break;
+    }
+    case Kind::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case Kind::Pipe:
+        Require(::mkfifo(path.c_str(), 0600) == 0, "cannot make a pipe");
+        break;
+    case Kind::Missing:
+        break;
+    }
 }
 
 } // namespace oktu::fuzz

@@ -24,8 +24,6 @@ using namespace oktu::fuzz;
 
 namespace {
 
-enum class Kind { Regular, Link, Folder, Pipe, Missing };
-
 constexpr std::uint8_t kUntouched = 0xA5;
 
 // The input: a kind byte, a form byte, and the file's bytes; in the long form a length near the
@@ -47,50 +45,18 @@ std::vector<std::uint8_t> FileBytes(ByteReader& input, bool longForm) {
     return bytes;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    Require(file != nullptr, "cannot write the scratch file");
-    Require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(),
-            "cannot write the scratch file");
-    std::fclose(file);
-}
-
-void Place(const std::filesystem::path& path, Kind kind, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-    switch (kind) {
-    case Kind::Regular:
-        WriteFile(path, bytes);
-        break;
-    case Kind::Link: {
-        const std::filesystem::path target = Scratch() / "target";
-        WriteFile(target, bytes);
-        std::filesystem::create_symlink(target, path);
-        break;
-    }
-    case Kind::Folder:
-        std::filesystem::create_directory(path);
-        break;
-    case Kind::Pipe:
-        Require(::mkfifo(path.c_str(), 0600) == 0, "cannot make a pipe");
-        break;
-    case Kind::Missing:
-        break;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ByteReader input({data, size});
     const std::uint8_t kindByte = input.Byte();
-    const Kind kind = kindByte % 8 < 4 ? Kind::Regular : static_cast<Kind>(kindByte % 8 - 3);
+    const Kind kind = KindOf(kindByte);
     const bool longForm = input.Byte() & 1;
     const std::size_t smallMax = input.Word();
     const std::vector<std::uint8_t> file = FileBytes(input, longForm);
 
     const std::filesystem::path path = Scratch() / "input";
-    Place(path, kind, file);
+    Place(path, kind, AsText(file));
     const QString name = QFile::decodeName(path.c_str());
     const bool readable = kind == Kind::Regular || kind == Kind::Link;
 

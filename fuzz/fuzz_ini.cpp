@@ -15,8 +15,6 @@ using namespace oktu::fuzz;
 
 namespace {
 
-enum class Kind { Regular, Link, Folder, Pipe, Missing };
-
 // Two digits first: the port's index below the count of ports, the rate's below four.
 std::optional<PortChoice> ExpectedChoice(std::string_view content, int portCount) {
     if (content.size() < 2 || content[0] < '0' || content[0] > '9' || content[1] < '0' ||
@@ -27,14 +25,6 @@ std::optional<PortChoice> ExpectedChoice(std::string_view content, int portCount
     if (port >= portCount || baud >= 4)
         return std::nullopt;
     return PortChoice{port, baud};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view content) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    Require(file != nullptr, "cannot write the scratch file");
-    Require(std::fwrite(content.data(), 1, content.size(), file) == content.size(),
-            "cannot write the scratch file");
-    std::fclose(file);
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -54,7 +44,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ByteReader input({data, size});
     const std::uint8_t kindByte = input.Byte();
-    const Kind kind = kindByte % 8 < 4 ? Kind::Regular : static_cast<Kind>(kindByte % 8 - 3);
+    const Kind kind = KindOf(kindByte);
     const int portCount = input.Byte() % 12; // the window lists up to ten
     const std::string_view content = AsText(input.Rest());
 
@@ -62,25 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(ParseSettings(content, portCount) == expected, "ParseSettings reads another choice");
 
     const std::filesystem::path path = Scratch() / "OKTU.ini";
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-    switch (kind) {
-    case Kind::Regular:
-        WriteFile(path, content);
-        break;
-    case Kind::Link:
-        WriteFile(Scratch() / "target.ini", content);
-        std::filesystem::create_symlink(Scratch() / "target.ini", path);
-        break;
-    case Kind::Folder:
-        std::filesystem::create_directory(path);
-        break;
-    case Kind::Pipe:
-        Require(::mkfifo(path.c_str(), 0600) == 0, "cannot make a pipe");
-        break;
-    case Kind::Missing:
-        break;
-    }
+    Place(path, kind, content);
     const std::optional<PortChoice> read = ReadSettingsFile(path.string(), portCount);
     Require(read == (kind == Kind::Regular ? expected : std::nullopt),
             "ReadSettingsFile reads what it should not, or reads another choice");
@@ -94,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(ReadSettingsFile(path.string(), portCount) == expected,
                     "a stored choice reads back otherwise");
         if (kind == Kind::Link)
-            Require(ReadAll(Scratch() / "target.ini") == content, "a link's target was changed");
+            Require(ReadAll(path.string() + ".target") == content, "a link's target was changed");
     }
     return 0;
 }

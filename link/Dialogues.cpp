@@ -78,6 +78,21 @@ class PortCloser {
     SerialPort& port_;
 };
 
+// The transfer notifications of one page or block loop, ended however the loop is left.
+class Transfer {
+  public:
+    Transfer(ModuleView& view, std::size_t totalBytes) : view_(view) {
+        view_.TransferStarted(totalBytes);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() { view_.TransferEnded(); }
+    void Done(std::size_t bytes) { view_.TransferProgress(bytes); }
+
+  private:
+    ModuleView& view_;
+};
+
 std::string Hex5(std::size_t offset) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%05zX", offset);
@@ -132,33 +147,37 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     // Starting one short of a caption step puts the first one, and the first chance to abort,
     // before page 0.
     int captionCounter = kCaptionEvery - 1;
-    for (std::size_t page = 0; page < kPageCount; ++page) {
-        const std::size_t offset = page * kPageSize;
-        view.SetBarPosition(static_cast<int>(offset));
-        if (++captionCounter >= kCaptionEvery) {
-            captionCounter = 0;
-            view.SetCaption(std::string(text::kProgrammingPage) +
-                            std::to_string(page + kCaptionEvery));
-            view.ProcessEvents();
-            if (view.AbortRequested()) {
-                return ProgramOutcome::Aborted;
+    {
+        Transfer transfer(view, kImageSize);
+        for (std::size_t page = 0; page < kPageCount; ++page) {
+            const std::size_t offset = page * kPageSize;
+            view.SetBarPosition(static_cast<int>(offset));
+            if (++captionCounter >= kCaptionEvery) {
+                captionCounter = 0;
+                view.SetCaption(std::string(text::kProgrammingPage) +
+                                std::to_string(page + kCaptionEvery));
+                view.ProcessEvents();
+                if (view.AbortRequested()) {
+                    return ProgramOutcome::Aborted;
+                }
             }
+            // The module takes the page byte by byte: one write each, in offset order.
+            const std::uint8_t* const bytes = image.data() + offset;
+            for (std::size_t i = 0; i < kPageSize; ++i) {
+                port.Write(std::span(bytes + i, 1));
+            }
+            const Answer answer = Await(link, kPageTimeoutMs, kOpOk);
+            if (answer == Answer::None) {
+                return ProgramOutcome::Failed;
+            }
+            if (answer == Answer::Other) {
+                view.SetColour(ProgressColour::Failure);
+                view.ShowMessage(std::string(text::kWritingFailed));
+                return ProgramOutcome::Failed;
+            }
+            transfer.Done(offset + kPageSize);
         }
-        // The module takes the page byte by byte: one write each, in offset order.
-        const std::uint8_t* const bytes = image.data() + offset;
-        for (std::size_t i = 0; i < kPageSize; ++i) {
-            port.Write(std::span(bytes + i, 1));
-        }
-        const Answer answer = Await(link, kPageTimeoutMs, kOpOk);
-        if (answer == Answer::None) {
-            return ProgramOutcome::Failed;
-        }
-        if (answer == Answer::Other) {
-            view.SetColour(ProgressColour::Failure);
-            view.ShowMessage(std::string(text::kWritingFailed));
-            return ProgramOutcome::Failed;
-        }
-    }
+    } // the transfer ends with the pages
 
     view.SetCaption(std::string(text::kCheckingInProgress));
     view.AddLogLine(std::string(text::kCheckingInProgress));
@@ -207,6 +226,7 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
     view.AddLogLine(std::string(text::kReadingFlash));
     view.SetCaption(std::string(text::kReadingFlash));
     view.Repaint();
+    Transfer transfer(view, kImageSize);
     for (std::size_t b = 0; b < kBlockCount; ++b) {
         if (!link.WaitForModule(kBlockTimeoutMs)) {
             return ReadOutcome::NoAnswer;
@@ -219,6 +239,7 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
             return ReadOutcome::ShortBlock;
         }
         std::ranges::copy(received, readBack.begin() + static_cast<std::ptrdiff_t>(b * kBlockSize));
+        transfer.Done((b + 1) * kBlockSize);
         view.ProcessEvents();
         if (view.AbortRequested()) {
             return ReadOutcome::Aborted;

@@ -95,6 +95,19 @@ bool WriteSettingsFile(const std::string& path, PortChoice choice);
 // ---- What the link shows and how time passes ----------------------------------------------------
 enum class ProgressColour { Rest, Failure, Success };
 
+// "Rest", "Failure", "Success": how journals of what a command showed name a colour.
+inline const char* ColourName(ProgressColour colour) {
+    switch (colour) {
+    case ProgressColour::Rest:
+        return "Rest";
+    case ProgressColour::Failure:
+        return "Failure";
+    case ProgressColour::Success:
+        return "Success";
+    }
+    return "?";
+}
+
 class ModuleView {
   public:
     virtual ~ModuleView() = default;
@@ -104,10 +117,19 @@ class ModuleView {
     virtual void SetBarRange(int maximum) = 0;
     virtual void SetBarPosition(int position) = 0;
     virtual void ShowMessage(const std::string& message) = 0; // waits until it is closed
-    virtual void ProcessEvents() = 0;                         // let pending events run once
-    virtual void Repaint() = 0;                               // draw the window at once
+    // The points where the user's requests (an abort, above all) are taken in: once per block
+    // read, every 16 pages, at each check step and after a missing answer.
+    virtual void ProcessEvents() = 0;
+    virtual void Repaint() = 0; // draw the window at once
     virtual bool AbortRequested() const = 0;
     virtual void Pause(int milliseconds) = 0; // blocks; no events processed
+
+    // The image's bytes on the line (the pages of a programming, the blocks of a read): started
+    // with their number, told after each page or block answered, ended however the transfer
+    // ends. They feed the rate and the time left; nothing else depends on them.
+    virtual void TransferStarted(std::size_t /*totalBytes*/) {}
+    virtual void TransferProgress(std::size_t /*doneBytes*/) {}
+    virtual void TransferEnded() {}
 };
 
 // The port and baud selection of the moment, read from the window's lists (or the command line).

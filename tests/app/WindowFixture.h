@@ -1,5 +1,6 @@
 // A window under test: scripted boxes, a fixed port list, a settings file in a temporary folder
-// and pauses that are recorded instead of waited.
+// and pauses that are recorded instead of waited; the end of a module task awaited, and calls
+// from the task's hooks to the window thread.
 #pragma once
 
 #include "ScriptedPrompter.h"
@@ -8,11 +9,64 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace oktu::test {
+
+// Hooks inside a module task (ScriptedModule::At, WindowFixture::onPause) run on the task's
+// thread; what they do to the window goes through here. From another thread a call runs on the
+// window thread, taken by a timer, and the hook waits for it, so the task goes on from where the
+// hook stood. On the window thread itself (tasks run inline) the call waits in the event queue
+// until the task lets events through. The hand-over uses a standard lock, which the thread
+// checker sees.
+class WindowThreadCalls {
+  public:
+    WindowThreadCalls() : window_(std::this_thread::get_id()) {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Take(); });
+        timer_.start();
+    }
+    void Run(QObject* context, std::function<void()> call) {
+        if (std::this_thread::get_id() == window_) {
+            QTimer::singleShot(0, context, std::move(call));
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        const std::size_t ticket = ++posted_;
+        calls_.push_back(std::move(call));
+        done_.wait(lock, [&] { return taken_ >= ticket; });
+    }
+
+  private:
+    void Take() {
+        std::unique_lock lock(mutex_);
+        while (!calls_.empty()) {
+            std::function<void()> call = std::move(calls_.front());
+            calls_.pop_front();
+            lock.unlock();
+            call();
+            lock.lock();
+            ++taken_;
+        }
+        lock.unlock();
+        done_.notify_all();
+    }
+
+    std::thread::id window_;
+    QTimer timer_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::deque<std::function<void()>> calls_;
+    std::size_t posted_ = 0;
+    std::size_t taken_ = 0;
+};
 
 struct WindowFixture {
     QTemporaryDir dir;
@@ -22,6 +76,9 @@ struct WindowFixture {
     std::function<void(int)> onPause; // runs at every pause, e.g. to look at the window mid-task
     SerialPort* port = nullptr;       // null: the real backend, never opened by these tests
     AudioOutput* audio = nullptr;     // null: the Qt Multimedia output, opened only to play
+    bool inlineTasks = false;         // module tasks on the window thread (WindowDeps)
+    std::function<void(const std::string&)> journal;
+    WindowThreadCalls calls;
     std::unique_ptr<TForm1> form;
 
     TForm1& Make() {
@@ -37,10 +94,20 @@ struct WindowFixture {
             }
         };
         deps.settingsPath = dir.filePath("OKTU.ini").toStdString();
+        deps.inlineTasks = inlineTasks;
+        deps.journal = journal;
         form = std::make_unique<TForm1>(deps);
         return *form;
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Turns the event loop until the module task that a click started has ended and the window
+    // has taken its end (busy state left, the error or the save shown). False after the limit.
+    bool WaitForTask(int limitMs = 120000) {
+        return QTest::qWaitFor([this] { return !form->TaskRunning; }, limitMs);
+    }
+    // From a hook inside a task: runs call on the window thread (see WindowThreadCalls).
+    void OnWindowThread(std::function<void()> call) { calls.Run(form.get(), std::move(call)); }
 };
 
 // Sets a field's text as typing a whole new text would (one change).

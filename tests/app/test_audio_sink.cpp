@@ -1,10 +1,11 @@
 // The track player on a real Qt Multimedia output: a private PulseAudio server with a null sink
 // when pulseaudio is installed, else the machine's own output; skipped when there is none.
+#include "ChildProcess.h"
 #include "Playback.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ class TestAudioSink : public QObject {
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<test::ChildProcess> server_;
     QString skip_; // why there is no output to test, if there is none
 };
 
@@ -50,25 +51,22 @@ void TestAudioSink::initTestCase() {
     if (!pulseaudio.isEmpty()) {
         dir_ = std::make_unique<QTemporaryDir>();
         const QString socket = dir_->filePath("native");
-        server_ = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", dir_->path());
-        env.insert("HOME", dir_->path());
-        server_->setProcessEnvironment(env);
-        server_->setProcessChannelMode(QProcess::MergedChannels);
-        server_->start(pulseaudio,
+        const QString log = dir_->filePath("pulseaudio.log");
+        server_ = std::make_unique<test::ChildProcess>();
+        server_->Start(pulseaudio,
                        {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                         "--load=module-null-sink sink_name=oktu_test",
-                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-        for (int i = 0;
-             i < 100 && !QFileInfo::exists(socket) && server_->state() != QProcess::NotRunning;
-             ++i) {
+                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
+                       {"XDG_RUNTIME_DIR=" + dir_->path(), "HOME=" + dir_->path()}, log);
+        for (int i = 0; i < 100 && !QFileInfo::exists(socket) && server_->Running(); ++i) {
             QTest::qWait(50);
         }
         if (QFileInfo::exists(socket)) {
             qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
         } else {
-            qWarning("pulseaudio did not start: %s", server_->readAll().constData());
+            QFile output(log);
+            qWarning("pulseaudio did not start: %s",
+                     output.open(QIODevice::ReadOnly) ? output.readAll().constData() : "");
             server_.reset();
         }
     }
@@ -82,11 +80,7 @@ void TestAudioSink::initTestCase() {
 
 void TestAudioSink::cleanupTestCase() {
     if (server_) {
-        server_->terminate();
-        if (!server_->waitForFinished(3000)) {
-            server_->kill();
-            server_->waitForFinished(3000);
-        }
+        server_->Stop();
     }
 }
 

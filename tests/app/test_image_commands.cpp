@@ -4,6 +4,7 @@
 #include "QtText.h"
 #include "SystemLimits.h"
 #include "TrackSettings.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -29,25 +30,6 @@ namespace {
 
 QString ConversionBox(const QString& text) {
     return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
-}
-
-// A sound file's byte i: never equal to its neighbours, so a copy shifted by one shows.
-QByteArray SoundBytes(qsizetype n) {
-    QByteArray bytes(n, '\0');
-    for (qsizetype i = 0; i < n; ++i) {
-        bytes[i] = static_cast<char>((i * 37 + i / 256 + 5) & 0xFF);
-    }
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray Working() {

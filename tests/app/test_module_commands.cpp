@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -84,6 +83,7 @@ void TestModuleCommands::programFirstPulseGoesToTheChosenPort() {
     w.f().cmbPort->setCurrentRow(1);     // COM2
     w.f().lstBaudRate->setCurrentRow(2); // 57600
     w.f().ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     const auto& ops = w.module.Ops();
     QVERIFY(ops.size() > 4);
     QCOMPARE(ops[0], std::string("SetName COM2"));
@@ -131,6 +131,7 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
     }
     const std::vector<std::uint8_t> before(ImageBuffer, ImageBuffer + kImageSize);
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     if (!programmed) {
         QVERIFY(w.module.Ops().empty());
         QVERIFY(std::equal(before.begin(), before.end(), ImageBuffer));
@@ -154,13 +155,13 @@ void TestModuleCommands::abortWhileProgramming() {
     ModuleWindow w;
     TForm1& f = w.f();
     w.module.At(ScriptedModule::Step::Page(40), [&] {
-        // A click waits in the event queue until the dialogue lets events through.
-        QTimer::singleShot(0, &f, [&] {
+        w.OnWindowThread([&] {
             w.prompter.ExpectQuestion(text::kAbortQuestion, Answer::Yes);
             f.AbortButton->click();
         });
     });
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QVERIFY(w.module.PagesReceived() > 40);
     QVERIFY(w.module.PagesReceived() <= 41 + 16);
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
@@ -185,20 +186,25 @@ void TestModuleCommands::closingDuringATask() {
     TForm1& f = w.f();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    bool refused = false;
     w.module.At(ScriptedModule::Step::Page(20), [&] {
-        QTimer::singleShot(0, &f, [&] {
+        w.OnWindowThread([&] {
             w.prompter.ExpectQuestion(text::kAbortQuestion, yes ? Answer::Yes : Answer::No);
+            if (yes) {
+                // The window closes once the task has returned, after its own question.
+                f.Modified = true;
+                w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
+            }
             f.close(); // refused while the task runs
+            refused = f.isVisible();
         });
     });
     f.ProgramFlash->click();
-    QVERIFY(f.isVisible());
+    QVERIFY(w.WaitForTask());
+    QVERIFY(refused);
     if (yes) {
         QVERIFY(w.module.PagesReceived() < 40);
         QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
-        // The window closes once the task has returned, after its own question.
-        f.Modified = true;
-        w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
         QTRY_VERIFY(!f.isVisible());
     } else {
         QCOMPARE(w.module.PagesReceived(), kPageCount);
@@ -216,13 +222,14 @@ void TestModuleCommands::clearTracksDuringATaskKeepsTheAbortButton() {
     TForm1& f = w.f();
     bool abortShown = false;
     w.module.At(ScriptedModule::Step::Page(5), [&] {
-        QTimer::singleShot(0, &f, [&] {
+        w.OnWindowThread([&] {
             w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
             f.ClearButton->click();
             abortShown = !f.AbortButton->isHidden();
         });
     });
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QVERIFY(abortShown);
     QCOMPARE(w.module.PagesReceived(), kPageCount); // the task ran on to its end
     QVERIFY(f.AbortButton->isHidden());
@@ -237,6 +244,7 @@ void TestModuleCommands::noPortSelected() {
     w.f().ImageReady = true;
     w.prompter.ExpectMessage(Q(text::kNoPortSelected));
     w.f().ReadFlash->click();
+    QVERIFY(w.WaitForTask());
     QVERIFY(w.module.Ops().empty());
     QVERIFY(!w.f().TaskRunning && w.f().AbortButton->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -248,6 +256,7 @@ void TestModuleCommands::readSavesACompleteImage() {
     std::copy(flash.begin(), flash.end(), w.module.Flash().begin());
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
     w.f().ReadFlash->click();
+    QVERIFY(w.WaitForTask());
     const QByteArray saved = FileBytes(w.Path("read.bin"));
     QVERIFY(
         Same(w.module.Flash(), std::span(reinterpret_cast<const std::uint8_t*>(saved.constData()),
@@ -266,6 +275,7 @@ void TestModuleCommands::readSavesNothingAfterAShortBlock() {
     w.module.FailAt(ScriptedModule::Step::Block(9), ScriptedModule::Fault::Short);
     w.prompter.ExpectMessage(Q(text::kIncompleteBlock));
     w.f().ReadFlash->click(); // no save dialog
+    QVERIFY(w.WaitForTask());
     QVERIFY(w.f().LogLines().contains(Q(text::kIncompleteBlock)));
     QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -276,6 +286,7 @@ void TestModuleCommands::readSavesNothingAfterUnexpectedData() {
     w.module.FailAt(ScriptedModule::Step::Block(0), ScriptedModule::Fault::ExtraByte);
     w.prompter.ExpectMessage(Q(text::kUnexpectedData));
     w.f().ReadFlash->click(); // no save dialog
+    QVERIFY(w.WaitForTask());
     QVERIFY(w.f().LogLines().contains(Q(text::kUnexpectedData)));
     QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -310,6 +321,7 @@ void TestModuleCommands::verifyReportsTheFirstDifference() {
         w.module.Flash()[static_cast<std::size_t>(offset)] ^= 0x01;
     }
     w.f().VerifyFlashClick->click();
+    QVERIFY(w.WaitForTask());
     QCOMPARE(w.f().GroupBoxProgress->title(), caption);
     QVERIFY(w.f().LogLines().contains(caption));
     QCOMPARE(w.f().ProgressBoxColour(), offset < 0 ? looks::kSuccess : looks::kFailure);

@@ -3,6 +3,7 @@
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -26,11 +27,6 @@ void Scribble() {
     for (std::size_t i = 0; i < kImageSize; ++i) {
         ImageBuffer[i] = static_cast<std::uint8_t>((i * 29 + i / 331 + 3) & 0xFF);
     }
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The working image as the byte rule leaves it after importing file.

@@ -10,6 +10,7 @@
 #include "SystemLimits.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -55,25 +56,6 @@ void Add(Seen& seen, const QString& where, const QString& text, const QString& d
     QString shown = text;
     shown.replace(dir, QStringLiteral("<dir>"));
     seen[where] << shown.split('\n');
-}
-
-// A sound file's bytes, none equal to its neighbours; not a sound format, so taken as it is.
-QByteArray SoundBytes(qsizetype n) {
-    QByteArray bytes(n, '\0');
-    for (qsizetype i = 0; i < n; ++i) {
-        bytes[i] = static_cast<char>((i * 37 + i / 256 + 5) & 0xFF);
-    }
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // 1 MiB of zeros with the signature "tarvenok" and a zero byte at 0xFFFF0.
@@ -160,21 +142,19 @@ struct Scene : WindowFixture {
 
     Scene() {
         port = &module;
-        onPause = [this](int) { Snap(); };
+        TakeCaptions();
         Make();
     }
     ~Scene() { form.reset(); } // the window lets go of the port before the port goes
     TForm1& f() { return *form; }
 
-    // The caption of this moment. A task running beside the window reaches it through the
-    // window's event queue, behind the changes the task made before.
-    void Snap() {
-        QMetaObject::invokeMethod(
-            form.get(), [this] { captions << form->GroupBoxProgress->title(); },
-            Qt::AutoConnection);
-    }
-    void SnapAt(Step step) {
-        module.At(step, [this] { Snap(); });
+    // Every caption a module task puts up, read from the window once it shows there.
+    void TakeCaptions() {
+        journal = [this](const std::string& entry) {
+            if (entry.starts_with("Caption ")) {
+                captions << form->GroupBoxProgress->title();
+            }
+        };
     }
 
     // Clicks a command and waits until a module task it started has ended.
@@ -449,9 +429,6 @@ void TestUserTexts::initTestCase() {
     // ---- Module commands ----
     Window("program", [](Scene& s) {
         s.Ready();
-        s.SnapAt(Step::EraseStep(1));
-        s.SnapAt(Step::Page(0));
-        s.SnapAt(Step::Check(1));
         s.Run(s.f().ProgramFlash);
     });
     const QMap<QString, std::pair<Step, Fault>> programFaults = {
@@ -484,8 +461,7 @@ void TestUserTexts::initTestCase() {
         s.Ready();
         TForm1& f = s.f();
         s.module.At(Step::Page(40), [&s, &f] {
-            // The click waits in the event queue until the task lets the window run.
-            QTimer::singleShot(0, &f, [&s, &f] {
+            s.OnWindowThread([&s, &f] {
                 s.prompter.ExpectQuestion("Do you really want to abort the task ?", Answer::Yes);
                 f.AbortButton->click();
             });
@@ -507,7 +483,6 @@ void TestUserTexts::initTestCase() {
     }
     Window("read", [](Scene& s) {
         s.Ready();
-        s.SnapAt(Step::Block(0));
         s.Run(s.f().ReadFlash);
     });
     Window("read, block 9 short", [](Scene& s) {

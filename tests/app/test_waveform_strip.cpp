@@ -6,6 +6,7 @@
 #include "QtText.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -38,16 +39,6 @@ QByteArray Samples() {
         s[i] = static_cast<char>(i % 100 < 50 ? 200 : 60);
     }
     return s;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The sample a field text addresses: 128 + t * 15,625 truncated, less the 128 of the table.

@@ -205,11 +205,14 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     f.AbortRequested = true; // entering the busy state clears it
     bool sawBusy = false;
     w.onPause = [&](int) {
-        sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() && !f.Panel2->isEnabled() &&
-                  !f.AbortRequested && f.TaskRunning;
+        w.OnWindowThread([&] {
+            sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() &&
+                      !f.Panel2->isEnabled() && !f.AbortRequested && f.TaskRunning;
+        });
     };
     w.prompter.ExpectMessage("Error : No respond from the modul, operation aborted");
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QVERIFY(sawBusy);
     QVERIFY(f.AbortButton->isHidden());
     QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
@@ -226,6 +229,7 @@ void TestWindow::busyStateLeftWhenTaskThrows() {
     f.ImageReady = true;
     w.prompter.ExpectError("COM1: No such file or directory.");
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QVERIFY(f.AbortButton->isHidden());
     QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
     QCOMPARE(f.LogLines().last(), QString("Connected to: COM1 at: 115200 Bauds"));

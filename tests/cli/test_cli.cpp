@@ -1,5 +1,6 @@
 // Tests of oktu-cli, run as a program: its usage, build and info on files, the port list, and
 // program / read / verify against the module simulator.
+#include "CliRuns.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "ModuleLink.h"
@@ -27,6 +28,8 @@
 #include <vector>
 
 using namespace oktu;
+using oktu::test::CliRuns;
+using oktu::test::Result;
 using oktu::test::BitwiseChecksum;
 using oktu::test::Q;
 using oktu::test::RawSound;
@@ -40,8 +43,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-// A sanitizer's report ends the program with this code, never confused with the tool's own.
-constexpr char kSanitizerExit[] = "86";
 
 using Bytes = QByteArray;
 
@@ -113,12 +114,6 @@ int ChecksumOfFile(const Bytes& image) {
                : -1;
 }
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 } // namespace
 
 class TestCli : public QObject {
@@ -160,7 +155,7 @@ class TestCli : public QObject {
     QTemporaryDir dir_;
     QString sound_;
     QString image_;
-    QList<Result> runs_;
+    CliRuns cli_{OKTU_CLI};
 };
 
 void TestCli::initTestCase() {
@@ -170,37 +165,17 @@ void TestCli::initTestCase() {
 }
 
 void TestCli::init() {
-    runs_.clear();
+    cli_.Clear();
 }
 
 // Whatever a test asked, the tool must have ended by itself, without a sanitizer's report.
 void TestCli::cleanup() {
-    for (const Result& r : runs_) {
-        QVERIFY2(r.code >= 0, qPrintable("crashed: " + r.err));
-        QVERIFY2(r.code != QString(kSanitizerExit).toInt(), qPrintable(r.err));
-        QVERIFY2(!r.err.contains("Sanitizer") && !r.err.contains("runtime error"),
-                 qPrintable(r.err));
-    }
+    const QString problems = cli_.Problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 Result TestCli::Run(const QStringList& arguments, const QProcessEnvironment& extra) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
-    env.insert("LSAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
-    for (const QString& key : extra.keys()) {
-        env.insert(key, extra.value(key));
-    }
-    process.setProcessEnvironment(env);
-    process.start(OKTU_CLI, arguments);
-    Result r;
-    if (process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit) {
-        r.code = process.exitCode();
-    }
-    r.out = QString::fromUtf8(process.readAllStandardOutput());
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    runs_ << r;
-    return r;
+    return cli_.Run(arguments, extra);
 }
 
 QString TestCli::Pipe() {

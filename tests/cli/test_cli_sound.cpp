@@ -1,5 +1,6 @@
 // oktu-cli run as a program on sound files: build converts a sound in another form than the
 // module's, --raw and the module's own WAV keep the byte rule, and convert writes a WAV file.
+#include "CliRuns.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "SoundConvert.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-constexpr char kSanitizerExit[] = "86";
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
 const QStringList kTracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
@@ -74,12 +74,6 @@ std::vector<std::uint8_t> Converted(const QString& path) {
     return samples;
 }
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 } // namespace
 
 class TestCliSound : public QObject {
@@ -109,7 +103,7 @@ class TestCliSound : public QObject {
     QString Tone(const QString& name, int format, int rate, int channels, double seconds);
 
     QTemporaryDir dir_;
-    QList<Result> runs_;
+    CliRuns cli_{OKTU_CLI};
 };
 
 void TestCliSound::initTestCase() {
@@ -117,35 +111,18 @@ void TestCliSound::initTestCase() {
 }
 
 void TestCliSound::init() {
-    runs_.clear();
+    cli_.Clear();
     QFile::remove(Path("out.bin"));
     QFile::remove(Path("out.wav"));
 }
 
 void TestCliSound::cleanup() {
-    for (const Result& r : runs_) {
-        QVERIFY2(r.code >= 0, qPrintable("crashed: " + r.err));
-        QVERIFY2(r.code != QString(kSanitizerExit).toInt(), qPrintable(r.err));
-        QVERIFY2(!r.err.contains("Sanitizer") && !r.err.contains("runtime error"),
-                 qPrintable(r.err));
-    }
+    const QString problems = cli_.Problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 Result TestCliSound::Run(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
-    env.insert("LSAN_OPTIONS", QString("exitcode=") + kSanitizerExit);
-    process.setProcessEnvironment(env);
-    process.start(OKTU_CLI, arguments);
-    Result r;
-    if (process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit) {
-        r.code = process.exitCode();
-    }
-    r.out = QString::fromUtf8(process.readAllStandardOutput());
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    runs_ << r;
-    return r;
+    return cli_.Run(arguments);
 }
 
 Result TestCliSound::Build(const QString& sound, const QStringList& extra) {

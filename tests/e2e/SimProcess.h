@@ -1,9 +1,10 @@
 // The module simulator as a child process of a test: its flash file and its terminal's path.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -27,31 +28,17 @@ class SimProcess {
             if (!file.open(QIODevice::WriteOnly) || file.write(flash) != flash.size())
                 return false;
         }
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(OKTU_MODULE_SIM, QStringList{"--flash", flashPath_} + options);
-        if (!process_.waitForStarted(5000))
+        if (!process_.Start(OKTU_MODULE_SIM, QStringList{"--flash", flashPath_} + options))
             return false;
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(5000))
-                return false;
-        }
-        portPath_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+        portPath_ = process_.ReadLine(5000).value_or(QString()).trimmed();
         return !portPath_.isEmpty();
     }
 
     // SIGTERM, then a kill if it does not end.
-    void Stop() {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
+    void Stop() { process_.Stop(); }
 
-    bool Running() const { return process_.state() != QProcess::NotRunning; }
-    qint64 Pid() const { return process_.processId(); }
+    bool Running() const { return process_.Running(); }
+    qint64 Pid() const { return process_.Pid(); }
     QString PortPath() const { return portPath_; }
     std::string Port() const { return portPath_.toStdString(); }
     QString FlashPath() const { return flashPath_; }
@@ -63,7 +50,7 @@ class SimProcess {
 
   private:
     QTemporaryDir dir_;
-    QProcess process_;
+    ChildProcess process_;
     QString flashPath_;
     QString portPath_;
 };

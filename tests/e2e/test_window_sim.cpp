@@ -70,6 +70,7 @@ void TestWindowSim::buildProgramReadVerify() {
     QCOMPARE(built, Working());
 
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
     QCOMPARE(sim.Flash(), built);
@@ -77,10 +78,12 @@ void TestWindowSim::buildProgramReadVerify() {
 
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
     f.ReadFlash->click();
+    QVERIFY(w.WaitForTask());
     QCOMPARE(FileBytes(w.Path("read.bin")), built);
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
 
     f.VerifyFlashClick->click();
+    QVERIFY(w.WaitForTask());
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kCheckingSuccessful));
     QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
     QCOMPARE(f.LogLines().last(), QString("Disconnected to:") + sim.PortPath());
@@ -100,6 +103,7 @@ void TestWindowSim::verifyFindsACorruptedByte() {
     std::copy(image.begin(), image.end(), reinterpret_cast<char*>(ImageBuffer));
     f.ImageReady = true;
     f.VerifyFlashClick->click();
+    QVERIFY(w.WaitForTask());
     const QString caption = Q(text::kCheckingFailedAt) + "2A5C3";
     QCOMPARE(f.GroupBoxProgress->title(), caption);
     QVERIFY(f.LogLines().contains(caption));
@@ -119,6 +123,7 @@ void TestWindowSim::refusedOpeningShowsTheFailedChecks() {
     w.ports = {{sim.Port(), "simulated module"}};
     TForm1& f = w.Make();
     f.ReadFlash->click();
+    QVERIFY(w.WaitForTask());
 
     QCOMPARE(w.prompter.shown.size(), 1);
     const ScriptedPrompter::Box& box = w.prompter.shown.front();
@@ -160,11 +165,13 @@ void TestWindowSim::programAfterALineWentDead() {
     w.prompter.ExpectError(Q(text::kCannotReadPort) + " '" + dead.PortPath() +
                            "': " + Q(text::kPortDeviceGone));
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QCOMPARE(f.LogLines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
     QVERIFY(!f.TaskRunning);
 
     choose(fresh.PortPath());
     f.ProgramFlash->click();
+    QVERIFY(w.WaitForTask());
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
     QCOMPARE(fresh.Flash(), Working());

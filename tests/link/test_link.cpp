@@ -184,6 +184,8 @@ class TestLink : public QObject {
     void abortWhileProgramming_data();
     void abortWhileProgramming();
     void abortWhileCheckingHasNoEffect();
+    void transferNotifications_data();
+    void transferNotifications();
 
     // ---- Read and verify ----
     void readSuccess();
@@ -756,6 +758,78 @@ void TestLink::abortWhileCheckingHasNoEffect() {
     QCOMPARE(Outcome(rig.Program()), static_cast<int>(ProgramOutcome::Success));
     QVERIFY(rig.view.abort);
     QCOMPARE(Q(rig.view.Caption()), Q(text::kProgrammingSuccessful));
+}
+
+void TestLink::transferNotifications_data() {
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<int>("units"); // pages or blocks told as done
+    QTest::addColumn<QStringList>("transfers");
+    const QString programmed = Q(text::kProgrammingFlash);
+    const QString reading = Q(text::kReadingFlash);
+    const QString started = "Started 1048576 / ";
+    const QString lastPage = "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "4096";
+    QTest::newRow("program: every page") << 0 << kPages << QStringList{started + programmed, lastPage};
+    QTest::newRow("program: page 100 refused")
+        << 1 << 100
+        << QStringList{started + programmed,
+                       "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "112"};
+    QTest::newRow("program: aborted before page 16")
+        << 2 << 16
+        << QStringList{started + programmed,
+                       "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "32"};
+    QTest::newRow("program: the line goes at page 100")
+        << 3 << 100
+        << QStringList{started + programmed,
+                       "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "112"};
+    QTest::newRow("read: every block") << 4 << kPages
+                                       << QStringList{started + reading, "Ended / " + reading + " / " + reading};
+    QTest::newRow("read: block 7 short")
+        << 5 << 7 << QStringList{started + reading, "Ended / " + Q(text::kIncompleteBlock) + " / " + reading};
+    QTest::newRow("verify: the compare comes after")
+        << 6 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
+}
+
+// The rate's notifications: the pages or blocks only, each told once it is answered, and the end
+// told however the transfer ends.
+void TestLink::transferNotifications() {
+    QFETCH(int, situation);
+    QFETCH(int, units);
+    QFETCH(QStringList, transfers);
+    Rig rig;
+    rig.LoadFlash(rig.image);
+    switch (situation) {
+    case 1:
+        rig.module.FailAt(Step::Page(100), Fault::Wrong);
+        break;
+    case 2:
+        rig.module.At(Step::Page(15), [&rig] { rig.view.abort = true; });
+        break;
+    case 3:
+        rig.module.FailAt(Step::Page(100), Fault::HangUp);
+        break;
+    case 5:
+        rig.module.FailAt(Step::Block(7), Fault::Short);
+        break;
+    default:
+        break;
+    }
+    try {
+        if (situation <= 3) {
+            rig.Program();
+        } else if (situation <= 5) {
+            rig.Read();
+        } else {
+            QCOMPARE(Outcome(rig.Verify()), static_cast<int>(VerifyOutcome::Equal));
+        }
+    } catch (const SerialError&) {
+        QCOMPARE(situation, 3);
+    }
+    QCOMPARE(Q(rig.view.transfers), transfers);
+    QList<int> done;
+    for (const std::size_t bytes : rig.view.transferred) {
+        done << static_cast<int>(bytes);
+    }
+    QCOMPARE(done, Range(256, units * 256, 256));
 }
 
 void TestLink::readSuccess() {

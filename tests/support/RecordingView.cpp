@@ -3,18 +3,6 @@
 
 namespace oktu::test {
 
-const char* ColourName(ProgressColour colour) {
-    switch (colour) {
-    case ProgressColour::Rest:
-        return "Rest";
-    case ProgressColour::Failure:
-        return "Failure";
-    case ProgressColour::Success:
-        return "Success";
-    }
-    return "?";
-}
-
 void RecordingView::Note(std::string entry) {
     if (journal_) {
         journal_->Add(std::move(entry));
@@ -57,6 +45,16 @@ void RecordingView::Repaint() {
 void RecordingView::Pause(int milliseconds) {
     pauses.push_back(milliseconds);
     Note("Pause " + std::to_string(milliseconds));
+}
+
+void RecordingView::TransferStarted(std::size_t totalBytes) {
+    transfers.push_back("Started " + std::to_string(totalBytes) + " / " +
+                        (log.empty() ? std::string() : log.back()));
+}
+
+void RecordingView::TransferEnded() {
+    transfers.push_back("Ended / " + (log.empty() ? std::string() : log.back()) + " / " +
+                        Caption());
 }
 
 } // namespace oktu::test

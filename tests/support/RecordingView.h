@@ -11,8 +11,6 @@
 
 namespace oktu::test {
 
-const char* ColourName(ProgressColour colour); // "Rest", "Failure", "Success"
-
 class RecordingView : public ModuleView {
   public:
     // With a journal, log lines, messages, captions, colours, pauses, processed events and
@@ -31,6 +29,10 @@ class RecordingView : public ModuleView {
     int repaints = 0;
     bool abort = false;
     std::function<void()> onProcessEvents; // runs inside ProcessEvents, e.g. to press abort
+    // The transfer notifications, kept out of the journal: "Started <bytes> / <last log line>"
+    // and "Ended / <last log line> / <caption>"; the bytes of each progress apart.
+    std::vector<std::string> transfers;
+    std::vector<std::size_t> transferred;
 
     // The state the window would show now.
     ProgressColour Colour() const {
@@ -50,6 +52,9 @@ class RecordingView : public ModuleView {
     void Repaint() override;
     bool AbortRequested() const override { return abort; }
     void Pause(int milliseconds) override;
+    void TransferStarted(std::size_t totalBytes) override;
+    void TransferProgress(std::size_t doneBytes) override { transferred.push_back(doneBytes); }
+    void TransferEnded() override;
 
   private:
     void Note(std::string entry);

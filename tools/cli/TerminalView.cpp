@@ -2,7 +2,6 @@
 #include "TerminalView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -14,8 +13,6 @@ namespace {
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 // Lines closer than this are left out: a phase that runs in a flash (the compare) gives one.
 constexpr auto kLineEvery = std::chrono::milliseconds(250);
-// A rate taken over less time than this is mostly noise.
-constexpr double kRateAfter = 0.05;
 constexpr int kBarWidth = 24;
 constexpr std::size_t kCaptionWidth = 28;
 constexpr char kClearLine[] = "\r\033[K";
@@ -27,29 +24,9 @@ extern "C" void OnInterrupt(int) {
     interrupted = 1;
 }
 
-std::string Rate(double bytesPerSecond) {
-    char text[32];
-    if (bytesPerSecond >= 1024.0 * 1024.0) {
-        std::snprintf(text, sizeof text, "%.1f MiB/s", bytesPerSecond / (1024.0 * 1024.0));
-    } else if (bytesPerSecond >= 1024.0) {
-        std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024.0);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f B/s", bytesPerSecond);
-    }
-    return text;
-}
-
-std::string Duration(double seconds) {
-    const long s = std::lround(std::max(seconds, 0.0));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-    return text;
-}
-
 } // namespace
 
-TerminalView::TerminalView(bool quiet, bool terminal)
-    : quiet_(quiet), terminal_(terminal), phaseStart_(Clock::now()) {}
+TerminalView::TerminalView(bool quiet, bool terminal) : quiet_(quiet), terminal_(terminal) {}
 
 void TerminalView::AddLogLine(const std::string& line) {
     ClearLine();
@@ -82,9 +59,7 @@ void TerminalView::SetBarRange(int maximum) {
 void TerminalView::SetBarPosition(int position) {
     const bool back = position < position_;
     position_ = position;
-    // The clock runs from the last moment the bar stood at its start: the RTS pulses and the
-    // request before the first block or page do not count as transfer time.
-    if (back || position_ == phaseStartPosition_) {
+    if (back) {
         StartPhase();
     }
     ShowProgress(false);
@@ -98,12 +73,24 @@ void TerminalView::Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void TerminalView::TransferStarted(std::size_t totalBytes) {
+    rate_.Start(totalBytes, Clock::now());
+    inTransfer_ = true;
+}
+
+void TerminalView::TransferProgress(std::size_t doneBytes) {
+    rate_.Update(doneBytes, Clock::now());
+}
+
+void TerminalView::TransferEnded() {
+    inTransfer_ = false;
+}
+
 void TerminalView::Finish() {
     ClearLine();
 }
 
 void TerminalView::StartPhase() {
-    phaseStart_ = Clock::now();
     phaseStartPosition_ = position_;
     lastTenth_ = 0;
 }
@@ -124,13 +111,11 @@ std::string TerminalView::ProgressText() const {
     char percent[16];
     std::snprintf(percent, sizeof percent, " %3d%%", static_cast<int>(fraction * 100.0));
     text += percent;
-    // Only a bar that spans the image counts bytes; the others count steps.
+    // A bar that spans the image counts bytes: during the pages or blocks, their rate and the
+    // time left. The other bars count steps.
     if (static_cast<std::size_t>(maximum_) + 1 == kImageSize) {
-        const double seconds = std::chrono::duration<double>(Clock::now() - phaseStart_).count();
-        const int done = position_ - phaseStartPosition_;
-        if (seconds >= kRateAfter && done > 0) {
-            const double rate = done / seconds;
-            text += "  " + Rate(rate) + "  " + Duration((maximum_ - position_) / rate) + " left";
+        if (const std::string rate = inTransfer_ ? rate_.Text() : std::string(); !rate.empty()) {
+            text += "  " + rate;
         }
     } else {
         text += "  " + std::to_string(position_) + "/" + std::to_string(maximum_);

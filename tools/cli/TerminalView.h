@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ModuleLink.h"
+#include "TransferRate.h"
 
 #include <chrono>
 #include <string>
@@ -25,6 +26,9 @@ class TerminalView : public ModuleView {
     void Repaint() override {}
     bool AbortRequested() const override;
     void Pause(int milliseconds) override;
+    void TransferStarted(std::size_t totalBytes) override;
+    void TransferProgress(std::size_t doneBytes) override;
+    void TransferEnded() override;
 
     // Takes the progress line away; call it before printing anything else.
     void Finish();
@@ -42,8 +46,10 @@ class TerminalView : public ModuleView {
     std::string caption_;
     int maximum_ = 0;
     int position_ = 0;
-    Clock::time_point phaseStart_;
     int phaseStartPosition_ = 0;
+    // The rate and time left of the pages or blocks under way, as the window shows them.
+    TransferRate rate_;
+    bool inTransfer_ = false;
     Clock::time_point lastShown_;
     int lastTenth_ = 0;
     bool lineShown_ = false;
