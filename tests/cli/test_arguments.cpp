@@ -71,6 +71,11 @@ void TestArguments::optionBeforeItsCommand_data() {
     QTest::newRow("--baud verify") << QStringList{"--baud", "verify"};
     QTest::newRow("--port read") << QStringList{"--port", "read"};
     QTest::newRow("--port read with a file") << QStringList{"--port", "read", "x.bin"};
+    // The option takes its value, and the command comes after both.
+    QTest::newRow("--port P verify") << QStringList{"--port", "/dev/ttyUSB0", "verify", "x.bin"};
+    QTest::newRow("-o OUT build") << QStringList{"-o", "out.bin", "build", "--sound", "s.raw"};
+    QTest::newRow("--quiet --baud R program")
+        << QStringList{"--quiet", "--baud", "57600", "program", "x.bin"};
 }
 
 void TestArguments::optionBeforeItsCommand() {

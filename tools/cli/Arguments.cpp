@@ -233,7 +233,12 @@ Arguments ParseArguments(const QStringList& arguments) {
         const auto found = std::ranges::find_if(
             kCommands, [&](const CommandInfo& c) { return *word == QLatin1String(c.name); });
         if (found == kCommands.end()) {
-            return Usage(text::kUnknownCommand + *word);
+            // A command's option before it has taken this word as its value ("--port P verify").
+            static const QStringList kGlobal = {"-h", "--help", "-v", "--version", "--quiet"};
+            const bool optionFirst = std::any_of(
+                arguments.begin() + 1, word, [](const QString& a) { return !kGlobal.contains(a); });
+            return Usage(optionFirst ? QString(text::kCommandFirst)
+                                     : text::kUnknownCommand + *word);
         }
         command = &*found;
         parser.setApplicationDescription(QString::fromUtf8(command->description));
