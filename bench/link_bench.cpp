@@ -3,12 +3,11 @@
 // makes the same requests with nothing else, which is the machine's limit.
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
+#include "SimulatorProcess.h"
 #include "SoundImage.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -252,19 +251,8 @@ int main(int argc, char* argv[]) {
     StoreChecksum(Image(image.data(), kImageSize),
                   ImageChecksum(ConstImage(image.data(), kImageSize)));
 
-    QTemporaryDir dir;
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(simPath, {"--flash", dir.filePath("flash.bin")});
-    if (!sim.waitForStarted(5000)) {
-        Fail("cannot start " + simPath.toStdString());
-    }
-    while (!sim.canReadLine()) {
-        if (!sim.waitForReadyRead(5000)) {
-            Fail("the simulator gave no terminal");
-        }
-    }
-    const std::string pty = QString::fromLocal8Bit(sim.readLine()).trimmed().toStdString();
+    const bench::SimulatorProcess sim(simPath, {}, Fail);
+    const std::string pty = sim.Port();
 
     Figures program;
     Figures read;
@@ -299,8 +287,6 @@ int main(int argc, char* argv[]) {
         }
         std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
     }
-    sim.terminate();
-    sim.waitForFinished(3000);
 
     std::printf("link_bench: 1 MiB against oktu-module-sim on %s, %d run(s); seconds per MiB\n",
                 pty.c_str(), runs);

@@ -2,22 +2,22 @@
 // against oktu-module-sim over the Qt SerialPort backend, and while a Read waits on a silent one.
 #include "Prompter.h"
 #include "QtSerialPort.h"
+#include "SimulatorProcess.h"
 #include "SoundImage.h"
 #include "Sound_file_utility.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QGroupBox>
-#include <QProcess>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,33 +44,6 @@ class QuietPrompter : public Prompter {
     std::optional<QString> SaveFile(const QString&, const QString&) override {
         return std::nullopt;
     }
-};
-
-class Simulator {
-  public:
-    Simulator(const QString& program, const QStringList& options) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(program, QStringList{"--flash", dir_.filePath("flash.bin")} + options);
-        if (!process_.waitForStarted(5000)) {
-            Fail("cannot start " + program.toStdString());
-        }
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(5000)) {
-                Fail("the simulator gave no terminal");
-            }
-        }
-        port_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
-    }
-    ~Simulator() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    const std::string& Port() const { return port_; }
-
-  private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    std::string port_;
 };
 
 struct Stall {
@@ -151,8 +124,8 @@ int main(int argc, char* argv[]) {
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : kDefaultRuns;
     const QString simPath = args.size() > 2 ? args[2] : QStringLiteral(OKTU_MODULE_SIM);
 
-    const Simulator module(simPath, {});
-    const Simulator silent(simPath, {"--silent"});
+    const bench::SimulatorProcess module(simPath, {}, Fail);
+    const bench::SimulatorProcess silent(simPath, {"--silent"}, Fail);
     QTemporaryDir dir;
     QuietPrompter prompter;
     std::vector<SystemPort> ports = {{module.Port(), ""}, {silent.Port(), ""}};
@@ -215,8 +188,8 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("window_bench: the window thread's longest stall, %d run(s); milliseconds\n", runs);
-    std::printf("%-22s %10s %10s %10s %10s   %s\n", "command", "wall", "(worst)", "CPU",
-                "(worst)", "wall under 50 ms");
+    std::printf("%-22s %10s %10s %10s %10s   %s\n", "command", "wall", "(worst)", "CPU", "(worst)",
+                "wall under 50 ms");
     Row("program", program);
     Row("read", read);
     Row("verify", verify);
