@@ -38,11 +38,11 @@ std::size_t ReadUpTo(QFile& file, std::uint8_t* into, std::size_t size) {
     return got;
 }
 
-// Opens an input for reading only when it is a regular file. A named pipe would block the
-// opening itself until a writer comes, and a device may never end: both are refused before
-// anything can wait on them. The check is made on the opened descriptor, so the file cannot be
-// swapped between the check and the read.
-bool OpenInput(QFile& file, const QString& path) {
+} // namespace
+
+// The check is made on the opened descriptor, so the file cannot be swapped between the check
+// and the read; the opening itself never waits, as a named pipe's would until a writer comes.
+bool OpenRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -65,14 +65,36 @@ bool OpenInput(QFile& file, const QString& path) {
 #endif
 }
 
-// Only regular files are images: a save renames a new file over its target, which would
-// replace a device or a folder's entry (as root, /dev/null itself) with a plain file.
+// A save renames a new file over its target, which would replace a device or a folder's entry
+// (as root, /dev/null itself) with a plain file; and a dangling link would be followed, creating
+// a file wherever it points.
 bool IsReplaceable(const QString& path) {
     const QFileInfo target(path);
+    if (target.isSymLink() && !target.exists()) {
+        return false;
+    }
     return !target.exists() || target.isFile();
 }
 
-} // namespace
+SaveStatus SaveFileAtomically(const QString& path, std::span<const char> bytes) {
+    if (!IsReplaceable(path)) {
+        return SaveStatus::CannotOpen;
+    }
+    // QSaveFile writes beside the target and renames over it only on commit, and never falls
+    // back to writing the target directly: a failure leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return SaveStatus::CannotOpen;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    // The explicit flush: a short write that only commit's own flush met would not stop the
+    // commit, and a cut file would replace the old one.
+    if (file.write(bytes.data(), size) != size || !file.flush()) {
+        file.cancelWriting(); // the temporary file goes with the object
+        return SaveStatus::WriteFailed;
+    }
+    return file.commit() ? SaveStatus::Saved : SaveStatus::WriteFailed;
+}
 
 std::string InputRefusal(const QString& path) {
     const QFileInfo info(path);
@@ -84,7 +106,7 @@ std::string InputRefusal(const QString& path) {
 
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std::size_t maxBytes) {
     QFile file;
-    if (!OpenInput(file, path)) {
+    if (!OpenRegularFile(file, path)) {
         return std::nullopt;
     }
     // The size is a hint only: the file may grow or shrink, and a device reports none.
@@ -106,7 +128,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std:
 LoadStatus LoadImageFile(const QString& path, Image target) {
     QFile file;
     // Read-only: nothing is written to an image file that is opened, so a read-only one opens too.
-    if (!OpenInput(file, path)) {
+    if (!OpenRegularFile(file, path)) {
         return LoadStatus::CannotOpen;
     }
     const qint64 size = file.isSequential() ? 0 : file.size();
@@ -163,27 +185,7 @@ bool CanSaveImageFile(const QString& path) {
 }
 
 SaveStatus SaveImageFile(const QString& path, ConstImage image) {
-    if (!IsReplaceable(path)) {
-        return SaveStatus::CannotOpen;
-    }
-    // QSaveFile writes beside the target and renames over it only on commit, and never falls
-    // back to writing the target directly: a failure leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return SaveStatus::CannotOpen;
-    }
-    const qint64 written =
-        file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
-    // The explicit flush: a short write that only commit's own flush met would not stop the
-    // commit, and a cut file would replace the old one.
-    if (written != static_cast<qint64>(image.size()) || !file.flush()) {
-        file.cancelWriting(); // the temporary file goes with the object
-        return SaveStatus::WriteFailed;
-    }
-    if (!file.commit()) {
-        return SaveStatus::WriteFailed;
-    }
-    return SaveStatus::Saved;
+    return SaveFileAtomically(path, {reinterpret_cast<const char*>(image.data()), image.size()});
 }
 
 } // namespace oktu

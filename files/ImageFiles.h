@@ -3,6 +3,7 @@
 
 #include "SoundImage.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -40,6 +41,11 @@ std::string InputRefusal(const QString& path);
 // far.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const QString& path, std::size_t maxBytes);
 
+// Opens path for reading when it is a regular file (a link to one counts), without ever waiting:
+// a named pipe, a device or a folder is refused, and the file is checked once opened, so it
+// cannot be swapped for one of them in between. False otherwise; file is then not open.
+bool OpenRegularFile(QFile& file, const QString& path);
+
 enum class LoadStatus { Accepted, CannotOpen, TooShort, BadSignature, ReadFailed };
 
 // Opens an image file for reading only and checks its size and signature before anything is
@@ -52,6 +58,15 @@ LoadStatus LoadImageFile(const QString& path, Image target);
 std::string LoadRefusal(LoadStatus status, const std::string& name);
 
 enum class SaveStatus { Saved, CannotOpen, WriteFailed };
+
+// Whether a save may put a new file at path: nothing is there yet, or a regular file (a link to
+// one counts). A folder, a device and a dangling link are refused.
+bool IsReplaceable(const QString& path);
+
+// Writes the bytes atomically: the file appears whole or not at all, and an existing file keeps
+// its bytes when anything fails (a full disk, a file-size limit). CannotOpen when path is not
+// replaceable or its folder takes no new file.
+SaveStatus SaveFileAtomically(const QString& path, std::span<const char> bytes);
 
 // Whether SaveImageFile could write path now: its folder exists and takes a new file, and the
 // target, if it exists, is a regular file that may be replaced. Nothing is left behind.

@@ -2,18 +2,15 @@
 #include "TextFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace oktu {
 
 TextRead ReadTextFile(const QString& path, std::size_t maxBytes) {
     TextRead result;
-    if (!QFileInfo(path).isFile()) {
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened as the sound and image inputs are: a pipe put in the file's place never blocks
+    // the window thread.
+    QFile file;
+    if (!OpenRegularFile(file, path)) {
         return result;
     }
     // One byte more than allowed tells a file that is too large, whatever size it claims.
@@ -31,19 +28,7 @@ TextRead ReadTextFile(const QString& path, std::size_t maxBytes) {
 }
 
 SaveStatus SaveTextFile(const QString& path, const std::string& content) {
-    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
-        return SaveStatus::CannotOpen;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return SaveStatus::CannotOpen;
-    }
-    const auto size = static_cast<qint64>(content.size());
-    if (file.write(content.data(), size) != size) {
-        file.cancelWriting();
-        return SaveStatus::WriteFailed;
-    }
-    return file.commit() ? SaveStatus::Saved : SaveStatus::WriteFailed;
+    return SaveFileAtomically(path, content);
 }
 
 } // namespace oktu

@@ -28,12 +28,12 @@
 #include <vector>
 
 using namespace oktu;
-using oktu::test::CliRuns;
-using oktu::test::Result;
 using oktu::test::BitwiseChecksum;
+using oktu::test::CliRuns;
 using oktu::test::Q;
 using oktu::test::RawSound;
 using oktu::test::RequiredImage;
+using oktu::test::Result;
 using oktu::test::SimProcess;
 using oktu::test::TrackAddress;
 namespace clitext = oktu::cli::text;
@@ -382,6 +382,10 @@ void TestCli::buildRefusals_data() {
                                 << QString();
     QTest::newRow("cannot write") << sound << Tracks() << QStringList{} << kFailed
                                   << QString(text::kCannotWrite) + ": " + Path("no/dir/out.bin");
+    // Followed, the link would create a file wherever it points.
+    QTest::newRow("output is a dangling link")
+        << sound << Tracks() << QStringList{} << kFailed
+        << QString(text::kCannotWrite) + ": " + Path("dangling.bin");
     // Inputs that are not regular files are refused before an opening could wait on them.
     const QString pipe = Pipe();
     const QString notRegular = QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile;
@@ -399,8 +403,15 @@ void TestCli::buildRefusals() {
     QFETCH(QStringList, more);
     QFETCH(int, code);
     QFETCH(QString, error);
-    const QString out = error.contains("no/dir") ? Path("no/dir/out.bin") : Path("refused.bin");
+    const bool dangling = error.contains("dangling.bin");
+    const QString out = error.contains("no/dir") ? Path("no/dir/out.bin")
+                        : dangling               ? Path("dangling.bin")
+                                                 : Path("refused.bin");
     QFile::remove(out);
+    QFile::remove(Path("pointed-at.bin"));
+    if (dangling) {
+        QVERIFY(QFile::link(Path("pointed-at.bin"), out));
+    }
     const Result r =
         Run(QStringList{"build"} + source + QStringList{"--tracks", tracks, "-o", out} + more);
     QCOMPARE(r.code, code);
@@ -411,6 +422,7 @@ void TestCli::buildRefusals() {
     }
     QCOMPARE(r.err, error + "\n");
     QVERIFY(!QFile::exists(out));
+    QVERIFY(!QFile::exists(Path("pointed-at.bin")));
 }
 
 // A refused image says why; one without the signature is still described, to see what it is.

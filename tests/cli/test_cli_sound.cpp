@@ -315,6 +315,11 @@ void TestCliSound::convertRefusals_data() {
     QTest::newRow("missing") << "missing" << QString(text::kCannotOpenFile) + "\n";
     QTest::newRow("output is a folder, forced")
         << "folder" << QString(text::kCannotWrite) + ": %2\n";
+    // A dangling link is a name that exists: followed, it would create a file where it points.
+    QTest::newRow("output is a dangling link") << "link"
+                                               << "%2" + QString(clitext::kOutputExists) + "\n";
+    QTest::newRow("output is a dangling link, forced")
+        << "link forced" << QString(text::kCannotWrite) + ": %2\n";
 }
 
 // Nothing is written and no temporary file is left behind.
@@ -333,10 +338,16 @@ void TestCliSound::convertRefusals() {
         QVERIFY(WriteBytes(in.toStdString(), AnnouncingMore(FileBytes(whole.toStdString()), 2)));
     } else if (kind == "missing") {
         in = Path("missing.wav");
-    } else {
+    } else if (kind == "folder") {
         in = Tone("fine.wav", kWav16, 8000, 1, 0.1);
         QVERIFY(QDir(outDir.path()).mkdir("out.wav"));
         extra << "--force";
+    } else {
+        in = Tone("fine.wav", kWav16, 8000, 1, 0.1);
+        QVERIFY(QFile::link(outDir.filePath("pointed-at.wav"), out));
+        if (kind == "link forced") {
+            extra << "--force";
+        }
     }
 
     const Result r = Run(QStringList{"convert", in, out} + extra);

@@ -12,9 +12,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -93,6 +97,7 @@ class TestFiles : public QObject {
 
     void readTextFile_data();
     void readTextFile();
+    void pipeSwappedInNeverBlocks();
     void saveTextFile();
 };
 
@@ -341,58 +346,71 @@ void TestFiles::saveIntoMissingDirectory() {
 }
 
 void TestFiles::saveOverSomethingNotAFile_data() {
-    QTest::addColumn<bool>("fifo"); // else a folder
-    QTest::newRow("a named pipe (like a device)") << true;
-    QTest::newRow("a folder") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe (like a device)") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a dangling link") << "link";
 }
 
 void TestFiles::saveOverSomethingNotAFile() {
     // A save renames its new file over the target: that must never replace a device, a pipe or
-    // a folder with a plain file (as root, "-o /dev/null" would otherwise replace /dev/null).
-    QFETCH(bool, fifo);
+    // a folder with a plain file (as root, "-o /dev/null" would otherwise replace /dev/null), nor
+    // follow a dangling link to create a file wherever it points.
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("target");
-    if (fifo) {
+    if (kind == "fifo") {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else {
+    } else if (kind == "folder") {
         QVERIFY(QDir(dir.path()).mkdir("target"));
+    } else {
+        QVERIFY(QFile::link(dir.filePath("pointed-at"), path));
     }
     const Bytes image = SignedImage(25);
     QCOMPARE(SaveImageFile(path, ConstImage{image.data(), kImageSize}), SaveStatus::CannotOpen);
+    QCOMPARE(SaveTextFile(path, "0\t1\tCranking\n"), SaveStatus::CannotOpen);
     const QFileInfo after(path);
-    QVERIFY(after.exists() && !after.isFile());
+    QVERIFY(kind == "link" ? after.isSymLink() && !after.exists()
+                           : after.exists() && !after.isFile());
     QCOMPARE(Entries(dir.path()), QStringList{"target"});
 }
 
 void TestFiles::saveFailingWrite_data() {
+    QTest::addColumn<bool>("labels"); // else an image
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("over an old file") << true;
-    QTest::newRow("new file") << false;
+    QTest::newRow("image over an old file") << false << true;
+    QTest::newRow("new image") << false << false;
+    QTest::newRow("label file over an old one") << true << true;
+    QTest::newRow("new label file") << true << false;
 }
 
 void TestFiles::saveFailingWrite() {
+    QFETCH(bool, labels);
     QFETCH(bool, oldFile);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath("image.bin");
-    const Bytes old = SignedImage(31);
+    const QString path = dir.filePath("saved");
+    const Bytes old = labels ? RandomBytes(300, 30) : SignedImage(31);
     if (oldFile) {
         QVERIFY(WriteFile(path, old));
     }
     const Bytes image = SignedImage(32);
+    // Twice the limit: the part that fits is written before the write fails.
+    const std::string text(2 * 4096, 'x');
 
     SaveStatus status = SaveStatus::Saved;
     {
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        status = SaveImageFile(path, ConstImage{image.data(), kImageSize});
+        status = labels ? SaveTextFile(path, text)
+                        : SaveImageFile(path, ConstImage{image.data(), kImageSize});
     }
     QCOMPARE(status, SaveStatus::WriteFailed);
     if (oldFile) {
         QVERIFY2(ReadFile(path) == old, "the old file keeps its bytes");
-        QCOMPARE(Entries(dir.path()), QStringList{"image.bin"});
+        QCOMPARE(Entries(dir.path()), QStringList{"saved"});
     } else {
         QVERIFY2(Entries(dir.path()).isEmpty(), "no file, whole or partial, is left");
     }
@@ -434,6 +452,45 @@ void TestFiles::readTextFile() {
     if (status == TextReadStatus::Read) {
         QVERIFY(Bytes(got.content.begin(), got.content.end()) == bytes);
     }
+}
+
+// A label file swapped for a named pipe while it is read: the file is looked at after it was
+// opened, and the opening never waits, so a read gives the file or a refusal, never a hang.
+void TestFiles::pipeSwappedInNeverBlocks() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath("labels.txt"));
+    const QByteArray other = QFile::encodeName(dir.filePath("pipe"));
+    QVERIFY(WriteFile(dir.filePath("labels.txt"), Bytes(100, 'x')));
+    QCOMPARE(mkfifo(other.constData(), 0600), 0);
+
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done) {
+            // Both names exist at every moment: one is the file, the other the pipe.
+            ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+        }
+    });
+    int read = 0;
+    int refused = 0;
+    int wrong = 0;
+    {
+        const HangGuard guard(30);
+        while ((read < 20000 || refused < 20000) && read + refused < 400000) {
+            const TextRead got = ReadTextFile(QFile::decodeName(path), 1000);
+            if (got.status == TextReadStatus::Read) {
+                wrong += got.content == std::string(100, 'x') ? 0 : 1;
+                ++read;
+            } else {
+                wrong += got.status == TextReadStatus::CannotOpen ? 0 : 1;
+                ++refused;
+            }
+        }
+    }
+    done = true;
+    swapper.join();
+    QCOMPARE(wrong, 0);
+    QVERIFY2(read > 0 && refused > 0, "the names were swapped while they were read");
 }
 
 void TestFiles::saveTextFile() {

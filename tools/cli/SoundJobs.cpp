@@ -3,9 +3,9 @@
 #include "SoundJobs.h"
 
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageFiles.h"
 #include "Jobs.h"
+#include "Output.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
 #include "WaveFile.h"
@@ -92,17 +92,15 @@ bool ImportSoundFile(const QString& path, bool raw, Image image) {
 
 int RunConvert(const Options& o) {
     const QFileInfo target(o.output);
-    // An existing name, a dangling link included, is kept unless asked; and only a regular file
-    // is ever replaced, as the new file is renamed over the old entry.
-    if (target.exists() || target.isSymLink()) {
-        if (!o.force) {
-            Err(Name(o.output) + text::kOutputExists);
-            return kExitFailed;
-        }
-        if (!target.isFile()) {
-            Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.output));
-            return kExitFailed;
-        }
+    // An existing name, a dangling link included, is kept unless asked; and only what a save may
+    // replace is ever replaced, as the new file is renamed over the old entry.
+    if ((target.exists() || target.isSymLink()) && !o.force) {
+        Err(Name(o.output) + text::kOutputExists);
+        return kExitFailed;
+    }
+    if (!IsReplaceable(o.output)) {
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.output));
+        return kExitFailed;
     }
 
     sound::Opened opened = Open(o.file);
@@ -157,7 +155,8 @@ int RunConvert(const Options& o) {
         written = false;
         break;
     }
-    if (!written) {
+    // The explicit flush: commit would not stop at a short write that only its own flush met.
+    if (!written || !file.flush()) {
         file.cancelWriting();
         Err(oktu::text::kWriteFailed + Name(o.output));
         return kExitFailed;
