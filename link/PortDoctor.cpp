@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #ifdef __unix__
 #include <pwd.h>
@@ -150,20 +151,45 @@ std::string LinkTarget(const fs::path& path) {
     return error ? std::string() : target.string();
 }
 
-// Follows the symbolic links of a device path (/dev/serial/by-id/...) inside the tree.
-std::string Resolve(const Tree& tree, std::string path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+// The path as the kernel names an open file in /proc/*/fd: every link followed inside the tree
+// (/dev/serial/by-id/..., a linked folder), "." and ".." taken away. A link that names its own
+// path stands for the file there: a test's tree borrows a real device so.
+std::string Canonical(const Tree& tree, const std::string& path) {
+    fs::path done = "/";
+    std::vector<std::string> left; // the parts still to walk, the next one last
+    const auto push = [&left](const fs::path& p) {
+        std::vector<std::string> parts;
+        for (const fs::path& part : p.relative_path())
+            parts.push_back(part.string());
+        left.insert(left.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    int hops = 0;
+    while (!left.empty()) {
+        const std::string part = std::move(left.back());
+        left.pop_back();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            done = done.parent_path();
+            continue;
+        }
+        const fs::path next = done / part;
         std::error_code error;
-        if (!fs::is_symlink(tree(path), error))
-            break;
-        const fs::path target = fs::read_symlink(tree(path), error);
-        if (error)
-            break;
-        path = target.is_absolute()
-                   ? target.lexically_normal().string()
-                   : (fs::path(path).parent_path() / target).lexically_normal().string();
+        if (hops < kMaxLinkHops && fs::is_symlink(tree(next.string()), error)) {
+            const fs::path target = fs::read_symlink(tree(next.string()), error);
+            const fs::path whole = target.is_absolute() ? target : done / target;
+            if (!error && whole.lexically_normal() != next) {
+                ++hops;
+                if (target.is_absolute())
+                    done = "/";
+                push(target);
+                continue;
+            }
+        }
+        done = next;
     }
-    return path;
+    return done.string();
 }
 
 std::string Name(const std::string& path) {
@@ -176,6 +202,39 @@ std::optional<int> PtyIndex(const std::string& device) {
     if (!device.starts_with(kPts))
         return std::nullopt;
     return Number<int>(std::string_view(device).substr(kPts.size()));
+}
+
+// The device path the serial layer opens for a port name: a path as it is (relative to the
+// working folder when it starts with "./" or "../"), a bare name under /dev.
+std::string PortPath(const std::string& port) {
+    if (port.starts_with('/'))
+        return port;
+    if (port.starts_with("./") || port.starts_with("../")) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(port, error);
+        return error ? port : absolute.lexically_normal().string();
+    }
+    return "/dev/" + port;
+}
+
+// Whether the device is a terminal, the only kind a serial port can be set up on: a
+// pseudo-terminal, or a device the kernel lists as a tty. A regular file counts only under /dev,
+// where a test's tree stands it for a device; /dev itself holds none.
+bool IsTerminal(const Tree& tree, const std::string& device, const struct stat& info) {
+    if (PtyIndex(device))
+        return S_ISCHR(info.st_mode) || S_ISREG(info.st_mode);
+    std::error_code error;
+    const bool listed = fs::exists(tree("/sys/class/tty") / Name(device), error);
+    if (S_ISREG(info.st_mode))
+        return device.starts_with("/dev/") && listed;
+    if (!S_ISCHR(info.st_mode))
+        return false;
+    // Under another name (a node made by hand), the device numbers still name its class.
+    const std::string numbers =
+        std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev));
+    const fs::path subsystem =
+        fs::read_symlink(tree("/sys/dev/char") / numbers / "subsystem", error);
+    return listed || (!error && subsystem.filename() == "tty");
 }
 
 // ---- Users and groups ---------------------------------------------------------------------
@@ -791,8 +850,8 @@ SystemView RealSystem() {
 
 std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& port) {
     Tree tree{system.root};
-    const std::string path = port.starts_with('/') ? port : "/dev/" + port;
-    const std::string device = Resolve(tree, path);
+    const std::string path = PortPath(port);
+    const std::string device = Canonical(tree, path);
     Context c{system, tree, Accounts(tree), {}, LoadRules(tree), {}};
 
     std::error_code error;
@@ -820,6 +879,18 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
     if (!kind.empty()) {
         c.Add(Verdict::Fail, text::kCheckDevice, Fill(text::kNotADevice, {path, kind}),
               std::string(text::kNotADeviceFix));
+        return c.findings;
+    }
+
+    struct stat info {};
+    if (::stat(tree(device).c_str(), &info) == 0 && !IsTerminal(tree, device, info)) {
+        c.Add(Verdict::Ok, text::kCheckDevice,
+              device != path ? Fill(text::kDeviceExistsAs, {path, device})
+                             : Fill(text::kDeviceExists, {path}));
+        c.Add(Verdict::Fail, text::kCheckTerminal,
+              Fill(text::kNotATerminal,
+                   {device, S_ISREG(info.st_mode) ? text::kRegularFile : text::kCharacterDevice}),
+              std::string(text::kNotATerminalFix));
         return c.findings;
     }
 

@@ -25,6 +25,7 @@ inline constexpr std::string_view kRunLead = " (run: ";
 
 inline constexpr std::string_view kCheckDevice = "device";
 inline constexpr std::string_view kCheckPorts = "ports";
+inline constexpr std::string_view kCheckTerminal = "terminal";
 inline constexpr std::string_view kCheckAccess = "access";
 inline constexpr std::string_view kCheckHolders = "holders";
 inline constexpr std::string_view kCheckBrltty = "brltty";
@@ -57,6 +58,11 @@ inline constexpr std::string_view kFifo = "FIFO";
 inline constexpr std::string_view kSocket = "socket";
 inline constexpr std::string_view kBlockDevice = "block device";
 inline constexpr std::string_view kNotADeviceFix = "choose a serial port";
+inline constexpr std::string_view kNotATerminal =
+    "{} is a {}, not a terminal device: no serial port can be set up on it.";
+inline constexpr std::string_view kRegularFile = "regular file";
+inline constexpr std::string_view kCharacterDevice = "character device";
+inline constexpr std::string_view kNotATerminalFix = "choose a serial port";
 
 inline constexpr std::string_view kAccessOk = "{} may read and write {} ({} {}:{}).";
 inline constexpr std::string_view kAccessNotInGroup =

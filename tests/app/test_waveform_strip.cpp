@@ -4,9 +4,9 @@
 #include "FakeAudioOutput.h"
 #include "LabelFile.h"
 #include "QtText.h"
+#include "TestFiles.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
-#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -137,6 +137,8 @@ class TestWaveformStrip : public QObject {
     void refusedLabelFilesChangeNothing();
     void exportNeedsEveryTrackEnd();
     void clickPlaysATrackAsTheModuleDoes();
+    void eachTrackLoopsOrPlaysOnce_data();
+    void eachTrackLoopsOrPlaysOnce();
     void noSoundOutputIsOneLogLine();
 };
 
@@ -513,6 +515,49 @@ void TestWaveformStrip::clickPlaysATrackAsTheModuleDoes() {
     Click(v, v->XOf(1000));
     QCOMPARE(v->SelectedTrack(), 2);
     QCOMPARE(s.out.Pull(40000).left(31250), sound(0, 31250));
+    QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
+}
+
+void TestWaveformStrip::eachTrackLoopsOrPlaysOnce_data() {
+    QTest::addColumn<QString>("at"); // a time inside the track
+    QTest::addColumn<int>("track");
+    QTest::addColumn<QString>("from"); // the track's bounds, as field texts
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("loops");
+    // The bounds of the running tracks, and the stop just after them.
+    QTest::newRow("cranking, once") << "0.5" << 1 << "0"
+                                    << "1" << false;
+    QTest::newRow("track 2, the first running track") << "1.5" << 2 << "1"
+                                                      << "2" << true;
+    QTest::newRow("track 17, the last running track") << "16.5" << 17 << "16"
+                                                      << "17" << true;
+    QTest::newRow("track 18, the stop, once") << "17.5" << 18 << "17"
+                                              << "18" << false;
+}
+
+// Twice the track's length is pulled: a loop starts over, a once-through track ends.
+void TestWaveformStrip::eachTrackLoopsOrPlaysOnce() {
+    QFETCH(QString, at);
+    QFETCH(int, track);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, loops);
+    Strip s;
+    TForm1& f = s.Open();
+    WaveformView* v = s.View();
+    const std::int64_t begin = SampleOf(from);
+    const auto length = static_cast<int>(SampleOf(to) - begin);
+    const QByteArray one(reinterpret_cast<const char*>(ImageBuffer + 128 + begin), length);
+
+    Click(v, XAt(v, SampleOf(at)));
+
+    QCOMPARE(v->SelectedTrack(), track);
+    QCOMPARE(f.Strip->Player().Loops(), loops);
+    QByteArray all;
+    for (QByteArray piece; all.size() < 2 * length && !(piece = s.out.Pull(4096)).isEmpty();) {
+        all += piece;
+    }
+    QCOMPARE(all.left(2 * length), loops ? one + one : one);
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
 }
 

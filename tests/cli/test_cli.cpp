@@ -732,11 +732,15 @@ void TestCli::doctorChecksEveryListedPort() {
     QCOMPARE(r.code, kFailed);
     const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
     QCOMPARE(report["failed"].toBool(false), true);
-    QHash<QString, QStringList> verdicts; // port: "check verdict" for each finding
+    // port: "check verdict" for each finding. A warning fails nothing, and what this machine
+    // holds (a lock file that an ended program left for the same terminal) may add one.
+    QHash<QString, QStringList> verdicts;
     for (const QJsonValue port : report["ports"].toArray()) {
         for (const QJsonValue finding : port["findings"].toArray()) {
-            verdicts[port["port"].toString()]
-                << finding["check"].toString() + " " + finding["verdict"].toString();
+            if (finding["verdict"].toString() != "WARN") {
+                verdicts[port["port"].toString()]
+                    << finding["check"].toString() + " " + finding["verdict"].toString();
+            }
         }
     }
     QCOMPARE(verdicts[sim.PortPath()], (QStringList{"device OK", "access OK", "holders OK"}));

@@ -25,6 +25,7 @@ enum class Situation {
     BrlttyTookAdapter,
     NoPortsListed,
     NotInGroup,
+    PrimaryGroup,
     GroupNotActive,
     OwnerOnly,
     Root,
@@ -33,6 +34,7 @@ enum class Situation {
     StaleLock,
     PtyServer,
     PtyHeldBesideServer,
+    PtySpelledOtherwise,
     BrlttyRule,
     BrlttyRuleMasked,
     BrlttyRunning,
@@ -42,6 +44,8 @@ enum class Situation {
     Latency16NoAccess,
     Folder,
     Fifo,
+    RegularFile,
+    UnlistedDevice,
 };
 
 // A system root in a temporary folder. Its files belong to whoever runs the test; the fake
@@ -245,6 +249,9 @@ void TestDoctor::situations_data() {
         << Situation::NotInGroup << "ttyUSB0"
         << QStringList{kDeviceOk, kNotInGroup,     kHoldersOk,
                        kBrlttyOk, kModemManagerOk, "OK   latency: latency timer 1 ms."};
+    QTest::newRow("the device's group is the session's primary group")
+        << Situation::PrimaryGroup << "ttyUSB0"
+        << QStringList{kDeviceOk, kAccessOk, kHoldersOk, kBrlttyOk, kModemManagerOk, kLatencyOk};
     QTest::newRow("group added but not active in this session")
         << Situation::GroupNotActive << "ttyUSB0"
         << QStringList{kDeviceOk,
@@ -332,6 +339,14 @@ void TestDoctor::situations_data() {
                        "owner:dialout).",
                        "FAIL holders: /dev/pts/3 is in use by process 600 (screen), process 700 "
                        "(sleep). Fix: close that program, or end it (run: sudo kill 600 700)"};
+    // The open files in /proc name the terminal by its one true path.
+    QTest::newRow("pseudo-terminal named through ..")
+        << Situation::PtySpelledOtherwise << "/dev/pts/../pts/3"
+        << QStringList{"OK   device: /dev/pts/../pts/3 exists (/dev/pts/3, pseudo-terminal).",
+                       "OK   access: alice may read and write /dev/pts/3 (-rw-rw---- "
+                       "owner:dialout).",
+                       "FAIL holders: /dev/pts/3 is in use by process 600 (screen), process 700 "
+                       "(sleep). Fix: close that program, or end it (run: sudo kill 600 700)"};
     QTest::newRow("brltty rule for the adapter")
         << Situation::BrlttyRule << "ttyUSB0"
         << QStringList{kDeviceOk,
@@ -410,6 +425,16 @@ void TestDoctor::situations_data() {
         << Situation::Fifo << "ttyFIFO"
         << QStringList{"FAIL device: /dev/ttyFIFO is a FIFO, not a serial device. Fix: choose a "
                        "serial port."};
+    QTest::newRow("a regular file")
+        << Situation::RegularFile << "/home/alice/engine.wav"
+        << QStringList{"OK   device: /home/alice/engine.wav exists.",
+                       "FAIL terminal: /home/alice/engine.wav is a regular file, not a terminal "
+                       "device: no serial port can be set up on it. Fix: choose a serial port."};
+    QTest::newRow("a file under /dev that is no tty, through a link")
+        << Situation::UnlistedDevice << "/dev/serial/by-id/notes"
+        << QStringList{"OK   device: /dev/serial/by-id/notes exists (/dev/notes).",
+                       "FAIL terminal: /dev/notes is a regular file, not a terminal device: no "
+                       "serial port can be set up on it. Fix: choose a serial port."};
 }
 
 void TestDoctor::situations() {
@@ -454,6 +479,11 @@ void TestDoctor::situations() {
     case Situation::NotInGroup:
         view = s.View(false);
         break;
+    case Situation::PrimaryGroup:
+        // No supplementary group: the effective group alone opens the device.
+        view = s.View(false);
+        view.identity.gid = s.deviceGid;
+        break;
     case Situation::GroupNotActive:
         s.Groups("bob,alice");
         view = s.View(false);
@@ -484,6 +514,7 @@ void TestDoctor::situations() {
         break;
     case Situation::PtyServer:
     case Situation::PtyHeldBesideServer:
+    case Situation::PtySpelledOtherwise:
         s.File("/dev/pts/3", "",
                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                    fs::perms::group_write);
@@ -497,7 +528,7 @@ void TestDoctor::situations() {
         // A server of another terminal.
         s.Process(501, "sshd");
         s.OpenFile(501, 3, "/dev/ptmx", "tty-index:\t4\n");
-        if (situation == Situation::PtyHeldBesideServer) {
+        if (situation != Situation::PtyServer) {
             // The master of terminal 4 does not make its holder the server of terminal 3.
             s.Process(600, "screen");
             s.OpenFile(600, 5, "/dev/pts/ptmx", "tty-index:\t4\n");
@@ -547,6 +578,13 @@ void TestDoctor::situations() {
         break;
     case Situation::Fifo:
         QCOMPARE(::mkfifo(s.Path("/dev/ttyFIFO").c_str(), 0600), 0);
+        break;
+    case Situation::RegularFile:
+        s.File("/home/alice/engine.wav", "RIFF");
+        break;
+    case Situation::UnlistedDevice:
+        s.File("/dev/notes", "");
+        s.Link("/dev/serial/by-id/notes", "../../notes");
         break;
     }
 

@@ -33,6 +33,7 @@ constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
 struct Converted {
     OpenStatus open = OpenStatus::CannotOpen;
+    bool moduleWave = false; // taken by the byte rule by the window and the tool
     ConvertResult result;
     Bytes samples;
 };
@@ -42,6 +43,7 @@ Converted ConvertOpened(Opened opened, std::size_t limit = kUnlimited) {
     c.open = opened.status;
     c.result.reason = opened.reason;
     if (opened.status == OpenStatus::Opened) {
+        c.moduleWave = opened.source->Format().moduleWave;
         c.result = ConvertSound(*opened.source, limit, c.samples);
     }
     return c;
@@ -149,6 +151,9 @@ void TestSound::conversionKeepsTheTone_data() {
     QTest::newRow("96 kHz 24-bit FLAC")
         << (SF_FORMAT_FLAC | SF_FORMAT_PCM_24) << 96000 << 1 << true;
     QTest::newRow("8 kHz 8-bit WAV") << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << 8000 << 1 << true;
+    // The module's rate and bytes, but two channels: a sound to mix, not the module's own form.
+    QTest::newRow("15,625 Hz 8-bit stereo WAV")
+        << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << 15625 << 2 << true;
     QTest::newRow("22.05 kHz float AIFF")
         << (SF_FORMAT_AIFF | SF_FORMAT_FLOAT) << 22050 << 2 << true;
     QTest::newRow("44.1 kHz Ogg Vorbis")
@@ -170,6 +175,7 @@ void TestSound::conversionKeepsTheTone() {
     const Converted c = ConvertFile(path);
 
     QCOMPARE(c.open, OpenStatus::Opened);
+    QVERIFY(!c.moduleWave);
     QCOMPARE(c.result.status, ConvertStatus::Converted);
     QCOMPARE(c.result.report.samples, c.samples.size());
     if (exactLength) {
@@ -306,11 +312,17 @@ void TestSound::moduleSamplesAreTakenExactly() {
     QCOMPARE(aiffOpened.status, OpenStatus::Opened);
     QVERIFY(!aiffOpened.source->Format().moduleWave);
     QVERIFY(SoundSource::OpenFile(wave.toStdString()).source->Format().moduleWave);
-    QVERIFY(ConvertFile(aiff).samples == values);
+    const Converted fromAiff = ConvertFile(aiff);
+    QVERIFY(fromAiff.samples == values);
     // The module's WAV holds the values themselves after its 44-byte header.
     const Bytes file = FileBytes(wave.toStdString());
     QVERIFY(Bytes(file.begin() + 44, file.end()) == values);
-    QVERIFY(ConvertFile(wave).samples == values);
+    const Converted fromWave = ConvertFile(wave);
+    QVERIFY(fromWave.samples == values);
+    // Byte 0 is full scale itself (-1.0), not beyond it: nothing was clipped.
+    QCOMPARE(fromAiff.result.report.clipped, std::size_t{0});
+    QCOMPARE(fromWave.result.report.clipped, std::size_t{0});
+    QCOMPARE(fromWave.result.report.peak, 1.0);
 }
 
 void TestSound::peakAndClipping() {
