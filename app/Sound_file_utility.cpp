@@ -5,6 +5,7 @@
 #include "ImageBuild.h"
 #include "PlaybackFeed.h"
 #include "ImageFiles.h"
+#include "PortDoctor.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
 #include "TaskThread.h"
@@ -1261,6 +1262,10 @@ void TForm1::StartTask(std::function<void(ModuleLink&)> task, std::function<void
             ModuleLink link(
                 TaskPort(), *view_, [this] { return TaskSelection(); }, deps_.settingsPath);
             task(link);
+        } catch (const PortOpenError& e) {
+            // Why the port would not open, from the port checks (here, off the window thread).
+            error = std::make_exception_ptr(
+                SerialError(doctor::ExplainOpenFailure(e.what(), e.Port())));
         } catch (...) {
             error = std::current_exception();
         }

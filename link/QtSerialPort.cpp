@@ -2,8 +2,6 @@
 // blocking write, wait and read with their time-outs, and the list of the system's ports.
 #include "QtSerialPort.h"
 
-#include "PortDoctor.h"
-
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -164,13 +162,11 @@ void QtSerialPort::Open() {
 
     // Qt SerialPort opens unshared on Unix: a lock file and an exclusive tty.
     if (!d.port.open(QIODevice::ReadWrite)) {
-        std::string message = Describe(text::kCannotOpenPort, d.name, d.port.errorString());
         // Qt tells a missing device, a refused permission and a held port only vaguely (a lock
-        // held elsewhere reads as a permission error); the port checks say which and what to do.
-        if (const std::string guidance = doctor::FailureLines(d.name); !guidance.empty())
-            message += "\n" + guidance;
+        // held elsewhere reads as a permission error): the front ends ask the port checks.
+        const std::string message = Describe(text::kCannotOpenPort, d.name, d.port.errorString());
         d.port.clearError();
-        throw SerialError(message);
+        throw PortOpenError(message, d.name);
     }
 
     // Devices without modem lines refuse both; DTR then needs nothing, RTS is told at its

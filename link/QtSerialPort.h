@@ -11,8 +11,8 @@
 namespace oktu {
 
 namespace text {
-// A failure reads "<what> '<port>': <the system's reason>"; a refused opening adds the failed
-// port checks (PortDoctor.h), one a line.
+// A failure reads "<what> '<port>': <the system's reason>"; a refused opening throws
+// PortOpenError, to which the front ends add the failed port checks, one a line.
 inline constexpr std::string_view kCannotOpenPort = "Cannot open the serial port";
 inline constexpr std::string_view kCannotSetPortRate = "Cannot set the rate of the serial port";
 inline constexpr std::string_view kPortRateWas = " (baud: ";

@@ -7,19 +7,32 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace oktu {
 
 // A failure of the serial layer at the system; what() names the port and the system's reason.
 class SerialError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
+};
+
+// An opening the system refused; port is the name as it was given, for the front ends to ask
+// the port checks why.
+class PortOpenError : public SerialError {
+  public:
+    PortOpenError(const std::string& message, std::string port)
+        : SerialError(message), port_(std::move(port)) {}
+    const std::string& Port() const { return port_; }
+
+  private:
+    std::string port_;
 };
 
 // What the serial layer tells its owner. All calls come on the caller's thread, from inside
 // the port's own operations.
 class SerialPortListener {
-public:
+  public:
     virtual ~SerialPortListener() = default;
     // An opening begins, before the device is opened (so also when the opening then fails).
     virtual void PortOpening(const std::string& name) = 0;
@@ -31,7 +44,7 @@ public:
 };
 
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     virtual void SetListener(SerialPortListener* listener) = 0;

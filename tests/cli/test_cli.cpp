@@ -598,6 +598,11 @@ void TestCli::moduleRefusals() {
     const Result r = Run(arguments);
     QCOMPARE(r.code, kFailed);
     QVERIFY2(r.err.startsWith(error), qPrintable(r.err));
+    if (error.startsWith(Q(text::kCannotOpenPort))) {
+        // The port checks say why, on the lines after the system's reason.
+        QVERIFY2(r.err.contains("\nFAIL device: " + arguments.last() + " does not exist."),
+                 qPrintable(r.err));
+    }
     QVERIFY(!QFile::exists(Path("read.bin")));
 }
 

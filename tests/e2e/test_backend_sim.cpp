@@ -1,5 +1,6 @@
 // The Qt SerialPort backend end to end, against the module simulator on a pseudo-terminal.
 #include "ModuleLink.h"
+#include "PortDoctor.h"
 #include "QtSerialPort.h"
 #include "QtText.h"
 #include "RecordingView.h"
@@ -154,7 +155,8 @@ class TestBackendSim : public QObject {
         QCOMPARE(Answer(port, 256), Block(flash_, 0));
     }
 
-    // The first line is Qt's; the failed port checks follow, one a line.
+    // The backend's refusal is Qt's one line and names the port as given; the front ends add the
+    // failed port checks, one a line.
     void refusedOpening_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("held"); // another port holds the device
@@ -182,15 +184,20 @@ class TestBackendSim : public QObject {
         Recorder recorder;
         port.SetListener(&recorder);
         port.SetName(name.toStdString());
+        QString refusal;
         QString message;
         try {
             port.Open();
             QFAIL("the opening was not refused");
-        } catch (const SerialError& e) {
-            message = QString::fromStdString(e.what());
+        } catch (const PortOpenError& e) {
+            QCOMPARE(e.Port(), name.toStdString());
+            refusal = QString::fromStdString(e.what());
+            message = QString::fromStdString(doctor::ExplainOpenFailure(e.what(), e.Port()));
         }
+        QVERIFY2(!refusal.contains('\n'), qPrintable(refusal));
         const QStringList lines = message.split('\n');
         QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], refusal);
         QVERIFY2(lines[0].startsWith(Q(text::kCannotOpenPort) + " '" + name + "': "),
                  qPrintable(message));
         // What a missing device lists (the ports here) is the machine's own.

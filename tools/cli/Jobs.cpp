@@ -3,11 +3,12 @@
 #include "Jobs.h"
 
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "LabelFile.h"
 #include "ModuleLink.h"
+#include "Output.h"
+#include "PortDoctor.h"
 #include "QtSerialPort.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
@@ -331,6 +332,10 @@ int RunModuleJob(const Options& o) {
         default:
             break;
         }
+    } catch (const PortOpenError& e) {
+        view.Finish();
+        Err(doctor::ExplainOpenFailure(e.what(), e.Port()));
+        return kExitFailed;
     } catch (const SerialError& e) {
         view.Finish();
         Err(e.what());

@@ -179,4 +179,8 @@ bool AnyFailure(const std::vector<Finding>& findings);
 // or there is nothing to check. Never throws: it only adds to a failure being reported.
 std::string FailureLines(const std::string& port);
 
+// The message of a refused opening of port, followed by its FailureLines when there are any: what
+// the user reads when a port cannot be opened.
+std::string ExplainOpenFailure(const std::string& message, const std::string& port);
+
 } // namespace oktu::doctor

@@ -990,4 +990,9 @@ std::string FailureLines(const std::string& port) {
     }
 }
 
+std::string ExplainOpenFailure(const std::string& message, const std::string& port) {
+    const std::string guidance = FailureLines(port);
+    return guidance.empty() ? message : message + "\n" + guidance;
+}
+
 } // namespace oktu::doctor
