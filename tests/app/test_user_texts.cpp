@@ -8,9 +8,9 @@
 #include "ScriptedModule.h"
 #include "SimProcess.h"
 #include "SystemLimits.h"
+#include "TestFiles.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
-#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -609,6 +609,10 @@ void TestUserTexts::initTestCase() {
         QFile::remove(ToolPath("out.wav"));
         return RunTool({"convert", "<dir>/module.wav", "<dir>/out.wav"});
     });
+    Tool("cli doctor, a plain file", [this] {
+        WriteFile(ToolPath("notes.txt"), "notes");
+        return RunTool({"doctor", "<dir>/notes.txt"});
+    });
     Tool("cli convert over a file", [this] {
         WriteFile(ToolPath("module.wav"), ModuleWave(15625));
         WriteFile(ToolPath("there.wav"), "RIFF");
@@ -878,6 +882,9 @@ void TestUserTexts::userSeesTheText_data() {
         "the other end)");
     row("cli convert", "out", "Saved <dir>/out.wav");
     row("cli convert over a file", "err", "<dir>/there.wav exists: add --force to replace it");
+    row("cli doctor, a plain file", "out",
+        "  FAIL terminal: <dir>/notes.txt is a regular file, not a terminal device: no serial "
+        "port can be set up on it. Fix: choose a serial port.");
 }
 
 void TestUserTexts::userSeesTheText() {
