@@ -347,6 +347,14 @@ void TestSound::peakAndClipping() {
     QVERIFY2(std::abs(Decibels(clean.result.report.peak) - Decibels(0.5)) <= 0.1,
              qPrintable(QString::number(clean.result.report.peak)));
     QCOMPARE(clean.result.report.clipped, std::size_t{0});
+
+    // Full scale itself, +1.0 and -1.0 at the module's rate, is no clip.
+    const QString full = Write("full.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 15625, 1, 1.0,
+                               [](std::int64_t frame, int) { return frame % 2 == 0 ? 1.0 : -1.0; });
+    const Converted atFullScale = ConvertFile(full);
+    QCOMPARE(atFullScale.result.status, ConvertStatus::Converted);
+    QCOMPARE(atFullScale.result.report.peak, 1.0);
+    QCOMPARE(atFullScale.result.report.clipped, std::size_t{0});
 }
 
 void TestSound::lengthLimit_data() {
