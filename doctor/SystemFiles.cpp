@@ -198,6 +198,10 @@ bool IsTerminal(const Tree& tree, const std::string& device, const struct stat& 
         return device.starts_with("/dev/") && listed;
     if (!S_ISCHR(info.st_mode))
         return false;
+    // Without sysfs (some containers) nothing tells the classes apart: a device is given the
+    // benefit of the doubt, and the opening says the rest.
+    if (!fs::is_directory(tree("/sys/class/tty"), error))
+        return true;
     // Under another name (a node made by hand), the device numbers still name its class.
     const std::string numbers =
         std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev));

@@ -54,7 +54,7 @@ std::string PortPath(const std::string& port);
 // "." and ".." taken away.
 std::string Canonical(const Tree& tree, const std::string& path);
 // Whether the device (info: its stat) is a terminal, the only kind a serial port can be set up
-// on.
+// on; a device counts as one when the tree has no sysfs to tell.
 bool IsTerminal(const Tree& tree, const std::string& device, const struct stat& info);
 
 struct Accounts {

@@ -112,6 +112,12 @@ void TestDoctorSim::aDeviceThatIsNoTerminalFails() {
     BorrowedSystem system;
     QVERIFY(system.Valid());
     QVERIFY(system.Borrow("/dev/zero"));
+    // Without sysfs nothing tells a tty from another device: no verdict on that.
+    for (const Finding& f : DiagnosePort(system.View(), "zero")) {
+        QVERIFY2(f.check != text::kCheckTerminal, FindingLine(f).c_str());
+    }
+    // The kernel's own lists of device classes tell a tty from any other device.
+    QVERIFY(system.Borrow("/sys/class/tty") && system.Borrow("/sys/dev/char"));
     const std::vector<Finding> findings = DiagnosePort(system.View(), "zero");
     QCOMPARE(Lines(findings),
              (QStringList{"OK   device: /dev/zero exists.",
