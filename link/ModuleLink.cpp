@@ -64,7 +64,7 @@ bool ModuleLink::OpenModulePort() {
         const PortChoice choice{selection.portIndex.value_or(0),
                                 BaudIndexOrDefault(selection.baudIndex)};
         // The dialogue does not need the stored choice: tell the user and go on.
-        if (!WriteSettingsFile(settingsPath_, choice)) {
+        if (!WriteSettingsFile(settingsPath_, choice, selection.rememberedName)) {
             view_.ShowMessage(std::string(text::kInitFileError));
         }
     }
