@@ -28,6 +28,8 @@ inline constexpr int kDefaultBaudIndex = 3; // 115200
 // ---- Port list and settings file --------------------------------------------------------------
 inline constexpr std::size_t kShownPorts = 10;
 
+// The port list's order: by name, case ignored.
+bool PortNameLess(std::string_view a, std::string_view b);
 // Sorted case-insensitively; every entry after the tenth blanked (the list keeps its length).
 std::vector<std::string> PortListEntries(std::vector<std::string> names);
 
