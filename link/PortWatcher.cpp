@@ -5,6 +5,7 @@
 #include "SettingsFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace oktu {
 
@@ -41,6 +42,37 @@ std::string PortDisplayText(const SystemPort& port) {
         return port.name;
     }
     return port.name + std::string(text::kPortTextSeparator) + known;
+}
+
+std::string PortListingLine(const SystemPort& port) {
+    const auto hex4 = [](std::optional<std::uint16_t> value) {
+        if (!value) {
+            return std::string("?");
+        }
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(*value));
+        return std::string(digits);
+    };
+    std::string details;
+    const auto add = [&details](std::string_view key, const std::string& value) {
+        if (!value.empty()) {
+            details += '\t';
+            details += key;
+            details += value;
+        }
+    };
+    if (port.vendorId || port.productId) {
+        add("usb=", hex4(port.vendorId) + ":" + hex4(port.productId));
+    }
+    if (port.manufacturer != port.description) { // the description may already be the maker
+        add("maker=", port.manufacturer);
+    }
+    add("serial=", port.serialNumber);
+    add("by-id=", port.byIdName);
+    if (port.description.empty() && details.empty()) {
+        return port.name;
+    }
+    return port.name + "\t" + port.description + details;
 }
 
 std::string PortEntryText(const PortEntry& entry) {

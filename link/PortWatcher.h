@@ -36,6 +36,11 @@ struct SystemPort {
 // description), else the by-id name. Just the device name when neither is known.
 std::string PortDisplayText(const SystemPort& port);
 
+// One line of the port listing: the name, then a tab and the description when there is one;
+// then, tab-separated, what else the system knows: "usb=0403:6001" (vendor:product), "maker=",
+// "serial=", "by-id=". Just the name when nothing is known.
+std::string PortListingLine(const SystemPort& port);
+
 // What the system lists at the moment; the real one asks the system, tests feed their own.
 using PortLister = std::function<std::vector<SystemPort>()>;
 

@@ -8,6 +8,8 @@
 
 using namespace oktu;
 
+Q_DECLARE_METATYPE(oktu::SystemPort)
+
 namespace {
 
 QString Q(std::string_view s) {
@@ -68,6 +70,8 @@ class TestPortWatcher : public QObject {
   private slots:
     void displayText_data();
     void displayText();
+    void listingLine_data();
+    void listingLine();
     void firstListingIsSilent();
     void addedAndRemovedAreLogged();
     void selectionFollowsTheNameWhenAPortComesBefore();
@@ -113,6 +117,38 @@ void TestPortWatcher::displayText() {
     QCOMPARE(Q(PortEntryText({port, false})), expected);
     QCOMPARE(Q(PortEntryText({port, true})), expected + Q(text::kPortGone));
     QCOMPARE(expected.left(name.size()), name); // the device name first, always
+}
+
+void TestPortWatcher::listingLine_data() {
+    QTest::addColumn<SystemPort>("port");
+    QTest::addColumn<QString>("expected");
+    SystemPort maker{"ttyUSB1", "USB Serial"};
+    maker.manufacturer = "QinHeng";
+    maker.vendorId = 0x1a86;
+    maker.productId = 0x7523;
+    SystemPort byIdOnly{"ttyACM0", ""};
+    byIdOnly.byIdName = "usb-Arduino_Uno_1234-if00";
+    SystemPort makerAsDescription{"ttyUSB2", "Prolific"};
+    makerAsDescription.manufacturer = "Prolific";
+    SystemPort vendorOnly{"ttyUSB3", ""};
+    vendorOnly.vendorId = 0x0403;
+
+    QTest::newRow("all known") << Usb("ttyUSB0", "FT232R USB UART", "A1")
+                               << "ttyUSB0\tFT232R USB UART\tusb=0403:6001\tmaker=FTDI\tserial=A1"
+                                  "\tby-id=usb-FTDI_FT232R USB UART_A1-if00-port0";
+    QTest::newRow("maker, no serial")
+        << maker << "ttyUSB1\tUSB Serial\tusb=1a86:7523\tmaker=QinHeng";
+    QTest::newRow("by-id name only") << byIdOnly << "ttyACM0\t\tby-id=usb-Arduino_Uno_1234-if00";
+    QTest::newRow("maker is the description") << makerAsDescription << "ttyUSB2\tProlific";
+    QTest::newRow("vendor without product") << vendorOnly << "ttyUSB3\t\tusb=0403:?";
+    QTest::newRow("nothing known") << Plain("ttyS0") << "ttyS0";
+    QTest::newRow("extra port") << SystemPort{"/tmp/sim", "extra port"} << "/tmp/sim\textra port";
+}
+
+void TestPortWatcher::listingLine() {
+    QFETCH(SystemPort, port);
+    QFETCH(QString, expected);
+    QCOMPARE(Q(PortListingLine(port)), expected);
 }
 
 void TestPortWatcher::firstListingIsSilent() {

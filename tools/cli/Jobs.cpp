@@ -3,11 +3,11 @@
 #include "Jobs.h"
 
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "LabelFile.h"
 #include "ModuleLink.h"
+#include "Output.h"
 #include "QtSerialPort.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
@@ -268,13 +268,6 @@ int RunInfo(const Options& o) {
     if (!signature) {
         Err(Name(o.file) + oktu::text::kNotAnImage);
         return kExitFailed;
-    }
-    return kExitDone;
-}
-
-int RunPorts(const Options&) {
-    for (const SystemPort& port : ListSystemPorts()) {
-        Out(port.description.empty() ? port.name : port.name + "\t" + port.description);
     }
     return kExitDone;
 }
