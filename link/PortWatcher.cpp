@@ -34,14 +34,27 @@ bool ByName(const SystemPort& a, const SystemPort& b) {
     return PortNameLess(a.name, b.name);
 }
 
+// What a device says of itself (a USB product string may come unfiltered from the device) is
+// shown with its control characters replaced: a line end or a tab would break a line of the
+// listing or the log, an escape would act on the user's terminal.
+std::string Shown(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 std::string PortDisplayText(const SystemPort& port) {
     const std::string& known = !port.description.empty() ? port.description : port.byIdName;
     if (known.empty()) {
-        return port.name;
+        return Shown(port.name);
     }
-    return port.name + std::string(text::kPortTextSeparator) + known;
+    return Shown(port.name) + std::string(text::kPortTextSeparator) + Shown(known);
 }
 
 std::string PortListingLine(const SystemPort& port) {
@@ -58,7 +71,7 @@ std::string PortListingLine(const SystemPort& port) {
         if (!value.empty()) {
             details += '\t';
             details += key;
-            details += value;
+            details += Shown(value);
         }
     };
     if (port.vendorId || port.productId) {
@@ -70,9 +83,9 @@ std::string PortListingLine(const SystemPort& port) {
     add("serial=", port.serialNumber);
     add("by-id=", port.byIdName);
     if (port.description.empty() && details.empty()) {
-        return port.name;
+        return Shown(port.name);
     }
-    return port.name + "\t" + port.description + details;
+    return Shown(port.name) + "\t" + Shown(port.description) + details;
 }
 
 std::string PortEntryText(const PortEntry& entry) {

@@ -325,16 +325,16 @@ constexpr char kByIdFolder[] = "/dev/serial/by-id";
 std::map<std::string, std::string> ByIdNames() {
     std::map<std::string, std::string> names;
     std::error_code error;
-    std::filesystem::directory_iterator it(kByIdFolder, error);
-    if (error) {
-        return names; // no USB serial adapter, or no udev
-    }
     std::vector<std::filesystem::path> links;
-    for (const std::filesystem::directory_entry& entry : it) {
-        links.push_back(entry.path());
+    // Incremented with the error code: the folder may change while it is read (an adapter
+    // unplugged), which must not throw.
+    for (std::filesystem::directory_iterator it(kByIdFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        links.push_back(it->path());
     }
     std::ranges::sort(links);
     for (const std::filesystem::path& link : links) {
+        // No folder (no USB serial adapter, or no udev) leaves the list empty.
         const std::filesystem::path target = std::filesystem::canonical(link, error);
         if (!error) {
             names.emplace(target.string(), link.filename().string());

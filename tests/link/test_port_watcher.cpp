@@ -142,6 +142,11 @@ void TestPortWatcher::listingLine_data() {
     QTest::newRow("maker is the description") << makerAsDescription << "ttyUSB2\tProlific";
     QTest::newRow("vendor without product") << vendorOnly << "ttyUSB3\t\tusb=0403:?";
     QTest::newRow("nothing known") << Plain("ttyS0") << "ttyS0";
+    SystemPort hostile{"ttyUSB4", "A\tB\nC"};
+    hostile.serialNumber = "1\t2";
+    hostile.manufacturer = "\x1b]0;x\x07";
+    QTest::newRow("control characters stay in their field")
+        << hostile << "ttyUSB4\tA?B?C\tmaker=?]0;x?\tserial=1?2";
     QTest::newRow("extra port") << SystemPort{"/tmp/sim", "extra port"} << "/tmp/sim\textra port";
 }
 
