@@ -124,8 +124,10 @@ void PortWatcher::Refresh() {
 void PortWatcher::Apply(std::vector<SystemPort> ports) {
     std::ranges::stable_sort(ports, ByName);
     // One entry a name: the serial layer opens by name, so a second one could not be told apart.
-    const auto [first, last] = std::ranges::unique(ports, {}, &SystemPort::name);
-    ports.erase(first, last);
+    ports.erase(
+        std::unique(ports.begin(), ports.end(),
+                    [](const SystemPort& a, const SystemPort& b) { return a.name == b.name; }),
+        ports.end());
 
     PortChanges changes;
     if (listedOnce_) {
