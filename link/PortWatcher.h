@@ -69,7 +69,8 @@ std::vector<std::string> PortChangeLines(const PortChanges& changes);
 class PortWatcher {
   public:
     // Told after the entries changed, with what the system added and removed (both empty when
-    // only a gone entry left the list).
+    // only a gone entry left the list, or at the first listing). It runs once the watcher is
+    // whole again and may call Select, which may replace the entries: iterate over a copy then.
     using Listener = std::function<void(const PortChanges&)>;
 
     explicit PortWatcher(PortLister lister);
