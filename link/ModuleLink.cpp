@@ -9,11 +9,6 @@ namespace oktu {
 
 namespace {
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::ranges::lexicographical_compare(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
-}
-
 bool IsBaudIndex(std::optional<int> index) {
     return index && *index >= 0 && *index < kBaudCount;
 }
@@ -24,9 +19,14 @@ int BaudIndexOrDefault(std::optional<int> index) {
 
 } // namespace
 
+bool PortNameLess(std::string_view a, std::string_view b) {
+    return std::ranges::lexicographical_compare(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+}
+
 std::vector<std::string> PortListEntries(std::vector<std::string> names) {
     // Stable, so names that differ only in case keep the system's order.
-    std::ranges::stable_sort(names, LessIgnoringCase);
+    std::ranges::stable_sort(names, PortNameLess);
     for (std::size_t i = kShownPorts; i < names.size(); ++i) {
         names[i].clear();
     }
@@ -64,7 +64,7 @@ bool ModuleLink::OpenModulePort() {
         const PortChoice choice{selection.portIndex.value_or(0),
                                 BaudIndexOrDefault(selection.baudIndex)};
         // The dialogue does not need the stored choice: tell the user and go on.
-        if (!WriteSettingsFile(settingsPath_, choice)) {
+        if (!WriteSettingsFile(settingsPath_, choice, selection.rememberedName)) {
             view_.ShowMessage(std::string(text::kInitFileError));
         }
     }

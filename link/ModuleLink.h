@@ -4,6 +4,7 @@
 
 #include "ModuleProtocol.h"
 #include "SerialPort.h"
+#include "SettingsFile.h"
 #include "SoundImage.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 namespace oktu {
 
 namespace text {
-inline constexpr std::string_view kSettingsFileName = "OKTU.ini";
 inline constexpr std::string_view kInitFileError = "Init File could not be opened";
 inline constexpr std::string_view kNoPortSelected = "No serial port selected";
 inline constexpr std::string_view kConnectedTo = "Connected to: ";
@@ -57,40 +57,6 @@ inline constexpr std::string_view kCheckingSuccessful = "Flash Checking  success
 inline constexpr std::string_view kWaiting = "Waiting";
 inline constexpr char kTaskAborted[] = "Task aborted by user";
 } // namespace text
-
-// ---- Rates ----------------------------------------------------------------------------------
-inline constexpr int kBaudCount = 4;
-inline constexpr std::array<int, kBaudCount> kBaudRates = {38400, 56000, 57600, 115200};
-inline constexpr std::array<std::string_view, kBaudCount> kBaudEntries = {"38400", "56000", "57600",
-                                                                          "115200"};
-// The rate texts of the connect line: the middle two have no blank before "Bauds".
-inline constexpr std::array<std::string_view, kBaudCount> kBaudTexts = {
-    "38400 Bauds", "56000Bauds", "57600Bauds", "115200 Bauds"};
-inline constexpr int kDefaultBaudIndex = 3; // 115200
-
-// ---- Port list and settings file --------------------------------------------------------------
-inline constexpr std::size_t kShownPorts = 10;
-
-// Sorted case-insensitively; every entry after the tenth blanked (the list keeps its length).
-std::vector<std::string> PortListEntries(std::vector<std::string> names);
-
-struct PortChoice {
-    int portIndex = 0;
-    int baudIndex = kDefaultBaudIndex;
-    bool operator==(const PortChoice&) const = default;
-};
-
-// The first two characters, each a one-digit index naming an existing entry ("23", and "23"
-// followed by a line end or anything else); fewer characters or others: nullopt.
-std::optional<PortChoice> ParseSettings(std::string_view content, int portCount);
-std::string FormatSettings(PortChoice choice);
-// Read access only; nullopt when missing, unreadable, not a regular file (a link, a pipe, a
-// folder) or not valid.
-std::optional<PortChoice> ReadSettingsFile(const std::string& path, int portCount);
-// Replaces the content atomically: the old file stays whole when the write fails. false when it
-// cannot be written, or when the path holds something other than a regular file (a link is
-// never followed).
-bool WriteSettingsFile(const std::string& path, PortChoice choice);
 
 // ---- What the link shows and how time passes ----------------------------------------------------
 enum class ProgressColour { Rest, Failure, Success };
@@ -137,6 +103,9 @@ struct PortSelection {
     std::optional<int> portIndex; // none when nothing is selected
     std::string portName;         // the selected entry's text
     std::optional<int> baudIndex; // none when nothing is selected
+    // The selected port's device name for the settings file's second line, so that the next
+    // start finds the port by name; "" stores the two indexes alone.
+    std::string rememberedName = {};
 };
 
 class ModuleLink : public SerialPortListener {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <map>
 #include <string_view>
 
 #ifdef Q_OS_LINUX
@@ -310,12 +312,51 @@ std::size_t QtSerialPort::BytesWaiting() {
     return static_cast<std::size_t>(d.port.bytesAvailable());
 }
 
-std::vector<SystemPort> ListSystemPorts() {
+namespace {
+
+constexpr char kByIdFolder[] = "/dev/serial/by-id";
+
+// Device path to the name of its link in /dev/serial/by-id; the first name in order when an
+// adapter has more than one (one for each interface).
+std::map<std::string, std::string> ByIdNames() {
+    std::map<std::string, std::string> names;
+    std::error_code error;
+    std::vector<std::filesystem::path> links;
+    // Incremented with the error code: the folder may change while it is read (an adapter
+    // unplugged), which must not throw.
+    for (std::filesystem::directory_iterator it(kByIdFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        links.push_back(it->path());
+    }
+    std::ranges::sort(links);
+    for (const std::filesystem::path& link : links) {
+        // No folder (no USB serial adapter, or no udev) leaves the list empty.
+        const std::filesystem::path target = std::filesystem::canonical(link, error);
+        if (!error) {
+            names.emplace(target.string(), link.filename().string());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<SystemPort> ListSystemPorts(ExtraPorts extras) {
+    const std::map<std::string, std::string> byId = ByIdNames();
     std::vector<SystemPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         SystemPort port{info.portName().toStdString(), info.description().toStdString()};
         if (port.description.empty())
             port.description = info.manufacturer().toStdString();
+        port.manufacturer = info.manufacturer().toStdString();
+        port.serialNumber = info.serialNumber().toStdString();
+        if (info.hasVendorIdentifier())
+            port.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            port.productId = info.productIdentifier();
+        port.location = info.systemLocation().toStdString();
+        if (const auto it = byId.find(port.location); it != byId.end())
+            port.byIdName = it->second;
         ports.push_back(std::move(port));
     }
     const QByteArray extra = qgetenv(text::kExtraPortsVariable);
@@ -325,8 +366,12 @@ std::vector<SystemPort> ListSystemPorts() {
         std::string name = path.toStdString();
         const bool listed = std::any_of(ports.begin(), ports.end(),
                                         [&](const SystemPort& p) { return p.name == name; });
-        if (!listed)
-            ports.push_back({std::move(name), std::string(text::kExtraPortDescription)});
+        std::error_code error;
+        if (listed || (extras == ExtraPorts::Present && !std::filesystem::exists(name, error)))
+            continue;
+        SystemPort port{name, std::string(text::kExtraPortDescription)};
+        port.location = std::move(name);
+        ports.push_back(std::move(port));
     }
     return ports;
 }

@@ -1,6 +1,7 @@
 // The serial layer on Qt SerialPort, and the system's list of serial ports.
 #pragma once
 
+#include "PortWatcher.h"
 #include "SerialPort.h"
 
 #include <memory>
@@ -53,12 +54,12 @@ class QtSerialPort : public SerialPort {
     std::unique_ptr<Impl> impl_;
 };
 
-struct SystemPort {
-    std::string name;        // what the port list shows and the serial layer opens
-    std::string description; // e.g. the USB adapter's name; may be empty
-};
+// Whether the paths listed in OKTU_EXTRA_PORTS are listed when nothing stands at them (a
+// dangling link included): a list that follows the system lists only what is there.
+enum class ExtraPorts { All, Present };
 
-// The serial ports the system reports, then the paths listed in OKTU_EXTRA_PORTS (colon-separated).
-std::vector<SystemPort> ListSystemPorts();
+// The serial ports the system reports with what it knows of them (the by-id names from
+// /dev/serial/by-id), then the paths listed in OKTU_EXTRA_PORTS (colon-separated).
+std::vector<SystemPort> ListSystemPorts(ExtraPorts extras = ExtraPorts::All);
 
 } // namespace oktu

@@ -9,7 +9,7 @@ _oktu_cli_command_options() {
     case $1 in
     build) echo "--sound --image --raw --tracks --labels --params --no-checks -o --output" ;;
     info) echo "--json --labels" ;;
-    ports) echo "" ;;
+    ports) echo "--watch" ;;
     program | read | verify) echo "--port --baud" ;;
     doctor) echo "--json" ;;
     convert) echo "--force" ;;

@@ -824,7 +824,7 @@ void TestUserTexts::userSeesTheText_data() {
         "FILE)\n"
         "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
         "  oktu-cli info IMAGE.bin [--json | --labels]\n"
-        "  oktu-cli ports\n"
+        "  oktu-cli ports [--watch]\n"
         "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
         "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
         "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"

@@ -27,6 +27,14 @@ class CliRuns {
 
     Result Run(const QStringList& arguments, const QProcessEnvironment& extra = {}) {
         QProcess process;
+        Start(process, arguments, extra);
+        return Finish(process);
+    }
+
+    // A run that goes on until the test stops it (ports --watch): started here, then Finish
+    // waits for its end and keeps it. Output read before Finish is the test's own.
+    void Start(QProcess& process, const QStringList& arguments,
+               const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QString exitCode = "exitcode=" + QString::number(kSanitizerExit);
         env.insert("ASAN_OPTIONS", exitCode);
@@ -36,6 +44,9 @@ class CliRuns {
         }
         process.setProcessEnvironment(env);
         process.start(program_, arguments);
+    }
+
+    Result Finish(QProcess& process) {
         Result r;
         if (process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit) {
             r.code = process.exitCode();

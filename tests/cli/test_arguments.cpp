@@ -20,11 +20,42 @@ Arguments Parse(QStringList words) {
 // The words a command line is made of: every command, every option (with and without a value
 // joined by '='), values that look like commands or options, and odd texts.
 const QStringList kWords = {
-    "build",    "info",     "ports",     "program",     "read",   "verify",    "--sound",
-    "--image",  "--tracks", "--params",  "--no-checks", "-o",     "--output",  "--json",
-    "--port",   "--baud",   "--quiet",   "--help",      "-h",     "--version", "-v",
-    "--",       "-",        "",          "x.bin",       "115200", "1,2,3",     "--port=program",
-    "--sound=", "-o=build", "--unknown", "-abc",        "=",      "build=1",   "ä€",
+    "build",
+    "info",
+    "ports",
+    "program",
+    "read",
+    "verify",
+    "--sound",
+    "--watch",
+    "--image",
+    "--tracks",
+    "--params",
+    "--no-checks",
+    "-o",
+    "--output",
+    "--json",
+    "--port",
+    "--baud",
+    "--quiet",
+    "--help",
+    "-h",
+    "--version",
+    "-v",
+    "--",
+    "-",
+    "",
+    "x.bin",
+    "115200",
+    "1,2,3",
+    "--port=program",
+    "--sound=",
+    "-o=build",
+    "--unknown",
+    "-abc",
+    "=",
+    "build=1",
+    "ä€",
 };
 
 // Checks what a reading promises, whatever the words were.
@@ -61,6 +92,8 @@ class TestArguments : public QObject {
     void wordsInAnyOrder();
     void longRandomLines();
     void aGoodLineStillRuns();
+    void portsWatch_data();
+    void portsWatch();
 };
 
 void TestArguments::optionBeforeItsCommand_data() {
@@ -131,6 +164,34 @@ void TestArguments::aGoodLineStillRuns() {
     QCOMPARE(a.options.port, QString("program"));
     QCOMPARE(a.options.baudIndex, 2);
     QVERIFY(a.options.quiet);
+}
+
+void TestArguments::portsWatch_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("watch");
+    QTest::newRow("ports") << QStringList{"ports"} << int(Kind::Run) << false;
+    QTest::newRow("ports --watch") << QStringList{"ports", "--watch"} << int(Kind::Run) << true;
+    QTest::newRow("--quiet ports --watch")
+        << QStringList{"--quiet", "ports", "--watch"} << int(Kind::Run) << true;
+    // A flag takes no value, so it cannot take the command's place: any order does.
+    QTest::newRow("--watch ports") << QStringList{"--watch", "ports"} << int(Kind::Run) << true;
+    QTest::newRow("--watch with another command")
+        << QStringList{"doctor", "--watch"} << int(Kind::Usage) << false;
+    QTest::newRow("ports --watch PORT")
+        << QStringList{"ports", "--watch", "ttyUSB0"} << int(Kind::Usage) << false;
+}
+
+void TestArguments::portsWatch() {
+    QFETCH(QStringList, words);
+    QFETCH(int, kind);
+    QFETCH(bool, watch);
+    const Arguments a = Parse(words);
+    QCOMPARE(int(a.kind), kind);
+    if (a.kind == Kind::Run) {
+        QCOMPARE(int(a.options.job), int(Job::Ports));
+        QCOMPARE(a.options.watch, watch);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestArguments)

@@ -14,6 +14,7 @@
 #include "QtText.h"
 #include "RequiredImage.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -137,6 +138,7 @@ class TestCli : public QObject {
     void labelRefusals_data();
     void labelRefusals();
     void portsListsExtraPorts();
+    void portsWatchFollowsThePorts();
     void moduleRefusals_data();
     void moduleRefusals();
     void programReadVerify();
@@ -563,6 +565,50 @@ void TestCli::portsListsExtraPorts() {
     for (const QString name : {"/tmp/oktu-port-a", "/tmp/oktu-port-b"}) {
         QVERIFY2(lines.contains(name + '\t' + Q(text::kExtraPortDescription)), qPrintable(r.out));
     }
+}
+
+// The watch lists what is there, then tells each port that comes and goes; Ctrl-C ends it with
+// success.
+void TestCli::portsWatchFollowsThePorts() {
+    const QString present = Path("watch-present");
+    const QString plugged = Path("watch-plugged");
+    QVERIFY(WriteAll(present, "port"));
+    QProcessEnvironment env;
+    env.insert("OKTU_EXTRA_PORTS", present + ":" + plugged);
+    QProcess watch;
+    cli_.Start(watch, {"ports", "--watch"}, env);
+    QVERIFY(watch.waitForStarted());
+
+    QString out;
+    // Whether the line has been printed, waiting for it up to 10 s (a poll comes every 1.5 s).
+    const auto printed = [&](const QString& line) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10'000) {
+            out += QString::fromUtf8(watch.readAllStandardOutput());
+            if (out.split('\n').contains(line)) {
+                return true;
+            }
+            watch.waitForReadyRead(100);
+        }
+        return false;
+    };
+    QVERIFY2(printed(present + '\t' + Q(text::kExtraPortDescription)), qPrintable(out));
+    QVERIFY2(!out.contains(plugged), qPrintable(out)); // nothing stands there yet
+
+    const QString shown = plugged + Q(text::kPortTextSeparator) + Q(text::kExtraPortDescription);
+    QVERIFY(WriteAll(plugged, "port"));
+    QVERIFY2(printed(Q(text::kPortAdded) + shown), qPrintable(out));
+    QVERIFY(QFile::remove(plugged));
+    QVERIFY2(printed(Q(text::kPortRemoved) + shown), qPrintable(out));
+
+    QCOMPARE(::kill(static_cast<pid_t>(watch.processId()), SIGINT), 0);
+    const Result r = cli_.Finish(watch);
+    QCOMPARE(r.code, kDone);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    out += r.out;
+    QCOMPARE(out.count(Q(text::kPortAdded)), 1);
+    QCOMPARE(out.count(Q(text::kPortRemoved)), 1);
 }
 
 void TestCli::moduleRefusals_data() {

@@ -434,6 +434,8 @@ class TestBackendSim : public QObject {
         const QByteArray saved = qgetenv("OKTU_EXTRA_PORTS");
         qputenv("OKTU_EXTRA_PORTS", ":" + sim_.PortPath().toLocal8Bit() + "::/dev/oktu-extra:");
         const std::vector<SystemPort> ports = ListSystemPorts();
+        // A list that follows the system leaves out a listed path where nothing stands.
+        const std::vector<SystemPort> present = ListSystemPorts(ExtraPorts::Present);
         if (saved.isNull())
             qunsetenv("OKTU_EXTRA_PORTS");
         else
@@ -446,6 +448,15 @@ class TestBackendSim : public QObject {
                 extras << QString::fromStdString(p.name);
         }
         QCOMPARE(extras, (QStringList{sim_.PortPath(), "/dev/oktu-extra"}));
+
+        QStringList presentExtras;
+        for (const SystemPort& p : present) {
+            if (p.description == text::kExtraPortDescription) {
+                presentExtras << QString::fromStdString(p.name);
+                QCOMPARE(QString::fromStdString(p.location), QString::fromStdString(p.name));
+            }
+        }
+        QCOMPARE(presentExtras, QStringList{sim_.PortPath()});
     }
 
     void cleanupTestCase() {

@@ -154,6 +154,8 @@ class TestLink : public QObject {
     void settingsFileRead_data();
     void settingsFileRead();
     void settingsFileWrite();
+    void settingsFileWriteName_data();
+    void settingsFileWriteName();
     void settingsFileWriteFailureKeepsTheOldFile();
     void settingsFileNotRegular_data();
     void settingsFileNotRegular();
@@ -208,23 +210,65 @@ void TestLink::settingsFileRead_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<int>("port"); // -1: nothing usable, the start-up selections stand
     QTest::addColumn<int>("baud");
+    // What a reader of the second line chooses among kListedPorts; -1 as above.
+    QTest::addColumn<int>("namedPort");
+    QTest::addColumn<int>("namedBaud");
+    QTest::addColumn<QString>("storedName");
 
-    QTest::newRow("no file") << false << QByteArray() << false << -1 << -1;
-    QTest::newRow("third port, 115200") << true << QByteArray("23") << false << 2 << 3;
-    QTest::newRow("first port, 38400") << true << QByteArray("00") << false << 0 << 0;
-    QTest::newRow("read-only file") << true << QByteArray("21") << true << 2 << 1;
-    QTest::newRow("empty") << true << QByteArray("") << false << -1 << -1;
-    QTest::newRow("one character") << true << QByteArray("2") << false << -1 << -1;
+    // The two characters alone: both readers choose the same.
+    const auto indexes = [](const char* name, bool exists, const QByteArray& content, bool readOnly,
+                            int port, int baud) {
+        QTest::newRow(name) << exists << content << readOnly << port << baud << port << baud
+                            << QString();
+    };
+    indexes("no file", false, QByteArray(), false, -1, -1);
+    indexes("third port, 115200", true, "23", false, 2, 3);
+    indexes("first port, 38400", true, "00", false, 0, 0);
+    indexes("read-only file", true, "21", true, 2, 1);
+    indexes("empty", true, "", false, -1, -1);
+    indexes("one character", true, "2", false, -1, -1);
     // Only the first two characters count, whatever follows them.
-    QTest::newRow("two-digit port index, misread") << true << QByteArray("113") << false << 1 << 1;
-    QTest::newRow("line end") << true << QByteArray("12\n") << false << 1 << 2;
-    QTest::newRow("CR LF") << true << QByteArray("23\r\n") << false << 2 << 3;
-    QTest::newRow("one digit and a line end") << true << QByteArray("2\n") << false << -1 << -1;
-    QTest::newRow("not a digit") << true << QByteArray("x9") << false << -1 << -1;
-    QTest::newRow("minus sign") << true << QByteArray("-3") << false << -1 << -1;
-    QTest::newRow("both beyond the lists") << true << QByteArray("99") << false << -1 << -1;
-    QTest::newRow("port one past the list") << true << QByteArray("33") << false << -1 << -1;
-    QTest::newRow("rate one past the list") << true << QByteArray("24") << false << -1 << -1;
+    indexes("two-digit port index, misread", true, "113", false, 1, 1);
+    indexes("line end", true, "12\n", false, 1, 2);
+    indexes("CR LF", true, "23\r\n", false, 2, 3);
+    indexes("one digit and a line end", true, "2\n", false, -1, -1);
+    indexes("not a digit", true, "x9", false, -1, -1);
+    indexes("minus sign", true, "-3", false, -1, -1);
+    indexes("both beyond the lists", true, "99", false, -1, -1);
+    indexes("port one past the list", true, "33", false, -1, -1);
+    indexes("rate one past the list", true, "24", false, -1, -1);
+
+    // A second line: a listed port of that name wins, the rate still comes from the second
+    // character; older readers still see only the two characters.
+    const auto named = [](const char* name, const QByteArray& content, int port, int baud,
+                          int namedPort, int namedBaud, const QString& storedName) {
+        QTest::newRow(name) << true << content << false << port << baud << namedPort << namedBaud
+                            << storedName;
+    };
+    named("name of a port moved up", "23\nttyUSB0\n", 2, 3, 1, 3, "ttyUSB0");
+    named("name without a line end", "01\nttyUSB1", 0, 1, 2, 1, "ttyUSB1");
+    named("name after CR LF", "13\r\nttyUSB1\r\n", 1, 3, 2, 3, "ttyUSB1");
+    named("name of a path", "13\n/tmp/sim-port\n", 1, 3, 0, 3, "/tmp/sim-port");
+    named("name, index beyond the list", "93\nttyUSB0\n", -1, -1, 1, 3, "ttyUSB0");
+    named("name, rate not a digit", "1x\nttyUSB1\n", -1, -1, 2, 3, "ttyUSB1");
+    named("two-digit index misread, name", "112\nttyUSB1\n", 1, 1, 2, 1, "ttyUSB1");
+    named("unknown name", "13\nttyACM0\n", 1, 3, 1, 3, "ttyACM0");
+    named("name in another case", "13\nTTYUSB0\n", 1, 3, 1, 3, "TTYUSB0");
+    named("unknown name, bad indexes", "x\nttyACM0\n", -1, -1, -1, -1, "ttyACM0");
+    // Garbage on the second line is ignored; the two characters still count.
+    named("empty second line", "13\n\nttyUSB0\n", 1, 3, 1, 3, "");
+    named("name with a tab", "13\ntty\tUSB0\n", 1, 3, 1, 3, "");
+    named("name with an escape", "13\nttyUSB0\x1b[2J\n", 1, 3, 1, 3, "");
+    named("name with a NUL", QByteArray("13\nttyUSB0\0\n", 12), 1, 3, 1, 3, "");
+    named("name with DEL", "13\nttyUSB0\x7f\n", 1, 3, 1, 3, "");
+    named("very long name", "13\n" + QByteArray(int(kMaxStoredPortName) + 1, 'a') + "\n", 1, 3, 1,
+          3, "");
+    named("huge file", "13\n" + QByteArray(1 << 20, 'a'), 1, 3, 1, 3, "");
+    // A name cut by the reading limit is not a name, even though its start looks like one.
+    named("long first line cuts the name", "13" + QByteArray(4090, ' ') + "\nttyUSB0xxxxxxxx\n", 1,
+          3, 1, 3, "");
+    named("longest name", "13\n" + QByteArray(int(kMaxStoredPortName), 'a') + "\n", 1, 3, 1, 3,
+          QString(int(kMaxStoredPortName), 'a'));
 }
 
 void TestLink::settingsFileRead() {
@@ -233,6 +277,11 @@ void TestLink::settingsFileRead() {
     QFETCH(bool, readOnly);
     QFETCH(int, port);
     QFETCH(int, baud);
+    QFETCH(int, namedPort);
+    QFETCH(int, namedBaud);
+    QFETCH(QString, storedName);
+    // Sorted as the port list shows them; the settings file's "13" names ttyUSB0.
+    const std::vector<std::string> kListedPorts = {"/tmp/sim-port", "ttyUSB0", "ttyUSB1"};
 
     QTemporaryDir dir;
     const QString path = dir.filePath("OKTU.ini");
@@ -242,13 +291,28 @@ void TestLink::settingsFileRead() {
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
         }
     }
-    const std::optional<PortChoice> choice = ReadSettingsFile(path.toStdString(), 3);
-    if (port < 0) {
-        QVERIFY(!choice);
-    } else {
-        QVERIFY(choice);
-        QCOMPARE(choice->portIndex, port);
-        QCOMPARE(choice->baudIndex, baud);
+    const auto check = [](const std::optional<PortChoice>& choice, int wantPort, int wantBaud) {
+        if (wantPort < 0) {
+            QVERIFY(!choice);
+        } else {
+            QVERIFY(choice);
+            QCOMPARE(choice->portIndex, wantPort);
+            QCOMPARE(choice->baudIndex, wantBaud);
+        }
+    };
+    check(ReadSettingsFile(path.toStdString(), 3), port, baud);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const std::optional<StoredSettings> stored = ReadStoredSettings(path.toStdString());
+    QCOMPARE(stored.has_value(), exists);
+    if (stored) {
+        QCOMPARE(QString::fromStdString(stored->portName), storedName);
+        QCOMPARE(QByteArray::fromStdString(stored->indexes), content.left(2));
+        if (content.size() < 4096) { // a small file reads as its content parses
+            QCOMPARE(*stored, ParseStoredSettings(content.toStdString()));
+        }
+        check(ChooseStoredPort(*stored, kListedPorts), namedPort, namedBaud);
     }
     if (exists) {
         QCOMPARE(ReadAll(path), content); // reading leaves the file as it was
@@ -269,6 +333,32 @@ void TestLink::settingsFileWrite() {
 
     QVERIFY(!WriteSettingsFile(dir.filePath("missing/OKTU.ini").toStdString(), {1, 3}));
     QVERIFY(!WriteSettingsFile(dir.path().toStdString(), {1, 3}));
+}
+
+void TestLink::settingsFileWriteName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("device name") << "ttyUSB0" << QByteArray("21\nttyUSB0\n");
+    QTest::newRow("path") << "/tmp/a b/port" << QByteArray("21\n/tmp/a b/port\n");
+    QTest::newRow("no name") << "" << QByteArray("21");
+    QTest::newRow("line end in the name") << "ttyUSB0\n99" << QByteArray("21");
+    QTest::newRow("too long") << QString(int(kMaxStoredPortName) + 1, 'a') << QByteArray("21");
+}
+
+// The name goes on a second line and reads back; a name that could not be read back as one is
+// not written, and the two indexes stand alone as before.
+void TestLink::settingsFileWriteName() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("OKTU.ini");
+    WriteFile(path, "00\nold-port\n");
+    QVERIFY(WriteSettingsFile(path.toStdString(), {2, 1}, name.toStdString()));
+    QCOMPARE(ReadAll(path), expected);
+    const std::optional<StoredSettings> stored = ReadStoredSettings(path.toStdString());
+    QVERIFY(stored);
+    QCOMPARE(QString::fromStdString(stored->portName), expected.size() > 2 ? name : QString());
+    QCOMPARE(ReadSettingsFile(path.toStdString(), 3), std::optional(PortChoice{2, 1}));
 }
 
 void TestLink::settingsFileWriteFailureKeepsTheOldFile() {
@@ -410,6 +500,11 @@ void TestLink::settingsStoredBeforeOpening() {
     // The connect line comes before the device is opened, so also for a failed opening.
     QCOMPARE(rig.Log(), QStringList{Connected("COM3", "56000Bauds")});
     QVERIFY(!rig.module.IsOpen());
+
+    // A selection that names its device keeps the name on a second line.
+    rig.selection.rememberedName = "COM3";
+    QVERIFY_THROWS_EXCEPTION(SerialError, rig.link.OpenModulePort());
+    QCOMPARE(ReadAll(dir.filePath("OKTU.ini")), QByteArray("21\nCOM3\n"));
 }
 
 void TestLink::rtsPulseOpensClosedPort() {
@@ -768,7 +863,8 @@ void TestLink::transferNotifications_data() {
     const QString reading = Q(text::kReadingFlash);
     const QString started = "Started 1048576 / ";
     const QString lastPage = "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "4096";
-    QTest::newRow("program: every page") << 0 << kPages << QStringList{started + programmed, lastPage};
+    QTest::newRow("program: every page")
+        << 0 << kPages << QStringList{started + programmed, lastPage};
     QTest::newRow("program: page 100 refused")
         << 1 << 100
         << QStringList{started + programmed,
@@ -781,10 +877,11 @@ void TestLink::transferNotifications_data() {
         << 3 << 100
         << QStringList{started + programmed,
                        "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "112"};
-    QTest::newRow("read: every block") << 4 << kPages
-                                       << QStringList{started + reading, "Ended / " + reading + " / " + reading};
+    QTest::newRow("read: every block")
+        << 4 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
     QTest::newRow("read: block 7 short")
-        << 5 << 7 << QStringList{started + reading, "Ended / " + Q(text::kIncompleteBlock) + " / " + reading};
+        << 5 << 7
+        << QStringList{started + reading, "Ended / " + Q(text::kIncompleteBlock) + " / " + reading};
     QTest::newRow("verify: the compare comes after")
         << 6 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
 }

@@ -28,7 +28,9 @@ constexpr std::array<CommandInfo, 8> kCommands = {{
     {Job::Info, "info",
      "Shows the tracks, parameters, durations, signature and checksums of an "
      "image file."},
-    {Job::Ports, "ports", "Lists the system's serial ports."},
+    {Job::Ports, "ports",
+     "Lists the system's serial ports with what is known of each: the USB vendor and product, "
+     "the maker, the serial number and the /dev/serial/by-id name."},
     {Job::Program, "program", "Programs an image file into the module's flash."},
     {Job::Read, "read", "Reads the module's flash into an image file."},
     {Job::Verify, "verify", "Compares the module's flash with an image file."},
@@ -92,6 +94,7 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         parser.addPositionalArgument("IMAGE.bin", "The image file.");
         break;
     case Job::Ports:
+        parser.addOption({"watch", "Then prints each port added or removed, until Ctrl-C."});
         parser.addPositionalArgument("ports", "", "ports");
         break;
     case Job::Doctor:
@@ -310,6 +313,8 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         break;
     case Job::Ports:
+        o.watch = parser.isSet("watch");
+        break;
     case Job::Convert:
         break;
     case Job::Doctor:

@@ -26,6 +26,8 @@ struct Options {
     bool printLabels = false;
     // convert
     bool force = false; // replace an existing output
+    // ports: print additions and removals until Ctrl-C
+    bool watch = false;
     // program, read, verify; doctor: the port to check, empty for every port
     QString port;
     int baudIndex = 0;

@@ -11,7 +11,7 @@ inline constexpr char kUsage[] =
     "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
     "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
     "  oktu-cli info IMAGE.bin [--json | --labels]\n"
-    "  oktu-cli ports\n"
+    "  oktu-cli ports [--watch]\n"
     "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
     "  oktu-cli read OUT.bin --port PORT [--baud ...]\n"
     "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"

@@ -273,13 +273,6 @@ int RunInfo(const Options& o) {
     return kExitDone;
 }
 
-int RunPorts(const Options&) {
-    for (const SystemPort& port : ListSystemPorts()) {
-        Out(port.description.empty() ? port.name : port.name + "\t" + port.description);
-    }
-    return kExitDone;
-}
-
 int RunModuleJob(const Options& o) {
     std::vector<std::uint8_t> image(kImageSize, 0);
     if (o.job != Job::Read && !LoadImage(o.file, Image(image.data(), kImageSize))) {

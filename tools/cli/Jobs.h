@@ -14,6 +14,7 @@ void RefuseInput(const QString& path);
 
 int RunBuild(const Options& options);
 int RunInfo(const Options& options);
+// ports, and ports --watch (PortsJob.cpp).
 int RunPorts(const Options& options);
 // program, read and verify over the serial port.
 int RunModuleJob(const Options& options);

@@ -1,5 +1,6 @@
 // oktu-module-sim: plays the sound module on a pseudo-terminal, with its flash kept in a file.
 #include "ModuleSim.h"
+#include "TerminalLink.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -230,10 +231,16 @@ int main(int argc, char* argv[]) {
          "Answer the read request with the whole flash at once, not one block for each request."},
         {"delay", "Send STEP's answer MS milliseconds late (and what follows it after it).",
          "STEP:MS"},
+        {"link",
+         "Make PATH a symbolic link to the terminal, removed at exit; an existing PATH is not "
+         "replaced (except a link of an earlier simulator whose terminal is gone).",
+         "PATH"},
     });
     parser.process(app);
     if (!parser.isSet("flash"))
         Die("--flash FILE is required (see --help)");
+    if (parser.values("link").size() > 1)
+        Die("--link: given more than once");
 
     using Kind = sim::StepFault::Kind;
     sim::Faults faults;
@@ -271,19 +278,34 @@ int main(int argc, char* argv[]) {
     if (::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0)
         DieErrno("fcntl");
 
-    // The signals are taken only inside ppoll, so none is lost between two waits.
+    // The signals are taken only inside ppoll, so none is lost between two waits. A closed
+    // terminal (SIGHUP) stops it the same way, so that the --link link is removed.
     sigset_t stopSignals;
     sigset_t waitMask;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
     sigdelset(&waitMask, SIGTERM);
     sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGHUP);
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    struct sigaction previousHangUp {};
+    sigaction(SIGHUP, nullptr, &previousHangUp);
+    if (previousHangUp.sa_handler != SIG_IGN) // nohup's wish stands
+        sigaction(SIGHUP, &action, nullptr);
+
+    // Made once the signals are caught, so that no stop leaves it behind, and before the path
+    // is printed, so that whoever reads the path finds the link.
+    if (parser.isSet("link")) {
+        const std::string linkPath = QFile::encodeName(parser.value("link")).toStdString();
+        if (const std::string why = sim::MakeTerminalLink(linkPath, slavePath); !why.empty())
+            Die("--link " + linkPath + ": " + why);
+    }
 
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
