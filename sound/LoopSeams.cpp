@@ -338,18 +338,19 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
     for (int j = 1; j <= kLast; ++j) {
         const std::int64_t typed = endOf(j);
         const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]);
-        // The cranking keeps a sample and the stop keeps one, unless they had none.
+        candidates[j].push_back(typed);
+        if (fixed) {
+            continue; // and it may lie anywhere
+        }
+        // A movable end lies in the sound. The cranking keeps a sample and the stop keeps one,
+        // unless they had none.
         std::int64_t low = std::max<std::int64_t>(typed - reach, 0);
         std::int64_t high = std::min(typed + reach, size);
         if (j == 1) {
             low = std::max(low, std::min<std::int64_t>(typed, 1));
         }
-        if (j == kLast) {
-            high = std::min(high, std::max(typed, endOf(kLast + 1) - 1));
-        }
-        candidates[j].push_back(typed);
-        if (fixed) {
-            continue;
+        if (const std::int64_t stop = endOf(kLast + 1); j == kLast) {
+            high = std::min(high, stop > typed ? stop - 1 : typed);
         }
         for (std::int64_t step = 1; step <= reach; ++step) {
             if (typed - step >= low) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -407,6 +408,18 @@ class TestLoopSeams : public QObject {
         QCOMPARE(q.ends[14], beyond[14]); // #15's end is #16's start
         QCOMPARE(q.ends[15], beyond[15]);
         QCOMPARE(q.ends[16], beyond[16]);
+
+        // Ends as far off as a number goes (a field that held no time): no overflow, the
+        // stop's end may be anything.
+        TrackEnds wild = Mistyped(s.stepEnds);
+        wild[2] = std::numeric_limits<std::int64_t>::min();
+        wild[17] = std::numeric_limits<std::int64_t>::min();
+        const SeamProposal w = ProposeLoopEnds(s.samples, wild);
+        QVERIFY(!w.tracks[3 - 2].problem.empty() && !w.tracks[4 - 2].problem.empty());
+        QCOMPARE(w.ends[2], wild[2]);
+        QCOMPARE(w.ends[17], wild[17]);
+        QVERIFY(w.ends[16] <= wild[16]); // #17 cannot grow past a stop that ends before it
+        QVERIFY(w.ends[9] != wild[9]);
 
         // Nothing measurable at all.
         const SeamProposal none = ProposeLoopEnds({}, typed);
