@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "Doctor.h"
 #include "Jobs.h"
+#include "SeamJobs.h"
 #include "SoundJobs.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ int Run(const QStringList& arguments) {
         return RunPorts(options);
     case Job::Convert:
         return RunConvert(options);
+    case Job::Seams:
+        return RunSeams(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
