@@ -618,6 +618,11 @@ void TestUserTexts::initTestCase() {
         WriteFile(ToolPath("empty.raw"), SoundBytes(100));
         return RunTool({"seams", "--sound", "<dir>/empty.raw", "--raw", "--tracks", tracks});
     });
+    Tool("cli demo", [this] {
+        QDir(ToolPath("demo")).removeRecursively();
+        return RunTool({"demo", "<dir>/demo/demo.wav", "--labels", "<dir>/demo/demo.txt", "--set",
+                        "<dir>/demo/set"});
+    });
     Tool("cli convert", [this] {
         WriteFile(ToolPath("module.wav"), ModuleWave(15625));
         QFile::remove(ToolPath("out.wav"));
@@ -844,6 +849,7 @@ void TestUserTexts::userSeesTheText_data() {
         "  oktu-cli seams (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels "
         "FILE)\n"
         "                 [--loop-range MS] [--json]\n"
+        "  oktu-cli demo OUT.wav [--labels OUT.txt] [--set DIR] [--force]\n"
         "Global options: --quiet (no progress), --help, --version.\n"
         "'oktu-cli COMMAND --help' describes a command.";
     row("cli --help", "out", usageText);
@@ -910,6 +916,9 @@ void TestUserTexts::userSeesTheText_data() {
         "track 17: from 1.269952 s to 2.000000 s lies outside the sound, which is 1.271872 s long");
     row("cli seams, empty sound", "err", "track 2: the sound is empty");
     row("cli seams, empty sound", "err", "No loop seam could be measured");
+    row("cli demo", "out",
+        "Saved <dir>/demo/demo.wav\nSaved <dir>/demo/demo.txt\n"
+        "Saved <dir>/demo/set/set.txt and the 20 sound files it names");
 }
 
 void TestUserTexts::userSeesTheText() {

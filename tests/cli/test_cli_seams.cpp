@@ -1,9 +1,11 @@
 // oktu-cli run as a program on loop seams: seams grades and proposes on a sound of known speed
-// steps, build --smooth-loops builds with the proposal, and bad tracks and bad usage are told.
+// steps, build --smooth-loops builds with the proposal, and bad tracks and bad usage are told;
+// demo writes the demo sound, its label file and its set, or nothing.
 #include "CliRuns.h"
 
 #include "CliTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -271,6 +273,87 @@ class TestCliSeams : public QObject {
         QCOMPARE(missing.out, QString());
     }
 
+    // The demo's files: a sound the module imports as it is, whose label file builds, whose
+    // loops click where typed and are all smoothed; a set of 20 files and its set file.
+    void demoWritesItsFiles() {
+        const QString out = Path("demo/demo.wav");
+        QVERIFY(QDir().mkpath(Path("demo")));
+        const Result r =
+            cli_.Run({"demo", out, "--set", Path("demo/set"), "--labels", Path("demo/demo.txt")});
+        QCOMPARE(r.code, kDone);
+        QCOMPARE(r.out, QString("Saved %1\nSaved %2\nSaved %3 and the 20 sound files it names\n")
+                            .arg(out, Path("demo/demo.txt"), Path("demo/set/set.txt")));
+        // 44 bytes of header, 83 of silence for the import to skip, 23.2 s, one pad byte.
+        QCOMPARE(QFileInfo(out).size(), 44 + 83 + 362500 + 1);
+
+        const Result seams = cli_.Run({"seams", "--sound", out, "--labels", Path("demo/demo.txt")});
+        QCOMPARE(seams.code, kDone);
+        QString bad;
+        const QList<SeamLine> lines = ParseSeams(seams.out, bad);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad));
+        QCOMPARE(lines.size(), 16);
+        int clicks = 0;
+        for (const SeamLine& l : lines) {
+            clicks += l.grade != "good";
+            QCOMPARE(l.proposedGrade, QStringLiteral("good"));
+        }
+        QVERIFY(clicks >= 10);
+        const Result build = cli_.Run({"build", "--sound", out, "--labels", Path("demo/demo.txt"),
+                                       "-o", Path("demo/demo.bin")});
+        QCOMPARE(build.code, kDone);
+
+        QFile set(Path("demo/set/set.txt"));
+        QVERIFY(set.open(QIODevice::ReadOnly));
+        const QStringList entries = QString::fromUtf8(set.readAll())
+                                        .split('\n', Qt::SkipEmptyParts)
+                                        .filter(QRegularExpression("^[^#]"));
+        QCOMPARE(entries.size(), 20);
+        qint64 samples = 0;
+        for (const QString& entry : entries) {
+            const QFileInfo piece(Path("demo/set/") + entry.section(' ', 1));
+            QVERIFY2(piece.isFile(), qPrintable(entry));
+            samples += piece.size() - 44;
+        }
+        QVERIFY(samples >= 362500 && samples <= 362500 + 20);
+    }
+
+    // An existing file is kept unless --force; a name that cannot be written is refused; in
+    // every refusal no file of the demo is written.
+    void demoRefuses() {
+        const QString folder = Path("refuse");
+        QVERIFY(QDir().mkpath(folder + "/set"));
+        QFile kept(folder + "/set/track05.wav");
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("mine") == 4);
+        kept.close();
+
+        const Result there = cli_.Run({"demo", folder + "/demo.wav", "--set", folder + "/set"});
+        QCOMPARE(there.code, kFailed);
+        QCOMPARE(there.err, folder + "/set/track05.wav" + clitext::kOutputExists + "\n");
+        QVERIFY(!QFile::exists(folder + "/demo.wav"));
+        QVERIFY(!QFile::exists(folder + "/set/track01.wav"));
+        QCOMPARE(QFileInfo(folder + "/set/track05.wav").size(), 4);
+
+        const Result notAFolder =
+            cli_.Run({"demo", folder + "/demo.wav", "--set", folder + "/set/track05.wav"});
+        QCOMPARE(notAFolder.code, kFailed);
+        QVERIFY(!QFile::exists(folder + "/demo.wav"));
+
+        const Result noFolder =
+            cli_.Run({"demo", folder + "/no/such/demo.wav", "--labels", folder + "/demo.txt"});
+        QCOMPARE(noFolder.code, kFailed);
+        QVERIFY(noFolder.err.contains(folder + "/no/such/demo.wav"));
+        QVERIFY(!QFile::exists(folder + "/demo.txt"));
+
+        const Result folderAsOut = cli_.Run({"demo", folder + "/set", "--force"});
+        QCOMPARE(folderAsOut.code, kFailed);
+
+        const Result forced =
+            cli_.Run({"demo", folder + "/demo.wav", "--set", folder + "/set", "--force"});
+        QCOMPARE(forced.code, kDone);
+        QVERIFY(QFileInfo(folder + "/set/track05.wav").size() > 44);
+        QVERIFY(QFileInfo(folder + "/demo.wav").size() > 362500);
+    }
+
     void badUsage_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
@@ -300,6 +383,13 @@ class TestCliSeams : public QObject {
         QTest::newRow("20 tracks")
             << QStringList{"seams", "--image", "a", "--tracks", MistypedTracks().mid(1).join(',')}
             << QString(clitext::kTrackCount) + "20";
+        QTest::newRow("demo without OUT.wav")
+            << QStringList{"demo", "--labels", "x.txt"} << QString(clitext::kMissingFile);
+        QTest::newRow("demo, two outputs") << QStringList{"demo", "a.wav", "b.wav"}
+                                           << QString(clitext::kTooManyArguments) + "b.wav";
+        QTest::newRow("demo, --set twice")
+            << QStringList{"demo", "a.wav", "--set", "a", "--set", "b"}
+            << QString(clitext::kGivenTwice) + "set";
         QTest::newRow("a file argument")
             << QStringList{"seams", "x.bin", "--image", "a", "--tracks", tracks}
             << QString(clitext::kTooManyArguments) + "x.bin";

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 9> kCommands = {{
+constexpr std::array<CommandInfo, 10> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -43,6 +43,11 @@ constexpr std::array<CommandInfo, 9> kCommands = {{
      "end runs into its start) and proposes the track ends, each within the loop range of its "
      "own, that make the sixteen seams smoothest together. Exit code 1 when no seam could be "
      "measured."},
+    {Job::Demo, "demo",
+     "Writes the demo engine sound, synthesised by the program (a cranking, sixteen running "
+     "steps of rising speed, a stop, a gun shot), as a WAV file that imports into the module's "
+     "sound as it is; with its track ends as a label file, and as one file per track with a set "
+     "file."},
 }};
 
 // The largest --loop-range: beyond it the search takes seconds and the ends wander off.
@@ -103,6 +108,18 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
             {{"o", "output"}, "The image file to write.", "OUT.bin"},
         });
         parser.addPositionalArgument("build", "", "build");
+        break;
+    case Job::Demo:
+        parser.addOptions({
+            {"labels", "Also writes the 21 track ends as a label FILE (20 regions).", "FILE"},
+            {"set",
+             "Also writes the sound as one WAV file per track into the folder DIR (made when "
+             "missing), with the set file set.txt that names them.",
+             "DIR"},
+            {"force", "Replaces files that exist."},
+        });
+        parser.addPositionalArgument("demo", "", "demo");
+        parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
         break;
     case Job::Seams:
         parser.addOptions({
@@ -366,6 +383,12 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.output = positional.takeFirst();
         o.force = parser.isSet("force");
     }
+    if (o.job == Job::Demo) {
+        // Its one file is what it writes.
+        o.output = o.file;
+        o.file.clear();
+        o.force = parser.isSet("force");
+    }
     if (!positional.isEmpty()) {
         return Usage(text::kTooManyArguments + positional.front());
     }
@@ -392,6 +415,18 @@ Arguments ParseArguments(const QStringList& arguments) {
     case Job::Ports:
     case Job::Convert:
         break;
+    case Job::Demo: {
+        Arguments wrong;
+        const auto labels = Single(parser, "labels", wrong);
+        const auto set = Single(parser, "set", wrong);
+        if (!labels || !set) {
+            error = wrong;
+            break;
+        }
+        o.labelsOutput = *labels;
+        o.setFolder = *set;
+        break;
+    }
     case Job::Doctor:
         o.json = parser.isSet("json");
         break;

@@ -6,7 +6,7 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Seams };
+enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Seams, Demo };
 
 struct Options {
     Job job = Job::Ports;
@@ -27,8 +27,11 @@ struct Options {
     // info, doctor, seams
     bool json = false;
     bool printLabels = false;
-    // convert
+    // convert, demo
     bool force = false; // replace an existing output
+    // demo: the label file and the folder of the set to write as well, empty for none
+    QString labelsOutput;
+    QString setFolder;
     // program, read, verify; doctor: the port to check, empty for every port
     QString port;
     int baudIndex = 0;

@@ -20,6 +20,7 @@ inline constexpr char kUsage[] =
     "  oktu-cli convert IN OUT.wav [--force]\n"
     "  oktu-cli seams (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
     "                 [--loop-range MS] [--json]\n"
+    "  oktu-cli demo OUT.wav [--labels OUT.txt] [--set DIR] [--force]\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =
@@ -62,5 +63,7 @@ inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
 inline constexpr char kSeamLine[] = "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f";
 inline constexpr char kSeamNotMeasured[] = "#%d  end %s  not measured";
 inline constexpr char kNoSeamMeasured[] = "No loop seam could be measured";
+inline constexpr char kSetSaved[] = " and the 20 sound files it names";
+inline constexpr char kSetFileName[] = "set.txt";
 
 } // namespace oktu::cli::text

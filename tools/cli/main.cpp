@@ -1,6 +1,7 @@
 // oktu-cli: builds, inspects, programs, reads and verifies sound images from the command line.
 #include "Arguments.h"
 #include "CliTexts.h"
+#include "DemoJob.h"
 #include "Doctor.h"
 #include "Jobs.h"
 #include "SeamJobs.h"
@@ -42,6 +43,8 @@ int Run(const QStringList& arguments) {
         return RunConvert(options);
     case Job::Seams:
         return RunSeams(options);
+    case Job::Demo:
+        return RunDemo(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
