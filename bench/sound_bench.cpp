@@ -90,7 +90,8 @@ void BM_Resample60sMono44k(benchmark::State& state) {
 }
 
 // The longest sound an image holds (67.07 s) in 18 steps of rising speed, phase-continuous, with
-// noise, and track ends typed a few milliseconds off the steps: the default 20 ms range.
+// noise, and track ends typed a few milliseconds off the steps; the range in samples is the
+// argument: 312 (20 ms, the default) and 781 (50 ms, the largest oktu-cli takes).
 void BM_SmoothSixteenLoops(benchmark::State& state) {
     constexpr std::size_t kSamples = oktu::kMaxSoundSamples;
     constexpr std::int64_t kStep = kSamples / 19;
@@ -112,14 +113,15 @@ void BM_SmoothSixteenLoops(benchmark::State& state) {
         ends[k] = (k + 1) * kStep + (k % 2 == 0 ? 47 : -61);
     }
     for (auto _ : state) {
-        const auto proposal = oktu::sound::ProposeLoopEnds(sound, ends);
+        const auto proposal =
+            oktu::sound::ProposeLoopEnds(sound, ends, static_cast<std::size_t>(state.range(0)));
         benchmark::DoNotOptimize(proposal.ends.data());
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_SmoothSixteenLoops)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmoothSixteenLoops)->Arg(312)->Arg(781)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Convert60sStereo44k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Resample60sMono44k)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -53,12 +53,18 @@ constexpr std::int64_t Weight(std::int64_t i) {
     return i >= 0 ? kWindow - i : kWindow + i + 1;
 }
 
-// The mean square deviation of `count` samples from their mean, from their sum and the sum of
-// their squares, at least one step squared so that a silent track does not divide by zero.
-double Level(std::uint64_t sum, std::uint64_t squares, std::size_t count) {
-    const auto n = static_cast<double>(count);
-    const auto s = static_cast<double>(sum);
-    return std::max((static_cast<double>(squares) - s * s / n) / n, 1.0);
+// A track's level, the mean square deviation of its samples from their mean, at least one step
+// squared so that a silent track does not divide by zero, kept as count² times it: whole
+// numbers, exact, so that a measure costs one division.
+struct Level {
+    std::int64_t scaled = 1; // count × squares − sum², at least count²
+    std::int64_t count = 1;
+};
+
+// Signed, as signed 64-bit numbers convert to double in one instruction; a track of a million
+// samples keeps count × squares below 2^63.
+Level LevelOf(std::int64_t sum, std::int64_t squares, std::int64_t count) {
+    return {std::max(count * squares - sum * sum, count * count), count};
 }
 
 // Running sums of the samples and their squares, so that a track's level costs two look-ups.
@@ -68,16 +74,17 @@ class LevelSums {
         : sum_(sound.size() + 1), squares_(sound.size() + 1) {
         for (std::size_t n = 0; n < sound.size(); ++n) {
             sum_[n + 1] = sum_[n] + sound[n];
-            squares_[n + 1] = squares_[n] + std::uint64_t{sound[n]} * sound[n];
+            squares_[n + 1] = squares_[n] + std::int64_t{sound[n]} * sound[n];
         }
     }
-    double Of(std::size_t start, std::size_t end) const {
-        return Level(sum_[end] - sum_[start], squares_[end] - squares_[start], end - start);
+    Level Of(std::size_t start, std::size_t end) const {
+        return LevelOf(sum_[end] - sum_[start], squares_[end] - squares_[start],
+                       static_cast<std::int64_t>(end - start));
     }
 
   private:
-    std::vector<std::uint64_t> sum_;
-    std::vector<std::uint64_t> squares_;
+    std::vector<std::int64_t> sum_;
+    std::vector<std::int64_t> squares_;
 };
 
 // The weighted sum of squared differences across the seam and the sum of the weights used.
@@ -118,103 +125,93 @@ Difference SeamDifference(std::span<const std::uint8_t> sound, std::size_t start
     return d;
 }
 
-// The weighted squared differences of every seam whose start lies in [startLow, startHigh] and
-// whose end in [endLow, endHigh], the same integers SeamDifference gives. The sum splits into
-// the two sides' weighted energies and their weighted products; the triangular weight is a box
-// of W samples summed over W + 1 shifts, so that every weighted sum along one distance between
-// start and end costs a few running sums instead of a window's multiplications.
-class SeamTable {
-  public:
-    SeamTable(std::span<const std::uint8_t> sound, std::int64_t startLow, std::int64_t startHigh,
-              std::int64_t endLow, std::int64_t endHigh)
-        : startLow_(startLow), endLow_(endLow), width_(endHigh - endLow + 1),
-          table_(static_cast<std::size_t>((startHigh - startLow + 1) * width_)) {
-        const auto size = static_cast<std::int64_t>(sound.size());
-        const auto full = [&](std::int64_t a, std::int64_t b) {
-            return a >= kWindow && b + kWindow <= size;
-        };
-        for (std::int64_t a = startLow; a <= startHigh; ++a) {
-            for (std::int64_t b = endLow; b <= endHigh; ++b) {
-                if (b >= a && !full(a, b)) {
-                    At(a, b) = SeamDifference(sound, static_cast<std::size_t>(a),
-                                              static_cast<std::size_t>(b))
-                                   .weighted;
+// For values v[0..], where v[W] stands at the first seam: the weighted sums of the seams at
+// v[W], v[W + 1], ..., each over v[n - W] to v[n + W - 1]. The triangular weight is a box of W
+// samples summed over W + 1 shifts, so each sum costs a few running sums.
+void Triangular(const std::vector<std::int64_t>& v, std::vector<std::int64_t>& prefix,
+                std::vector<std::int64_t>& boxPrefix, std::vector<std::int64_t>& out) {
+    prefix.assign(v.size() + 1, 0);
+    for (std::size_t n = 0; n < v.size(); ++n) {
+        prefix[n + 1] = prefix[n] + v[n];
+    }
+    // box[n]: v[n] to v[n + W - 1].
+    const std::size_t boxes = v.size() + 1 - kSeamWindow;
+    boxPrefix.assign(boxes + 1, 0);
+    for (std::size_t n = 0; n < boxes; ++n) {
+        boxPrefix[n + 1] = boxPrefix[n] + prefix[n + kSeamWindow] - prefix[n];
+    }
+    // The seam at v[W + m] sums the boxes starting at m to m + W.
+    const std::size_t seams = v.size() + 1 - 2 * kSeamWindow;
+    out.resize(seams);
+    for (std::size_t m = 0; m < seams; ++m) {
+        out[m] = boxPrefix[m + kSeamWindow + 1] - boxPrefix[m];
+    }
+}
+
+// Calls visit(start, end, weighted) for every seam with its start in [startLow, startHigh], its
+// end in [endLow, endHigh] and at least a window between them, weighted being what
+// SeamDifference gives. The sum splits into the two sides' weighted energies and their weighted
+// products; seams are taken distance by distance between start and end, so that the products
+// of one distance are summed with running sums, and the visitor sees the starts in order.
+template <typename Visit>
+void SweepSeams(std::span<const std::uint8_t> sound, std::int64_t startLow, std::int64_t startHigh,
+                std::int64_t endLow, std::int64_t endHigh, Visit&& visit) {
+    const auto size = static_cast<std::int64_t>(sound.size());
+    // Seams whose window reaches past the sound's edges, one by one.
+    const auto full = [&](std::int64_t a, std::int64_t b) {
+        return a >= kWindow && b + kWindow <= size;
+    };
+    if (startLow < kWindow || endHigh + kWindow > size) {
+        for (std::int64_t b = endLow; b <= endHigh; ++b) {
+            for (std::int64_t a = startLow; a <= std::min(startHigh, b - kWindow); ++a) {
+                if (!full(a, b)) {
+                    visit(a, b,
+                          SeamDifference(sound, static_cast<std::size_t>(a),
+                                         static_cast<std::size_t>(b))
+                              .weighted);
                 }
             }
         }
-        // Weighted energies around every start and end that has a full window.
-        const std::int64_t low = std::max(std::min(startLow, endLow), kWindow);
-        const std::int64_t high = std::min(std::max(startHigh, endHigh), size - kWindow);
-        std::vector<std::int64_t> squares;
-        std::vector<std::int64_t> energy;
-        if (low <= high) {
-            squares.resize(static_cast<std::size_t>(high - low + 2 * kWindow));
-            for (std::size_t n = 0; n < squares.size(); ++n) {
-                const std::int64_t v = sound[static_cast<std::size_t>(low - kWindow) + n];
-                squares[n] = v * v;
-            }
-            energy = Triangular(squares);
+    }
+    // Weighted energies around every start and end that has a full window.
+    const std::int64_t low = std::max(std::min(startLow, endLow), kWindow);
+    const std::int64_t high = std::min(std::max(startHigh, endHigh), size - kWindow);
+    if (low > high) {
+        return;
+    }
+    std::vector<std::int64_t> values(static_cast<std::size_t>(high - low + 2 * kWindow));
+    for (std::size_t n = 0; n < values.size(); ++n) {
+        const std::int64_t v = sound[static_cast<std::size_t>(low - kWindow) + n];
+        values[n] = v * v;
+    }
+    std::vector<std::int64_t> prefix;
+    std::vector<std::int64_t> boxPrefix;
+    std::vector<std::int64_t> energy;
+    Triangular(values, prefix, boxPrefix, energy);
+    std::vector<std::int64_t> cross;
+    for (std::int64_t lag = std::max(endLow - startHigh, kWindow); lag <= endHigh - startLow;
+         ++lag) {
+        const std::int64_t first = std::max({startLow, endLow - lag, kWindow});
+        const std::int64_t last = std::min({startHigh, endHigh - lag, size - kWindow - lag});
+        if (first > last) {
+            continue;
         }
-        std::vector<std::int64_t> products;
-        for (std::int64_t lag = std::max<std::int64_t>(endLow - startHigh, 0);
-             lag <= endHigh - startLow; ++lag) {
-            const std::int64_t first = std::max({startLow, endLow - lag, kWindow});
-            const std::int64_t last = std::min({startHigh, endHigh - lag, size - kWindow - lag});
-            if (first > last) {
-                continue;
-            }
-            products.resize(static_cast<std::size_t>(last - first + 2 * kWindow));
-            const std::uint8_t* x = sound.data() + (first - kWindow);
-            const std::uint8_t* y = x + lag;
-            for (std::size_t n = 0; n < products.size(); ++n) {
-                products[n] = std::int64_t{x[n]} * std::int64_t{y[n]};
-            }
-            const std::vector<std::int64_t> cross = Triangular(products);
-            for (std::int64_t a = first; a <= last; ++a) {
-                const std::int64_t b = a + lag;
-                At(a, b) = energy[static_cast<std::size_t>(a - low)] +
-                           energy[static_cast<std::size_t>(b - low)] -
-                           2 * cross[static_cast<std::size_t>(a - first)];
-            }
+        values.resize(static_cast<std::size_t>(last - first + 2 * kWindow));
+        const std::uint8_t* x = sound.data() + (first - kWindow);
+        const std::uint8_t* y = x + lag;
+        for (std::size_t n = 0; n < values.size(); ++n) {
+            values[n] = std::int64_t{x[n]} * std::int64_t{y[n]};
+        }
+        Triangular(values, prefix, boxPrefix, cross);
+        for (std::int64_t a = first; a <= last; ++a) {
+            const std::int64_t b = a + lag;
+            visit(a, b,
+                  energy[static_cast<std::size_t>(a - low)] +
+                      energy[static_cast<std::size_t>(b - low)] -
+                      2 * cross[static_cast<std::size_t>(a - first)]);
         }
     }
-
-    std::int64_t Weighted(std::int64_t start, std::int64_t end) const {
-        return table_[static_cast<std::size_t>((start - startLow_) * width_ + (end - endLow_))];
-    }
-
-  private:
-    std::int64_t& At(std::int64_t start, std::int64_t end) {
-        return table_[static_cast<std::size_t>((start - startLow_) * width_ + (end - endLow_))];
-    }
-
-    // For values v[0..], where v[W] stands at the first seam: the weighted sums of the seams at
-    // v[W], v[W + 1], ..., each over v[n - W] to v[n + W - 1].
-    static std::vector<std::int64_t> Triangular(const std::vector<std::int64_t>& v) {
-        std::vector<std::int64_t> prefix(v.size() + 1, 0);
-        for (std::size_t n = 0; n < v.size(); ++n) {
-            prefix[n + 1] = prefix[n] + v[n];
-        }
-        // box[n]: v[n] to v[n + W - 1].
-        const std::size_t boxes = v.size() + 1 - kSeamWindow;
-        std::vector<std::int64_t> boxPrefix(boxes + 1, 0);
-        for (std::size_t n = 0; n < boxes; ++n) {
-            boxPrefix[n + 1] = boxPrefix[n] + prefix[n + kSeamWindow] - prefix[n];
-        }
-        // The seam at v[W + m] sums the boxes starting at m to m + W.
-        const std::size_t seams = v.size() + 1 - 2 * kSeamWindow;
-        std::vector<std::int64_t> out(seams);
-        for (std::size_t m = 0; m < seams; ++m) {
-            out[m] = boxPrefix[m + kSeamWindow + 1] - boxPrefix[m];
-        }
-        return out;
-    }
-
-    std::int64_t startLow_;
-    std::int64_t endLow_;
-    std::int64_t width_;
-    std::vector<std::int64_t> table_;
-};
+}
 
 // The sum of the weights of the pairs that lie inside the sound.
 std::int64_t WeightsUsed(std::size_t soundSize, std::int64_t start, std::int64_t end) {
@@ -230,11 +227,13 @@ std::int64_t WeightsUsed(std::size_t soundSize, std::int64_t start, std::int64_t
     return weights;
 }
 
-double Measure(std::int64_t weighted, std::int64_t weights, double level) {
+double Measure(std::int64_t weighted, std::int64_t weights, Level level) {
     if (weights == 0) {
         return 0.0;
     }
-    return static_cast<double>(weighted) / (static_cast<double>(weights) * 2.0 * level);
+    const auto n = static_cast<double>(level.count);
+    return static_cast<double>(weighted) * (n * n) /
+           (2.0 * static_cast<double>(weights) * static_cast<double>(level.scaled));
 }
 
 bool Measurable(std::size_t soundSize, std::int64_t start, std::int64_t end) {
@@ -266,14 +265,15 @@ double SeamMeasure(std::span<const std::uint8_t> sound, std::size_t start, std::
                                    static_cast<std::int64_t>(end))) {
         throw std::invalid_argument("SeamMeasure: the track cannot be measured");
     }
-    std::uint64_t sum = 0;
-    std::uint64_t squares = 0;
+    std::int64_t sum = 0;
+    std::int64_t squares = 0;
     for (std::size_t n = start; n < end; ++n) {
         sum += sound[n];
-        squares += std::uint64_t{sound[n]} * sound[n];
+        squares += std::int64_t{sound[n]} * sound[n];
     }
     const Difference d = SeamDifference(sound, start, end);
-    return Measure(d.weighted, d.weights, Level(sum, squares, end - start));
+    return Measure(d.weighted, d.weights,
+                   LevelOf(sum, squares, static_cast<std::int64_t>(end - start)));
 }
 
 SeamGrade GradeSeam(double measure) {
@@ -330,90 +330,86 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         return Measure(d.weighted, d.weights, levels.Of(a, b));
     };
 
-    // Candidate places of the ends of #1 to #17, nearest to the typed place first so that a tie
-    // keeps an end where it is. An end beside a track that is left as it is stays.
+    // The places each of the ends of #1 to #17 may take: [low, high] around the typed place. An
+    // end beside a track that is left as it is stays where it is, which may be anywhere.
     const auto size = static_cast<std::int64_t>(sound.size());
     const auto reach = static_cast<std::int64_t>(std::min<std::size_t>(range, sound.size()));
-    std::array<std::vector<std::int64_t>, kLast + 1> candidates;
+    std::array<std::int64_t, kLast + 1> low{};
+    std::array<std::int64_t, kLast + 1> high{};
     for (int j = 1; j <= kLast; ++j) {
         const std::int64_t typed = endOf(j);
+        low[j] = high[j] = typed;
         const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]);
-        candidates[j].push_back(typed);
         if (fixed) {
-            continue; // and it may lie anywhere
+            continue;
         }
         // A movable end lies in the sound. The cranking keeps a sample and the stop keeps one,
         // unless they had none.
-        std::int64_t low = std::max<std::int64_t>(typed - reach, 0);
-        std::int64_t high = std::min(typed + reach, size);
+        low[j] = std::max<std::int64_t>(typed - reach, 0);
+        high[j] = std::min(typed + reach, size);
         if (j == 1) {
-            low = std::max(low, std::min<std::int64_t>(typed, 1));
+            low[j] = std::max(low[j], std::min<std::int64_t>(typed, 1));
         }
         if (const std::int64_t stop = endOf(kLast + 1); j == kLast) {
-            high = std::min(high, stop > typed ? stop - 1 : typed);
-        }
-        for (std::int64_t step = 1; step <= reach; ++step) {
-            if (typed - step >= low) {
-                candidates[j].push_back(typed - step);
-            }
-            if (typed + step <= high) {
-                candidates[j].push_back(typed + step);
-            }
+            high[j] = std::min(high[j], stop > typed ? stop - 1 : typed);
         }
     }
+    // Of two places with the same sum the one nearer the typed place wins, the earlier of two
+    // as near, so that a tie never moves an end.
+    const auto rank = [&](int j, std::int64_t place) {
+        const std::int64_t off = place - endOf(j);
+        return 2 * (off < 0 ? -off : off) + (off > 0 ? 1 : 0);
+    };
 
-    // A track left as it is has both its ends fixed, so it adds nothing and needs no check.
-    // cost[j][c]: the smallest sum of the seams of #2 to #j with the end of #j at candidate c;
-    // from[j][c] the candidate of the end of #j-1 that gives it.
+    // cost[j][i]: the smallest sum of the seams of #2 to #j with the end of #j at low[j] + i;
+    // from[j][i] the place of the end of #j-1 that gives it. A track left as it is has both its
+    // ends fixed, so it adds nothing and needs no check.
     constexpr double kNone = std::numeric_limits<double>::infinity();
     std::array<std::vector<double>, kLast + 1> cost;
-    std::array<std::vector<std::size_t>, kLast + 1> from;
-    cost[1].assign(candidates[1].size(), 0.0);
+    std::array<std::vector<std::int64_t>, kLast + 1> from;
+    cost[1].assign(static_cast<std::size_t>(high[1] - low[1] + 1), 0.0);
     for (int j = kFirst; j <= kLast; ++j) {
-        const auto& here = candidates[j];
-        const auto& before = candidates[j - 1];
-        cost[j].assign(here.size(), kNone);
+        auto& here = cost[j];
+        const auto& before = cost[j - 1];
+        here.assign(static_cast<std::size_t>(high[j] - low[j] + 1), kNone);
         from[j].assign(here.size(), 0);
-        const auto [beforeLow, beforeHigh] = std::minmax_element(before.begin(), before.end());
-        const auto [hereLow, hereHigh] = std::minmax_element(here.begin(), here.end());
-        std::optional<SeamTable> table;
-        if (measured[j]) {
-            table.emplace(sound, *beforeLow, *beforeHigh, *hereLow, *hereHigh);
+        if (!measured[j]) {
+            here[0] = before[0];
+            from[j][0] = low[j - 1];
+            continue;
         }
-        for (std::size_t c = 0; c < here.size(); ++c) {
-            for (std::size_t p = 0; p < before.size(); ++p) {
-                if (cost[j - 1][p] == kNone) {
-                    continue;
-                }
-                const std::int64_t start = before[p];
-                const std::int64_t end = here[c];
-                double total = cost[j - 1][p];
-                if (measured[j]) {
-                    if (end - start < kWindow) {
-                        continue;
-                    }
-                    total += Measure(
-                        table->Weighted(start, end), WeightsUsed(sound.size(), start, end),
-                        levels.Of(static_cast<std::size_t>(start), static_cast<std::size_t>(end)));
-                }
-                if (total < cost[j][c]) {
-                    cost[j][c] = total;
-                    from[j][c] = p;
-                }
+        // Inlined: it runs once for every pair of places.
+        const auto take = [&](std::int64_t start, std::int64_t end, std::int64_t weighted)
+            __attribute__((always_inline)) {
+            const double previous = before[static_cast<std::size_t>(start - low[j - 1])];
+            if (previous == kNone) {
+                return;
             }
-        }
+            const double total = previous + Measure(weighted, WeightsUsed(sound.size(), start, end),
+                                                    levels.Of(static_cast<std::size_t>(start),
+                                                              static_cast<std::size_t>(end)));
+            const auto i = static_cast<std::size_t>(end - low[j]);
+            if (total < here[i] ||
+                (total == here[i] && rank(j - 1, start) < rank(j - 1, from[j][i]))) {
+                here[i] = total;
+                from[j][i] = start;
+            }
+        };
+        SweepSeams(sound, low[j - 1], high[j - 1], low[j], high[j], take);
     }
     // The typed ends are always a way through, so the last end has a finite best.
-    std::size_t best = 0;
-    for (std::size_t c = 1; c < cost[kLast].size(); ++c) {
-        if (cost[kLast][c] < cost[kLast][best]) {
-            best = c;
+    std::int64_t best = low[kLast];
+    for (std::int64_t place = low[kLast]; place <= high[kLast]; ++place) {
+        const double c = cost[kLast][static_cast<std::size_t>(place - low[kLast])];
+        const double b = cost[kLast][static_cast<std::size_t>(best - low[kLast])];
+        if (c < b || (c == b && rank(kLast, place) < rank(kLast, best))) {
+            best = place;
         }
     }
     for (int j = kLast; j >= 1; --j) {
-        proposal.ends[j - 1] = candidates[j][best];
+        proposal.ends[j - 1] = best;
         if (j > 1) {
-            best = from[j][best];
+            best = from[j][static_cast<std::size_t>(best - low[j])];
         }
     }
     for (int k = kFirst; k <= kLast; ++k) {

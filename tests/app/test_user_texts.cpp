@@ -903,7 +903,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli convert", "out", "Saved <dir>/out.wav");
     row("cli convert over a file", "err", "<dir>/there.wav exists: add --force to replace it");
     row("cli seams, loop range -1", "err",
-        "oktu-cli: --loop-range must be a number of milliseconds from 0 to 100, not -1");
+        "oktu-cli: --loop-range must be a number of milliseconds from 0 to 50, not -1");
     row("cli build, --loop-range alone", "err",
         "oktu-cli: --loop-range applies to --smooth-loops only");
     row("cli seams", "out", "#2  end 0.200000 s  bad 0.609  proposed 0.202600 s  good 0.000");

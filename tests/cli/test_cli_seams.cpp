@@ -133,6 +133,7 @@ class TestCliSeams : public QObject {
         QTest::newRow("default") << QString() << 20.0;
         QTest::newRow("10 ms") << "10" << 10.0;
         QTest::newRow("0") << "0" << 0.0;
+        QTest::newRow("the largest, 50 ms") << "50" << 50.0;
     }
     void seamsGradesAndProposes() {
         QFETCH(QString, range);
@@ -362,9 +363,9 @@ class TestCliSeams : public QObject {
         QTest::newRow("negative range")
             << QStringList{"seams", "--sound", "a", "--tracks", tracks, "--loop-range", "-1"}
             << range + "-1";
-        QTest::newRow("range above 100")
-            << QStringList{"seams", "--sound", "a", "--tracks", tracks, "--loop-range", "100.5"}
-            << range + "100.5";
+        QTest::newRow("range above 50")
+            << QStringList{"seams", "--sound", "a", "--tracks", tracks, "--loop-range", "50.5"}
+            << range + "50.5";
         QTest::newRow("range not a number")
             << QStringList{"seams", "--sound", "a", "--tracks", tracks, "--loop-range", "nan"}
             << range + "nan";

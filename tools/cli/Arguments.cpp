@@ -51,7 +51,7 @@ constexpr std::array<CommandInfo, 10> kCommands = {{
 }};
 
 // The largest --loop-range: beyond it the search takes seconds and the ends wander off.
-constexpr double kMaxLoopRangeMs = 100.0;
+constexpr double kMaxLoopRangeMs = 50.0;
 
 Arguments Usage(const QString& what) {
     return {Arguments::Kind::Usage, {}, what};

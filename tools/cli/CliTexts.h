@@ -49,7 +49,7 @@ inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values,
 inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
 inline constexpr char kMissingPort[] = "--port PORT is required";
 inline constexpr char kBadLoopRange[] =
-    "--loop-range must be a number of milliseconds from 0 to 100, not ";
+    "--loop-range must be a number of milliseconds from 0 to 50, not ";
 inline constexpr char kLoopRangeWithoutSmoothing[] = "--loop-range applies to --smooth-loops only";
 inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
 
