@@ -406,10 +406,13 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
             best = place;
         }
     }
-    for (int j = kLast; j >= 1; --j) {
-        proposal.ends[j - 1] = best;
-        if (j > 1) {
-            best = from[j][static_cast<std::size_t>(best - low[j])];
+    // Should no way be found after all, the ends stay as typed rather than follow no way.
+    if (cost[kLast][static_cast<std::size_t>(best - low[kLast])] != kNone) {
+        for (int j = kLast; j >= 1; --j) {
+            proposal.ends[j - 1] = best;
+            if (j > 1) {
+                best = from[j][static_cast<std::size_t>(best - low[j])];
+            }
         }
     }
     for (int k = kFirst; k <= kLast; ++k) {

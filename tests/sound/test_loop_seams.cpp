@@ -274,21 +274,24 @@ class TestLoopSeams : public QObject {
     }
 
     // The whole chain's sum equals the smallest an exhaustive search over every allowed choice
-    // of the movable ends finds. Tracks #7 to #17 are too short to measure, so the ends of #1
-    // to #4 are the free ones and #5's end stays with the short #6.
+    // of the movable ends finds. Tracks #6 to #17 are too short to measure (or lie past the
+    // sound's end), so the ends of #1 to #4 are the free ones and #5's end stays.
     void chainEqualsExhaustiveSearch_data() {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("range");
         QTest::addColumn<int>("shortTrack"); // a running track just longer than the window
-        QTest::newRow("noise, range 4") << 11u << 4 << 0;
-        QTest::newRow("tone and noise, range 5") << 12u << 5 << 0;
-        QTest::newRow("a short track bounds the order") << 13u << 5 << 3;
-        QTest::newRow("the cranking near the start") << 14u << 6 << 2;
+        QTest::addColumn<int>("tail");       // samples after #5's end, 0 for the whole sound
+        QTest::newRow("noise, range 4") << 11u << 4 << 0 << 0;
+        QTest::newRow("tone and noise, range 5") << 12u << 5 << 0 << 0;
+        QTest::newRow("a short track bounds the order") << 13u << 5 << 3 << 0;
+        QTest::newRow("the cranking near the start") << 14u << 6 << 2 << 0;
+        QTest::newRow("the sound ends just after #5") << 16u << 5 << 0 << 12;
     }
     void chainEqualsExhaustiveSearch() {
         QFETCH(unsigned, seed);
         QFETCH(int, range);
         QFETCH(int, shortTrack);
+        QFETCH(int, tail);
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> byte(0, 255);
         std::uniform_int_distribution<int> small(-20, 20);
@@ -304,6 +307,9 @@ class TestLoopSeams : public QObject {
         for (int k = 1; k <= 18; ++k) {
             ends[k - 1] = at;
             at += k + 1 == shortTrack ? kSeamWindow + 2 : (k < 5 ? 130 + 7 * k : 10);
+        }
+        if (tail > 0) {
+            sound.resize(static_cast<std::size_t>(ends[4] + tail)); // #6 on lie outside it
         }
         const SeamProposal p = ProposeLoopEnds(sound, ends, static_cast<std::size_t>(range));
         for (int k = 6; k <= 17; ++k) {

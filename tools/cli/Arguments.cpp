@@ -40,8 +40,8 @@ constexpr std::array<CommandInfo, 10> kCommands = {{
      "as a WAV file, to listen to or to cut in an audio editor."},
     {Job::Seams, "seams",
      "Grades the loop seam of each running track (#2 to #17: how large the jump is where its "
-     "end runs into its start) and proposes the track ends, each within the loop range of its "
-     "own, that make the sixteen seams smoothest together. Exit code 1 when no seam could be "
+     "end runs into its start) and proposes the track ends, each within the loop range of where "
+     "it stands, that make the sixteen seams smoothest together. Exit code 1 when no seam could be "
      "measured."},
     {Job::Demo, "demo",
      "Writes the demo engine sound, synthesised by the program (a cranking, sixteen running "
