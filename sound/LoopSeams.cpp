@@ -299,7 +299,7 @@ std::string_view GradeName(SeamGrade grade) {
 }
 
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
-                             std::size_t range) {
+                             std::size_t range, const SeamLimits& limits) {
     // Ends are numbered as tracks: ends[k - 1] is the end of #k; #k runs from the end of #k-1.
     constexpr int kFirst = 2;
     constexpr int kLast = 17;
@@ -348,10 +348,16 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         low[j] = std::max<std::int64_t>(typed - reach, 0);
         high[j] = std::min(typed + reach, size);
         if (j == 1) {
-            low[j] = std::max(low[j], std::min<std::int64_t>(typed, 1));
+            low[j] = std::max(low[j], std::min(typed, limits.firstEnd));
         }
         if (const std::int64_t stop = endOf(kLast + 1); j == kLast) {
-            high[j] = std::min(high[j], stop > typed ? stop - 1 : typed);
+            if (stop > typed) {
+                const std::int64_t length = stop - typed;
+                high[j] = std::min(high[j], stop - std::min(limits.shortestStop, length));
+                low[j] = std::max(low[j], stop - std::max(limits.longestStop, length));
+            } else {
+                high[j] = std::min(high[j], typed);
+            }
         }
     }
     // Of two places with the same sum the one nearer the typed place wins, the earlier of two
@@ -379,8 +385,14 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
             continue;
         }
         // Inlined: it runs once for every pair of places.
+        const std::int64_t typedLength = endOf(j) - endOf(j - 1);
+        const std::int64_t shortest = std::max(std::min(limits.shortest, typedLength), kWindow);
+        const std::int64_t longest = std::max(limits.longest, typedLength);
         const auto take = [&](std::int64_t start, std::int64_t end, std::int64_t weighted)
             __attribute__((always_inline)) {
+            if (end - start < shortest || end - start > longest) {
+                return;
+            }
             const double previous = before[static_cast<std::size_t>(start - low[j - 1])];
             if (previous == kNone) {
                 return;

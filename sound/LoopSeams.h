@@ -70,11 +70,21 @@ struct SeamProposal {
     bool anyMeasured = false;            // false when not one seam could be measured
 };
 
+// How long the tracks may become, in samples, so that moved ends still pass the build's checks.
+// A track already outside a bound as typed may stay as long as it is.
+struct SeamLimits {
+    std::int64_t shortest = kSeamWindow;              // a running track
+    std::int64_t longest = std::int64_t{1} << 40;     // a running track
+    std::int64_t firstEnd = 1;                        // the end of the cranking
+    std::int64_t shortestStop = 1;                    // the stop track
+    std::int64_t longestStop = std::int64_t{1} << 40; // the stop track
+};
+
 // The ends of tracks #1 to #17, each within `range` samples of where it stands and in the same
 // order, that make the sum of the sixteen running tracks' seam measures smallest over the whole
 // chain (the end of #k is the start of #k+1). A track that cannot be measured keeps both its
 // ends and says why; range 0 moves nothing.
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
-                             std::size_t range = kDefaultSeamRange);
+                             std::size_t range = kDefaultSeamRange, const SeamLimits& limits = {});
 
 } // namespace oktu::sound

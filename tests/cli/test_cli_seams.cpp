@@ -233,6 +233,28 @@ class TestCliSeams : public QObject {
         }
     }
 
+    // With the checks on, the moved ends still pass them: a cranking typed at 0.5 s, the least
+    // the checks take, does not shrink although its seam would gain; with --no-checks it may.
+    void smoothingKeepsTheChecks() {
+        QStringList typed = MistypedTracks();
+        typed[0] = "0.5";
+        const QStringList source = {"--sound",  Path("steps.raw"), "--raw",
+                                    "--tracks", typed.join(','),   "--smooth-loops"};
+        const Result checked =
+            cli_.Run(QStringList{"build"} + source + QStringList{"-o", Path("checked.bin")});
+        QVERIFY2(checked.code == kDone, qPrintable(checked.err));
+        QFile file(Path("checked.bin"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(TableEntry(file.readAll(), 1) >= Address("0.5"));
+
+        const Result unchecked = cli_.Run(QStringList{"build"} + source +
+                                          QStringList{"--no-checks", "-o", Path("unchecked.bin")});
+        QCOMPARE(unchecked.code, kDone);
+        QFile free(Path("unchecked.bin"));
+        QVERIFY(free.open(QIODevice::ReadOnly));
+        QVERIFY(TableEntry(free.readAll(), 1) < Address("0.5"));
+    }
+
     // A field that is no number leaves its two tracks as they are, told on stderr; the rest are
     // still graded. When no track can be measured, the exit code is 1 and build writes nothing.
     void badTracks() {

@@ -384,6 +384,36 @@ class TestLoopSeams : public QObject {
         }
     }
 
+    // Limits on the tracks' lengths hold for every moved end; a track typed outside them may
+    // keep its length.
+    void limitsAreKept() {
+        const StepSound s = RisingSteps(2, 9);
+        const TrackEnds typed = Mistyped(s.stepEnds);
+        SeamLimits limits;
+        limits.shortest = 8990;
+        limits.longest = 9010;
+        limits.firstEnd = typed[0];                  // the cranking may only grow
+        limits.shortestStop = typed[17] - typed[16]; // the stop may not change: #17's end stays
+        limits.longestStop = typed[17] - typed[16];
+        const SeamProposal p = ProposeLoopEnds(s.samples, typed, kDefaultSeamRange, limits);
+        QVERIFY(p.ends[0] >= typed[0]);
+        QCOMPARE(p.ends[16], typed[16]);
+        for (int k = 2; k <= 17; ++k) {
+            const std::int64_t length = p.ends[k - 1] - p.ends[k - 2];
+            const std::int64_t was = typed[k - 1] - typed[k - 2];
+            QVERIFY2(
+                length >= std::min<std::int64_t>(8990, was) &&
+                    length <= std::max<std::int64_t>(9010, was),
+                qPrintable(
+                    QStringLiteral("track %1: %2 samples, typed %3").arg(k).arg(length).arg(was)));
+        }
+        QVERIFY(Sum(p, true) < Sum(p, false));
+        // Without the limits the same search moves #17's end, to a sum no larger.
+        const SeamProposal free = ProposeLoopEnds(s.samples, typed);
+        QVERIFY(free.ends[16] != typed[16]);
+        QVERIFY(Sum(free, true) <= Sum(p, true));
+    }
+
     // A track that cannot be measured keeps both its ends and says why; the others still move.
     void badTracksStayAndSayWhy() {
         const StepSound s = RisingSteps(0, 5);

@@ -184,7 +184,7 @@ int RunBuild(const Options& o) {
     }
     if (o.smoothLoops) {
         // The ends move before the checks, which then judge the ends that are built.
-        if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs)) {
+        if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs, !o.noChecks)) {
             return kExitFailed;
         }
         v = ReadFields(*tracks, o.params);

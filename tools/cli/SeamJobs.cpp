@@ -55,6 +55,14 @@ std::span<const std::uint8_t> SoundOf(ConstImage image, std::size_t length) {
     return image.subspan(kSoundOffset, std::min(length, kParameterOffset - kSoundOffset));
 }
 
+// The lengths the build's checks allow, in whole samples with a margin for the times' floats:
+// the cranking ends at 0.5 s or later, every running track and the stop last 0.5 s to 6 s.
+sound::SeamLimits CheckedLimits() {
+    constexpr auto kHalfSecond = static_cast<std::int64_t>(kBytesPerSecond / 2) + 1; // 7,813
+    constexpr auto kSixSeconds = static_cast<std::int64_t>(kBytesPerSecond * 6) - 1; // 93,749
+    return {kHalfSecond, kSixSeconds, kHalfSecond, kHalfSecond, kSixSeconds};
+}
+
 std::size_t RangeInSamples(double ms) {
     return static_cast<std::size_t>(std::trunc(ms * kBytesPerSecond / 1000.0));
 }
@@ -132,9 +140,10 @@ int RunSeams(const Options& o) {
     if (!LoadSound(o, image, &length)) {
         return kExitFailed;
     }
+    // The ends proposed are ends a build with its checks takes.
     const SeamInput input = ReadEnds(*tracks);
-    const sound::SeamProposal proposal =
-        sound::ProposeLoopEnds(SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs));
+    const sound::SeamProposal proposal = sound::ProposeLoopEnds(
+        SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs), CheckedLimits());
     TellProblems(proposal, input);
     if (o.json) {
         QJsonArray seams;
@@ -151,10 +160,12 @@ int RunSeams(const Options& o) {
     return proposal.anyMeasured ? kExitDone : kExitFailed;
 }
 
-bool SmoothLoops(ConstImage image, std::size_t soundLength, QStringList& tracks, double rangeMs) {
+bool SmoothLoops(ConstImage image, std::size_t soundLength, QStringList& tracks, double rangeMs,
+                 bool checked) {
     const SeamInput input = ReadEnds(tracks);
     const sound::SeamProposal proposal =
-        sound::ProposeLoopEnds(SoundOf(image, soundLength), input.ends, RangeInSamples(rangeMs));
+        sound::ProposeLoopEnds(SoundOf(image, soundLength), input.ends, RangeInSamples(rangeMs),
+                               checked ? CheckedLimits() : sound::SeamLimits{});
     TellProblems(proposal, input);
     if (!proposal.anyMeasured) {
         return false;
