@@ -610,7 +610,7 @@ void TestUserTexts::initTestCase() {
           QStringList{"build"} + sound +
               QStringList{"--tracks", tracks, "--loop-range", "5", "-o", "<dir>/x.bin"});
     // Ends of tracks 2 to 16 in the sound's 1.27 s; #4 not a number, #13 one sample long, #17
-    // past the sound.
+    // past the sound. Tracks this short stay, as the build's checks want 0.5 s.
     usage("cli seams", QStringList{"seams"} + sound +
                            QStringList{"--tracks", "0.1,0.2,0.3,x,0.5,0.6,0.7,0.8,0.9,1.0,1.1,1.2,"
                                                    "1.2001,1.25,1.26,1.27,2,3,3.5,4,4.5"});
@@ -906,7 +906,7 @@ void TestUserTexts::userSeesTheText_data() {
         "oktu-cli: --loop-range must be a number of milliseconds from 0 to 50, not -1");
     row("cli build, --loop-range alone", "err",
         "oktu-cli: --loop-range applies to --smooth-loops only");
-    row("cli seams", "out", "#2  end 0.200000 s  bad 0.609  proposed 0.202600 s  good 0.000");
+    row("cli seams", "out", "#2  end 0.200000 s  bad 0.609  proposed 0.200000 s  bad 0.609");
     row("cli seams", "out", "#4  end x  not measured\n#5  end 0.5  not measured");
     row("cli seams", "err",
         "track 4: 'x' is not a valid floating point value (Edit4)\n"
