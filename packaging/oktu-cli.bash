@@ -7,25 +7,27 @@ _oktu_cli_global_options="--quiet --help -h --version -v"
 # The options of each command.
 _oktu_cli_command_options() {
     case $1 in
-    build) echo "--sound --image --raw --tracks --labels --params --no-checks -o --output" ;;
+    build) echo "--sound --image --raw --tracks --labels --params --no-checks --smooth-loops --loop-range -o --output" ;;
     info) echo "--json --labels" ;;
     ports) echo "--watch" ;;
     program | read | verify) echo "--port --baud" ;;
     doctor) echo "--json" ;;
     convert) echo "--force" ;;
+    seams) echo "--sound --image --raw --tracks --labels --loop-range --json" ;;
+    demo) echo "--labels --set --force" ;;
     esac
 }
-_oktu_cli_commands="build info ports program read verify convert doctor"
+_oktu_cli_commands="build info ports program read verify convert doctor seams demo"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
 # The command ($2) decides for an option that takes a value with one command only.
 _oktu_cli_value_kind() {
     case $1 in
-    --sound | --image | -o | --output) echo file ;;
+    --sound | --image | -o | --output | --set) echo file ;;
     --labels) [[ $2 == info ]] || echo file ;;
     --port) echo port ;;
     --baud) echo rate ;;
-    --tracks | --params) echo text ;;
+    --tracks | --params | --loop-range) echo text ;;
     esac
 }
 _oktu_cli_rates="38400 56000 57600 115200"
@@ -41,7 +43,7 @@ _oktu_cli_file_count() {
 # The commands that take a file name of their own.
 _oktu_cli_takes_file() {
     case $1 in
-    info | program | read | verify | convert) return 0 ;;
+    info | program | read | verify | convert | demo) return 0 ;;
     esac
     return 1
 }

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 8> kCommands = {{
+constexpr std::array<CommandInfo, 10> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -40,7 +40,20 @@ constexpr std::array<CommandInfo, 8> kCommands = {{
     {Job::Convert, "convert",
      "Converts a sound file to the module's sound (15625 Hz, 8-bit unsigned, mono) and saves it "
      "as a WAV file, to listen to or to cut in an audio editor."},
+    {Job::Seams, "seams",
+     "Grades the loop seam of each running track (#2 to #17: how large the jump is where its "
+     "end runs into its start) and proposes the track ends, each within the loop range of where "
+     "it stands, that make the sixteen seams smoothest together. Exit code 1 when no seam could be "
+     "measured."},
+    {Job::Demo, "demo",
+     "Writes the demo engine sound, synthesised by the program (a cranking, sixteen running "
+     "steps of rising speed, a stop, a gun shot), as a WAV file that imports into the module's "
+     "sound as it is; with its track ends as a label file, and as one file per track with a set "
+     "file."},
 }};
+
+// The largest --loop-range: beyond it the search takes seconds and the ends wander off.
+constexpr double kMaxLoopRangeMs = 50.0;
 
 Arguments Usage(const QString& what) {
     return {Arguments::Kind::Usage, {}, what};
@@ -59,6 +72,14 @@ QString DefaultParams() {
         }
     }
     return texts.join(',');
+}
+
+QCommandLineOption LoopRangeOption() {
+    return {"loop-range",
+            "How far each running track's end may move to smooth its loop, in milliseconds "
+            "from 0 to " +
+                QString::number(kMaxLoopRangeMs) + "; default 20.",
+            "MS"};
 }
 
 void AddCommandOptions(QCommandLineParser& parser, Job job) {
@@ -82,9 +103,41 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
                  DefaultParams() + ".",
              "P1,P2,P3"},
             {"no-checks", "Builds without checking the tracks and parameters."},
+            {"smooth-loops",
+             "Builds with the ends of tracks 1 to 17 that the seams command proposes, so that "
+             "every running track loops as smoothly as it can."},
+            LoopRangeOption(),
             {{"o", "output"}, "The image file to write.", "OUT.bin"},
         });
         parser.addPositionalArgument("build", "", "build");
+        break;
+    case Job::Demo:
+        parser.addOptions({
+            {"labels", "Also writes the 21 track ends as a label FILE (20 regions).", "FILE"},
+            {"set",
+             "Also writes the sound as one WAV file per track into the folder DIR (made when "
+             "missing), with the set file set.txt that names them.",
+             "DIR"},
+            {"force", "Replaces files that exist."},
+        });
+        parser.addPositionalArgument("demo", "", "demo");
+        parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
+        break;
+    case Job::Seams:
+        parser.addOptions({
+            {"sound",
+             "The original sound FILE, converted as build converts it when it is in another form "
+             "than 15625 Hz 8-bit mono WAV.",
+             "FILE"},
+            {"raw", "Takes the sound FILE's bytes as they are, from byte 127 on, unconverted."},
+            {"image", "The sound of the image FILE.", "FILE"},
+            {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
+             "T1,...,T21"},
+            {"labels", "Instead of --tracks: the label FILE that holds them.", "FILE"},
+            LoopRangeOption(),
+            {"json", "Prints one JSON object."},
+        });
+        parser.addPositionalArgument("seams", "", "seams");
         break;
     case Job::Info:
         parser.addOption({"json", "Prints one JSON object."});
@@ -144,15 +197,14 @@ std::optional<QString> Single(const QCommandLineParser& parser, const QString& n
     return values.isEmpty() ? QString() : values.front();
 }
 
-std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o) {
+// The sound (or image) and the track ends that build and seams read.
+std::optional<Arguments> CheckSoundAndTracks(const QCommandLineParser& parser, Options& o) {
     Arguments error;
     const auto sound = Single(parser, "sound", error);
     const auto image = Single(parser, "image", error);
     const auto tracks = Single(parser, "tracks", error);
     const auto labels = Single(parser, "labels", error);
-    const auto params = Single(parser, "params", error);
-    const auto output = Single(parser, "output", error);
-    if (!sound || !image || !tracks || !labels || !params || !output) {
+    if (!sound || !image || !tracks || !labels) {
         return error;
     }
     if (parser.isSet("sound") && parser.isSet("image")) {
@@ -170,23 +222,60 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     if (!parser.isSet("tracks") && !parser.isSet("labels")) {
         return Usage(text::kMissingTracks);
     }
-    if (!parser.isSet("output")) {
-        return Usage(text::kMissingOutput);
-    }
     o.sound = *sound;
     o.raw = parser.isSet("raw");
     o.image = *image;
-    o.output = *output;
-    o.noChecks = parser.isSet("no-checks");
     o.labels = *labels; // read by the job, which may refuse it
     // Every item is a field text as it stands: an empty one is an empty field.
     if (!parser.isSet("labels")) {
         o.tracks = tracks->split(',');
+        if (o.tracks.size() != kTrackFieldCount) {
+            return Usage(text::kTrackCount + QString::number(o.tracks.size()));
+        }
     }
+    return std::nullopt;
+}
+
+std::optional<Arguments> CheckLoopRange(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto range = Single(parser, "loop-range", error);
+    if (!range) {
+        return error;
+    }
+    if (parser.isSet("loop-range")) {
+        bool ok = false;
+        const double ms = range->toDouble(&ok);
+        if (!ok || !(ms >= 0.0 && ms <= kMaxLoopRangeMs)) {
+            return Usage(text::kBadLoopRange + *range);
+        }
+        o.loopRangeMs = ms;
+    }
+    return std::nullopt;
+}
+
+std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto params = Single(parser, "params", error);
+    const auto output = Single(parser, "output", error);
+    if (!params || !output) {
+        return error;
+    }
+    if (auto wrong = CheckSoundAndTracks(parser, o)) {
+        return wrong;
+    }
+    if (!parser.isSet("output")) {
+        return Usage(text::kMissingOutput);
+    }
+    if (parser.isSet("loop-range") && !parser.isSet("smooth-loops")) {
+        return Usage(text::kLoopRangeWithoutSmoothing);
+    }
+    if (auto wrong = CheckLoopRange(parser, o)) {
+        return wrong;
+    }
+    o.output = *output;
+    o.noChecks = parser.isSet("no-checks");
+    o.smoothLoops = parser.isSet("smooth-loops");
     o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
-    if (!parser.isSet("labels") && o.tracks.size() != kTrackFieldCount) {
-        return Usage(text::kTrackCount + QString::number(o.tracks.size()));
-    }
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
         return Usage(text::kParameterCount + QString::number(o.params.size()));
     }
@@ -279,7 +368,8 @@ Arguments ParseArguments(const QStringList& arguments) {
         return Usage(text::kCommandFirst);
     }
     positional.removeFirst();
-    const bool takesFile = o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor;
+    const bool takesFile =
+        o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor && o.job != Job::Seams;
     if (takesFile) {
         if (positional.isEmpty()) {
             return Usage(text::kMissingFile);
@@ -296,6 +386,12 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.output = positional.takeFirst();
         o.force = parser.isSet("force");
     }
+    if (o.job == Job::Demo) {
+        // Its one file is what it writes.
+        o.output = o.file;
+        o.file.clear();
+        o.force = parser.isSet("force");
+    }
     if (!positional.isEmpty()) {
         return Usage(text::kTooManyArguments + positional.front());
     }
@@ -304,6 +400,13 @@ Arguments ParseArguments(const QStringList& arguments) {
     switch (o.job) {
     case Job::Build:
         error = CheckBuild(parser, o);
+        break;
+    case Job::Seams:
+        o.json = parser.isSet("json");
+        error = CheckSoundAndTracks(parser, o);
+        if (!error) {
+            error = CheckLoopRange(parser, o);
+        }
         break;
     case Job::Info:
         o.json = parser.isSet("json");
@@ -317,6 +420,18 @@ Arguments ParseArguments(const QStringList& arguments) {
         break;
     case Job::Convert:
         break;
+    case Job::Demo: {
+        Arguments wrong;
+        const auto labels = Single(parser, "labels", wrong);
+        const auto set = Single(parser, "set", wrong);
+        if (!labels || !set) {
+            error = wrong;
+            break;
+        }
+        o.labelsOutput = *labels;
+        o.setFolder = *set;
+        break;
+    }
     case Job::Doctor:
         o.json = parser.isSet("json");
         break;

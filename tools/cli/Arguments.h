@@ -6,14 +6,14 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert };
+enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Seams, Demo };
 
 struct Options {
     Job job = Job::Ports;
     bool quiet = false;
     QString file; // info, program, verify: the image; read: the file to write; convert: IN
     // build
-    QString sound;
+    QString sound;    // and seams
     bool raw = false; // the sound file's bytes as they are, never converted
     QString image;
     QString output;     // build: the image to write; convert: the WAV file to write
@@ -21,13 +21,19 @@ struct Options {
     QString labels;     // or the label file that holds them
     QStringList params; // 3 texts of Edit22 to Edit24
     bool noChecks = false;
-    // info, doctor
+    bool smoothLoops = false; // build with the loop seam finder's ends
+    // seams, build --smooth-loops: how far each running track's end may move, in milliseconds
+    double loopRangeMs = 20.0;
+    // info, doctor, seams
     bool json = false;
     bool printLabels = false;
-    // convert
+    // convert, demo
     bool force = false; // replace an existing output
     // ports: print additions and removals until Ctrl-C
     bool watch = false;
+    // demo: the label file and the folder of the set to write as well, empty for none
+    QString labelsOutput;
+    QString setFolder;
     // program, read, verify; doctor: the port to check, empty for every port
     QString port;
     int baudIndex = 0;

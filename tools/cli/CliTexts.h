@@ -9,7 +9,8 @@ inline constexpr char kProgram[] = "oktu-cli";
 inline constexpr char kUsage[] =
     "Usage:\n"
     "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
-    "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
+    "                 [--params P1,P2,P3] [--no-checks] [--smooth-loops [--loop-range MS]]\n"
+    "                 -o OUT.bin\n"
     "  oktu-cli info IMAGE.bin [--json | --labels]\n"
     "  oktu-cli ports [--watch]\n"
     "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
@@ -17,6 +18,9 @@ inline constexpr char kUsage[] =
     "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
     "  oktu-cli doctor [PORT] [--json]\n"
     "  oktu-cli convert IN OUT.wav [--force]\n"
+    "  oktu-cli seams (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
+    "                 [--loop-range MS] [--json]\n"
+    "  oktu-cli demo OUT.wav [--labels OUT.txt] [--set DIR] [--force]\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =
@@ -44,6 +48,9 @@ inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
 inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
 inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
 inline constexpr char kMissingPort[] = "--port PORT is required";
+inline constexpr char kBadLoopRange[] =
+    "--loop-range must be a number of milliseconds from 0 to 50, not ";
+inline constexpr char kLoopRangeWithoutSmoothing[] = "--loop-range applies to --smooth-loops only";
 inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
 
 // Job texts.
@@ -51,5 +58,12 @@ inline constexpr char kInternalError[] = "internal error: ";
 inline constexpr char kOutputExists[] = " exists: add --force to replace it";
 inline constexpr char kWaveSaved[] = "Saved ";
 inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
+// A running track's loop seam: its number, its end, the seam's grade and measure, then the
+// proposed end with the grade and measure it gives.
+inline constexpr char kSeamLine[] = "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f";
+inline constexpr char kSeamNotMeasured[] = "#%d  end %s  not measured";
+inline constexpr char kNoSeamMeasured[] = "No loop seam could be measured";
+inline constexpr char kSetSaved[] = " and the 20 sound files it names";
+inline constexpr char kSetFileName[] = "set.txt";
 
 } // namespace oktu::cli::text

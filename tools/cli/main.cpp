@@ -1,8 +1,10 @@
 // oktu-cli: builds, inspects, programs, reads and verifies sound images from the command line.
 #include "Arguments.h"
 #include "CliTexts.h"
+#include "DemoJob.h"
 #include "Doctor.h"
 #include "Jobs.h"
+#include "SeamJobs.h"
 #include "SoundJobs.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,10 @@ int Run(const QStringList& arguments) {
         return RunPorts(options);
     case Job::Convert:
         return RunConvert(options);
+    case Job::Seams:
+        return RunSeams(options);
+    case Job::Demo:
+        return RunDemo(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
