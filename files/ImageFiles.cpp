@@ -38,10 +38,8 @@ std::size_t ReadUpTo(QFile& file, std::uint8_t* into, std::size_t size) {
     return got;
 }
 
-// Opens an input for reading only when it is a regular file. A named pipe would block the
-// opening itself until a writer comes, and a device may never end: both are refused before
-// anything can wait on them. The check is made on the opened descriptor, so the file cannot be
-// swapped between the check and the read.
+} // namespace
+
 bool OpenInput(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
@@ -64,6 +62,8 @@ bool OpenInput(QFile& file, const QString& path) {
     return file.open(QIODevice::ReadOnly);
 #endif
 }
+
+namespace {
 
 // Only regular files are images: a save renames a new file over its target, which would
 // replace a device or a folder's entry (as root, /dev/null itself) with a plain file.

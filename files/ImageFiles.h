@@ -3,6 +3,7 @@
 
 #include "SoundImage.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -34,6 +35,12 @@ inline constexpr char kNotRegularFile[] = "Not a regular file (a folder, a devic
 // standard error: kNotRegularFile and the path when it exists and is no regular file; empty
 // otherwise (a missing file, a refused permission: the system's own refusal).
 std::string InputRefusal(const QString& path);
+
+// Opens an input for reading only when it is a regular file (a link to one counts). A named pipe
+// would block the opening itself until a writer comes, and a device may never end: both are
+// refused before anything can wait on them. The check is made on the opened descriptor, so the
+// file cannot be swapped between the check and the read.
+bool OpenInput(QFile& file, const QString& path);
 
 // The first bytes of a file, at most maxBytes; nullopt when it cannot be opened for reading or
 // is not a regular file (a link to one counts). A read that ends early gives the bytes read so

@@ -9,11 +9,8 @@ namespace oktu {
 
 TextRead ReadTextFile(const QString& path, std::size_t maxBytes) {
     TextRead result;
-    if (!QFileInfo(path).isFile()) {
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenInput(file, path)) {
         return result;
     }
     // One byte more than allowed tells a file that is too large, whatever size it claims.
