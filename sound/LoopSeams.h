@@ -1,0 +1,80 @@
+// Loop seams of the running tracks: how large the jump is where a track's end runs into its
+// start, and the track ends that make all sixteen seams smoothest together.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace oktu::sound {
+
+namespace text {
+// Why a running track's seam is not measured; "%1", "%2", ... are filled in.
+inline constexpr std::string_view kSeamEmptySound = "track %1: the sound is empty";
+inline constexpr std::string_view kSeamOutsideSound =
+    "track %1: from %2 s to %3 s lies outside the sound, which is %4 s long";
+inline constexpr std::string_view kSeamTooShort =
+    "track %1: %2 ms long, shorter than the seam window of %3 ms";
+// The three grades as the tools print them.
+inline constexpr std::string_view kGradeGood = "good";
+inline constexpr std::string_view kGradeAudible = "audible";
+inline constexpr std::string_view kGradeBad = "bad";
+} // namespace text
+
+// Samples compared on each side of a seam: 32 samples of 64 us, 2.048 ms.
+inline constexpr std::size_t kSeamWindow = 32;
+// Grade bands of the measure: below kSeamGoodBelow good, below kSeamAudibleBelow audible, else
+// bad. For a pure tone a measure m is a phase slip of acos(1 - m): 18 degrees and 41 degrees.
+inline constexpr double kSeamGoodBelow = 0.05;
+inline constexpr double kSeamAudibleBelow = 0.25;
+// The finder's default reach around each typed end: 20 ms, in samples of 64 us.
+inline constexpr std::size_t kDefaultSeamRange = 312;
+
+// How large the jump is that a listener hears where [start, end) of the module's sound (8-bit
+// unsigned samples) loops: the end runs into the start. The waveform around the end is compared
+// with the waveform around the start, sample by sample over kSeamWindow samples on each side,
+// weighted by closeness to the seam, relative to the track's own level: 0 is a seamless
+// continuation, 1 is as different as two unrelated stretches of the track. Samples that would
+// lie outside the sound are left out. Throws std::invalid_argument unless the track is
+// measurable (SeamProblem gives nullopt).
+double SeamMeasure(std::span<const std::uint8_t> sound, std::size_t start, std::size_t end);
+
+enum class SeamGrade { Good, Audible, Bad };
+SeamGrade GradeSeam(double measure);
+std::string_view GradeName(SeamGrade grade);
+
+// Why track `track` from `start` to `end` (samples of the sound, which may lie anywhere) cannot
+// be measured, as a user reads it; nullopt when it can.
+std::optional<std::string> SeamProblem(std::span<const std::uint8_t> sound, int track,
+                                       std::int64_t start, std::int64_t end);
+
+// The ends of tracks #1 to #18 as samples of the sound (sample 0 is image address 128).
+using TrackEnds = std::array<std::int64_t, 18>;
+
+struct SeamResult {
+    int track = 0;                         // 2 to 17
+    std::int64_t end = 0;                  // the end as given
+    std::optional<double> measure;         // nullopt when not measured
+    std::int64_t proposedEnd = 0;          // equal to end when the track is left as it is
+    std::optional<double> proposedMeasure; // the seam with the proposed start and end
+    std::string problem;                   // why the track is left as it is, empty when measured
+};
+
+struct SeamProposal {
+    TrackEnds ends{};                    // tracks #1 to #18; #18's end is never moved
+    std::array<SeamResult, 16> tracks{}; // running tracks #2 to #17
+    bool anyMeasured = false;            // false when not one seam could be measured
+};
+
+// The ends of tracks #1 to #17, each within `range` samples of where it stands and in the same
+// order, that make the sum of the sixteen running tracks' seam measures smallest over the whole
+// chain (the end of #k is the start of #k+1). A track that cannot be measured keeps both its
+// ends and says why; range 0 moves nothing.
+SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
+                             std::size_t range = kDefaultSeamRange);
+
+} // namespace oktu::sound
