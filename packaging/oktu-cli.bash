@@ -7,25 +7,26 @@ _oktu_cli_global_options="--quiet --help -h --version -v"
 # The options of each command.
 _oktu_cli_command_options() {
     case $1 in
-    build) echo "--sound --image --raw --tracks --labels --params --no-checks -o --output" ;;
+    build) echo "--sound --image --raw --tracks --labels --params --no-checks -o --output --set --peak --no-trim" ;;
     info) echo "--json --labels" ;;
     ports) echo "" ;;
     program | read | verify) echo "--port --baud" ;;
     doctor) echo "--json" ;;
     convert) echo "--force" ;;
+    assemble) echo "--peak --no-trim -o --output --labels" ;;
     esac
 }
-_oktu_cli_commands="build info ports program read verify convert doctor"
+_oktu_cli_commands="build info ports program read verify convert doctor assemble"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
 # The command ($2) decides for an option that takes a value with one command only.
 _oktu_cli_value_kind() {
     case $1 in
-    --sound | --image | -o | --output) echo file ;;
+    --sound | --image | -o | --output | --set) echo file ;;
     --labels) [[ $2 == info ]] || echo file ;;
     --port) echo port ;;
     --baud) echo rate ;;
-    --tracks | --params) echo text ;;
+    --tracks | --params | --peak) echo text ;;
     esac
 }
 _oktu_cli_rates="38400 56000 57600 115200"
@@ -41,7 +42,7 @@ _oktu_cli_file_count() {
 # The commands that take a file name of their own.
 _oktu_cli_takes_file() {
     case $1 in
-    info | program | read | verify | convert) return 0 ;;
+    info | program | read | verify | convert | assemble) return 0 ;;
     esac
     return 1
 }

@@ -17,11 +17,15 @@ inline constexpr char kUsage[] =
     "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
     "  oktu-cli doctor [PORT] [--json]\n"
     "  oktu-cli convert IN OUT.wav [--force]\n"
+    "  oktu-cli assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]\n"
+    "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] [--no-checks]\n"
+    "                 -o OUT.bin\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =
     "Prepares the 1 MiB sound image of an engine-sound module and programs, reads or verifies "
-    "the module's flash over a serial port; converts sound files to the module's sound.\n"
+    "the module's flash over a serial port; converts sound files to the module's sound and "
+    "assembles one from a file per track.\n"
     "Exit codes: 0 success; 1 the job failed (a refused file, a sound that cannot be decoded or "
     "is too long, a failed check, a module fault, a serial error); 2 wrong usage.\n";
 
@@ -44,6 +48,10 @@ inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
 inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
 inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
 inline constexpr char kMissingPort[] = "--port PORT is required";
+inline constexpr char kSetExcludes[] = "--set gives the sound and the tracks; it excludes --";
+inline constexpr char kSetOptionsAlone[] = "--peak and --no-trim apply to --set SET.txt only";
+inline constexpr char kBadPeak[] = "--peak must be a level from -40 to 12 dBFS, not ";
+inline constexpr char kMissingWaveOption[] = "-o OUT.wav is required";
 inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
 
 // Job texts.
@@ -51,5 +59,7 @@ inline constexpr char kInternalError[] = "internal error: ";
 inline constexpr char kOutputExists[] = " exists: add --force to replace it";
 inline constexpr char kWaveSaved[] = "Saved ";
 inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
+inline constexpr char kTrackEnds[] = "Track ends: ";
+inline constexpr char kLabelsSaved[] = "Saved the track ends to ";
 
 } // namespace oktu::cli::text

@@ -3,12 +3,13 @@
 #include "Jobs.h"
 
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "LabelFile.h"
 #include "ModuleLink.h"
+#include "Output.h"
 #include "QtSerialPort.h"
+#include "SoundImport.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
 #include "TextFiles.h"
@@ -165,7 +166,21 @@ int RunBuild(const Options& o) {
     }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
-    if (!o.sound.isEmpty()) {
+    if (!o.set.isEmpty()) {
+        // The assembled sound goes where a converted one goes; its ends are the track fields.
+        const auto sound = AssembleSetFile(o.set, o);
+        if (!sound) {
+            return kExitFailed;
+        }
+        if (ImportSamples(image, sound->samples) == ImportResult::TooLong) {
+            Err(oktu::text::kSoundTooLong);
+            return kExitFailed;
+        }
+        tracks.clear();
+        for (const std::string& t : sound->fieldTexts) {
+            tracks << Q(t);
+        }
+    } else if (!o.sound.isEmpty()) {
         if (!ImportSoundFile(o.sound, o.raw, image)) {
             return kExitFailed;
         }

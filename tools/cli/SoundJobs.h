@@ -1,9 +1,12 @@
 // The sound side of oktu-cli: a sound file imported into an image (converted when it must be),
-// and the convert command.
+// a sound assembled from a set file, and the convert and assemble commands.
 #pragma once
 
 #include "Arguments.h"
+#include "Assemble.h"
 #include "SoundImage.h"
+
+#include <optional>
 
 namespace oktu::cli {
 
@@ -12,7 +15,15 @@ namespace oktu::cli {
 // and any file with raw set, keep the byte rule. False after the refusal was told on stderr.
 bool ImportSoundFile(const QString& path, bool raw, Image image);
 
+// Reads the set file and assembles its sound with the options' peak and trim, telling what was
+// made on stdout; nullopt after the refusal was told on stderr.
+std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath,
+                                                     const Options& options);
+
 // convert IN OUT.wav [--force]
 int RunConvert(const Options& options);
+
+// assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]
+int RunAssemble(const Options& options);
 
 } // namespace oktu::cli

@@ -39,6 +39,8 @@ int Run(const QStringList& arguments) {
         return RunPorts(options);
     case Job::Convert:
         return RunConvert(options);
+    case Job::Assemble:
+        return RunAssemble(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
