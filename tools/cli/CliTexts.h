@@ -24,8 +24,7 @@ inline constexpr char kUsage[] =
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =
     "Prepares the 1 MiB sound image of an engine-sound module and programs, reads or verifies "
-    "the module's flash over a serial port; converts sound files to the module's sound and "
-    "assembles one from a file per track.\n"
+    "the module's flash over a serial port; converts sound files to the module's sound.\n"
     "Exit codes: 0 success; 1 the job failed (a refused file, a sound that cannot be decoded or "
     "is too long, a failed check, a module fault, a serial error); 2 wrong usage.\n";
 
