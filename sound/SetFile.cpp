@@ -170,7 +170,7 @@ SetFileWrite WriteSetFile(const SoundSet& set) {
         }
         const std::string& path = piece->path;
         if (path.empty() || Trimmed(path).size() != path.size() ||
-            path.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos) {
+            path.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
             written.content.clear();
             written.refusal = FillText(text::kUnwritablePath, {SlotWords(slot), path});
             return written;

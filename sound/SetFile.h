@@ -96,7 +96,8 @@ struct SetFileWrite {
 };
 
 // The set as a set file, a short header first and the pieces in slot order. A path that would
-// not read back as itself (a line break, a blank at its start or end, a zero byte) is refused.
+// not read back as itself (empty, a line feed, a blank at its start or end, a zero byte) is
+// refused.
 SetFileWrite WriteSetFile(const SoundSet& set);
 
 // The path a set file in folder writes for file: relative to folder when it can be, else as it

@@ -147,7 +147,7 @@ void TestSetFile::refusals() {
 }
 
 void TestSetFile::writesWhatItReads() {
-    const SoundSet set = Set({{0, "crank.wav", 0},
+    const SoundSet set = Set({{0, "crank\r1.wav", 0},
                               {1, "run/idle 1.wav", 0},
                               {16, "/abs/top.flac", 0},
                               {17, "stop.wav", 0},
@@ -156,7 +156,7 @@ void TestSetFile::writesWhatItReads() {
     const SetFileWrite written = WriteSetFile(set);
     QVERIFY(written.refusal.empty());
     QVERIFY(written.content.starts_with(text::kSetFileHeader));
-    QVERIFY(written.content.ends_with("1 crank.wav\n2 run/idle 1.wav\n17 /abs/top.flac\n"
+    QVERIFY(written.content.ends_with("1 crank\r1.wav\n2 run/idle 1.wav\n17 /abs/top.flac\n"
                                       "18 stop.wav\nshoot gun#1.wav\nbreech back.wav\n"));
     const SetFileRead read = ReadSetFile(written.content);
     QVERIFY(!read.refusal);
@@ -171,7 +171,7 @@ void TestSetFile::writesWhatItReads() {
 void TestSetFile::refusesUnwritablePaths_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("line break") << "a\nb.wav";
-    QTest::newRow("carriage return") << "a\rb.wav";
+    QTest::newRow("carriage return at the end") << "ab.wav\r";
     QTest::newRow("blank at the start") << " a.wav";
     QTest::newRow("blank at the end") << "a.wav\t";
     QTest::newRow("empty") << "";
