@@ -218,7 +218,8 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
             tooLong = true;
             break;
         case ConvertStatus::Failed:
-            return refusePiece(d, d.length == 0
+            // A file that decodes without a fault but to no sample is empty, not broken.
+            return refusePiece(d, d.length == 0 && converted.reason == text::kNoSound
                                       ? std::string(text::kEmptyPiece)
                                       : FillText(text::kCannotDecodePiece, {converted.reason}));
         }

@@ -23,7 +23,6 @@ inline constexpr char kOneSampleClipped[] = " sample clipped";
 inline constexpr char kLowerLevel[] = ": lower the sound's level to avoid distortion";
 inline constexpr char kLowerLevelLine[] = "Lower the sound's level to avoid distortion";
 inline constexpr char kCannotDecode[] = "Cannot decode ";
-inline constexpr char kNoSound[] = "it holds no sound";
 inline constexpr char kSoundLasts[] = "The sound lasts ";
 inline constexpr char kModuleHolds[] = "; the module holds at most ";
 } // namespace text

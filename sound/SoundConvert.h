@@ -13,6 +13,11 @@
 
 namespace oktu::sound {
 
+namespace text {
+// Why a sound that decodes to no sample at all is refused.
+inline constexpr char kNoSound[] = "it holds no sound";
+} // namespace text
+
 inline constexpr int kModuleRate = 15'625; // one sample for each 64 µs
 inline constexpr std::uint8_t kSilence = 128;
 

@@ -374,6 +374,8 @@ void TestAssemble::refusals_data() {
     QTest::newRow("a FIFO") << "fifo 2" << 2 << piece(2, std::string(text::kNotRegular));
     QTest::newRow("not a sound") << "text 8" << 8 << piece(8, "not a sound file (");
     QTest::newRow("a cut FLAC") << "cutflac 10" << 10 << piece(10, "it cannot be decoded: only ");
+    QTest::newRow("a FLAC cut inside its first frame")
+        << "headonly 13" << 13 << piece(13, "it cannot be decoded: ");
     QTest::newRow("a WAV of 0 frames") << "zero 11" << 11 << piece(11, "it cannot be decoded: ");
     QTest::newRow("one frame, no sample at 15625 Hz")
         << "oneframe 12" << 12 << piece(12, std::string(text::kEmptyPiece));
@@ -416,6 +418,19 @@ void TestAssemble::refusals() {
     } else if (what == "cutflac") {
         QVERIFY(WriteSound(path, kFlac, 22050, 1, 20000, Sine(500, 0.5, 22050)));
         QVERIFY(WriteBytes(path, AnnouncingMore(FileBytes(path), 2)));
+    } else if (what == "headonly") {
+        // The metadata blocks whole, then a few bytes of the first frame: no sample decodes.
+        QVERIFY(WriteSound(path, kFlac, 22050, 1, 20000, Sine(500, 0.5, 22050)));
+        std::vector<std::uint8_t> bytes = FileBytes(path);
+        std::size_t at = 4;
+        for (bool last = false; !last && at + 4 <= bytes.size();) {
+            last = (bytes[at] & 0x80) != 0;
+            at += 4 + (std::size_t{bytes[at + 1]} << 16 | std::size_t{bytes[at + 2]} << 8 |
+                       bytes[at + 3]);
+        }
+        QVERIFY(at + 6 < bytes.size());
+        bytes.resize(at + 6);
+        QVERIFY(WriteBytes(path, bytes));
     } else if (what == "zero") {
         QVERIFY(WriteSound(path, kWav16, 22050, 1, 0, Sine(500, 0.5, 22050)));
     } else if (what == "oneframe") {
