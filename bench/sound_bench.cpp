@@ -1,10 +1,13 @@
 // Speed of the conversion to the module's sound: 60 s of 44.1 kHz 16-bit stereo, whole (decode,
 // mix, resample, dither) and the resampler alone; and a set of 20 files of 3 s each assembled
 // into one sound. "x_realtime" is seconds of sound per second.
+// And the loop seam search over all sixteen running tracks of the longest sound an image holds.
 #include "Assemble.h"
+#include "LoopSeams.h"
 #include "Resample.h"
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
+#include "SoundImport.h"
 #include "SoundSource.h"
 
 #include <benchmark/benchmark.h>
@@ -126,8 +129,37 @@ void BM_Assemble20Files60s(benchmark::State& state) {
         kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The longest sound an image holds (67.07 s) in 18 steps of rising speed, phase-continuous, with
+// noise, and track ends typed a few milliseconds off the steps: the default 20 ms range.
+void BM_SmoothSixteenLoops(benchmark::State& state) {
+    constexpr std::size_t kSamples = oktu::kMaxSoundSamples;
+    constexpr std::int64_t kStep = kSamples / 19;
+    std::vector<std::uint8_t> sound(kSamples);
+    std::minstd_rand noise(11);
+    double phase = 0.0;
+    for (std::size_t n = 0; n < kSamples; ++n) {
+        const auto step = static_cast<double>(static_cast<std::int64_t>(n) / kStep);
+        phase += 2 * std::numbers::pi * (30.0 + 6.0 * step) / oktu::sound::kModuleRate;
+        double v = 0;
+        for (int h = 1; h <= 6; ++h) {
+            v += std::sin(h * phase) / h;
+        }
+        const double jitter = static_cast<double>(noise() % 9) - 4.0;
+        sound[n] = static_cast<std::uint8_t>(std::lround(128.0 + 55.0 * v + jitter));
+    }
+    oktu::sound::TrackEnds ends{};
+    for (int k = 0; k < 18; ++k) {
+        ends[k] = (k + 1) * kStep + (k % 2 == 0 ? 47 : -61);
+    }
+    for (auto _ : state) {
+        const auto proposal = oktu::sound::ProposeLoopEnds(sound, ends);
+        benchmark::DoNotOptimize(proposal.ends.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_SmoothSixteenLoops)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Convert60sStereo44k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Resample60sMono44k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Assemble20Files60s)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,16 +7,17 @@ _oktu_cli_global_options="--quiet --help -h --version -v"
 # The options of each command.
 _oktu_cli_command_options() {
     case $1 in
-    build) echo "--sound --image --raw --tracks --labels --params --no-checks -o --output --set --peak --no-trim" ;;
+    build) echo "--sound --image --raw --tracks --labels --params --no-checks --smooth-loops --loop-range -o --output --set --peak --no-trim" ;;
     info) echo "--json --labels" ;;
     ports) echo "" ;;
     program | read | verify) echo "--port --baud" ;;
     doctor) echo "--json" ;;
     convert) echo "--force" ;;
+    seams) echo "--sound --image --raw --tracks --labels --loop-range --json" ;;
     assemble) echo "--peak --no-trim -o --output --labels" ;;
     esac
 }
-_oktu_cli_commands="build info ports program read verify convert doctor assemble"
+_oktu_cli_commands="build info ports program read verify convert doctor seams assemble"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
 # The command ($2) decides for an option that takes a value with one command only.
@@ -26,7 +27,7 @@ _oktu_cli_value_kind() {
     --labels) [[ $2 == info ]] || echo file ;;
     --port) echo port ;;
     --baud) echo rate ;;
-    --tracks | --params | --peak) echo text ;;
+    --tracks | --params | --loop-range | --peak) echo text ;;
     esac
 }
 _oktu_cli_rates="38400 56000 57600 115200"

@@ -118,13 +118,123 @@ Difference SeamDifference(std::span<const std::uint8_t> sound, std::size_t start
     return d;
 }
 
-double Measure(std::span<const std::uint8_t> sound, double level, std::size_t start,
-               std::size_t end) {
-    const Difference d = SeamDifference(sound, start, end);
-    if (d.weights == 0) {
+// The weighted squared differences of every seam whose start lies in [startLow, startHigh] and
+// whose end in [endLow, endHigh], the same integers SeamDifference gives. The sum splits into
+// the two sides' weighted energies and their weighted products; the triangular weight is a box
+// of W samples summed over W + 1 shifts, so that every weighted sum along one distance between
+// start and end costs a few running sums instead of a window's multiplications.
+class SeamTable {
+  public:
+    SeamTable(std::span<const std::uint8_t> sound, std::int64_t startLow, std::int64_t startHigh,
+              std::int64_t endLow, std::int64_t endHigh)
+        : startLow_(startLow), endLow_(endLow), width_(endHigh - endLow + 1),
+          table_(static_cast<std::size_t>((startHigh - startLow + 1) * width_)) {
+        const auto size = static_cast<std::int64_t>(sound.size());
+        const auto full = [&](std::int64_t a, std::int64_t b) {
+            return a >= kWindow && b + kWindow <= size;
+        };
+        for (std::int64_t a = startLow; a <= startHigh; ++a) {
+            for (std::int64_t b = endLow; b <= endHigh; ++b) {
+                if (b >= a && !full(a, b)) {
+                    At(a, b) = SeamDifference(sound, static_cast<std::size_t>(a),
+                                              static_cast<std::size_t>(b))
+                                   .weighted;
+                }
+            }
+        }
+        // Weighted energies around every start and end that has a full window.
+        const std::int64_t low = std::max(std::min(startLow, endLow), kWindow);
+        const std::int64_t high = std::min(std::max(startHigh, endHigh), size - kWindow);
+        std::vector<std::int64_t> squares;
+        std::vector<std::int64_t> energy;
+        if (low <= high) {
+            squares.resize(static_cast<std::size_t>(high - low + 2 * kWindow));
+            for (std::size_t n = 0; n < squares.size(); ++n) {
+                const std::int64_t v = sound[static_cast<std::size_t>(low - kWindow) + n];
+                squares[n] = v * v;
+            }
+            energy = Triangular(squares);
+        }
+        std::vector<std::int64_t> products;
+        for (std::int64_t lag = std::max<std::int64_t>(endLow - startHigh, 0);
+             lag <= endHigh - startLow; ++lag) {
+            const std::int64_t first = std::max({startLow, endLow - lag, kWindow});
+            const std::int64_t last = std::min({startHigh, endHigh - lag, size - kWindow - lag});
+            if (first > last) {
+                continue;
+            }
+            products.resize(static_cast<std::size_t>(last - first + 2 * kWindow));
+            const std::uint8_t* x = sound.data() + (first - kWindow);
+            const std::uint8_t* y = x + lag;
+            for (std::size_t n = 0; n < products.size(); ++n) {
+                products[n] = std::int64_t{x[n]} * std::int64_t{y[n]};
+            }
+            const std::vector<std::int64_t> cross = Triangular(products);
+            for (std::int64_t a = first; a <= last; ++a) {
+                const std::int64_t b = a + lag;
+                At(a, b) = energy[static_cast<std::size_t>(a - low)] +
+                           energy[static_cast<std::size_t>(b - low)] -
+                           2 * cross[static_cast<std::size_t>(a - first)];
+            }
+        }
+    }
+
+    std::int64_t Weighted(std::int64_t start, std::int64_t end) const {
+        return table_[static_cast<std::size_t>((start - startLow_) * width_ + (end - endLow_))];
+    }
+
+  private:
+    std::int64_t& At(std::int64_t start, std::int64_t end) {
+        return table_[static_cast<std::size_t>((start - startLow_) * width_ + (end - endLow_))];
+    }
+
+    // For values v[0..], where v[W] stands at the first seam: the weighted sums of the seams at
+    // v[W], v[W + 1], ..., each over v[n - W] to v[n + W - 1].
+    static std::vector<std::int64_t> Triangular(const std::vector<std::int64_t>& v) {
+        std::vector<std::int64_t> prefix(v.size() + 1, 0);
+        for (std::size_t n = 0; n < v.size(); ++n) {
+            prefix[n + 1] = prefix[n] + v[n];
+        }
+        // box[n]: v[n] to v[n + W - 1].
+        const std::size_t boxes = v.size() + 1 - kSeamWindow;
+        std::vector<std::int64_t> boxPrefix(boxes + 1, 0);
+        for (std::size_t n = 0; n < boxes; ++n) {
+            boxPrefix[n + 1] = boxPrefix[n] + prefix[n + kSeamWindow] - prefix[n];
+        }
+        // The seam at v[W + m] sums the boxes starting at m to m + W.
+        const std::size_t seams = v.size() + 1 - 2 * kSeamWindow;
+        std::vector<std::int64_t> out(seams);
+        for (std::size_t m = 0; m < seams; ++m) {
+            out[m] = boxPrefix[m + kSeamWindow + 1] - boxPrefix[m];
+        }
+        return out;
+    }
+
+    std::int64_t startLow_;
+    std::int64_t endLow_;
+    std::int64_t width_;
+    std::vector<std::int64_t> table_;
+};
+
+// The sum of the weights of the pairs that lie inside the sound.
+std::int64_t WeightsUsed(std::size_t soundSize, std::int64_t start, std::int64_t end) {
+    const std::int64_t from = std::max(-kWindow, -start);
+    const std::int64_t to = std::min(kWindow, static_cast<std::int64_t>(soundSize) - end);
+    if (from == -kWindow && to == kWindow) {
+        return kWindow * (kWindow + 1);
+    }
+    std::int64_t weights = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+        weights += Weight(i);
+    }
+    return weights;
+}
+
+double Measure(std::int64_t weighted, std::int64_t weights, double level) {
+    if (weights == 0) {
         return 0.0;
     }
-    return static_cast<double>(d.weighted) / (static_cast<double>(d.weights) * 2.0 * level);
+    return static_cast<double>(weighted) / (static_cast<double>(weights) * 2.0 * level);
 }
 
 bool Measurable(std::size_t soundSize, std::int64_t start, std::int64_t end) {
@@ -162,7 +272,8 @@ double SeamMeasure(std::span<const std::uint8_t> sound, std::size_t start, std::
         sum += sound[n];
         squares += std::uint64_t{sound[n]} * sound[n];
     }
-    return Measure(sound, Level(sum, squares, end - start), start, end);
+    const Difference d = SeamDifference(sound, start, end);
+    return Measure(d.weighted, d.weights, Level(sum, squares, end - start));
 }
 
 SeamGrade GradeSeam(double measure) {
@@ -215,7 +326,8 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
     const auto measureOf = [&](std::int64_t start, std::int64_t end) {
         const auto a = static_cast<std::size_t>(start);
         const auto b = static_cast<std::size_t>(end);
-        return Measure(sound, levels.Of(a, b), a, b);
+        const Difference d = SeamDifference(sound, a, b);
+        return Measure(d.weighted, d.weights, levels.Of(a, b));
     };
 
     // Candidate places of the ends of #1 to #17, nearest to the typed place first so that a tie
@@ -226,18 +338,19 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
     for (int j = 1; j <= kLast; ++j) {
         const std::int64_t typed = endOf(j);
         const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]);
-        // The cranking keeps a sample and the stop keeps one, unless they had none.
+        candidates[j].push_back(typed);
+        if (fixed) {
+            continue; // and it may lie anywhere
+        }
+        // A movable end lies in the sound. The cranking keeps a sample and the stop keeps one,
+        // unless they had none.
         std::int64_t low = std::max<std::int64_t>(typed - reach, 0);
         std::int64_t high = std::min(typed + reach, size);
         if (j == 1) {
             low = std::max(low, std::min<std::int64_t>(typed, 1));
         }
-        if (j == kLast) {
-            high = std::min(high, std::max(typed, endOf(kLast + 1) - 1));
-        }
-        candidates[j].push_back(typed);
-        if (fixed) {
-            continue;
+        if (const std::int64_t stop = endOf(kLast + 1); j == kLast) {
+            high = std::min(high, stop > typed ? stop - 1 : typed);
         }
         for (std::int64_t step = 1; step <= reach; ++step) {
             if (typed - step >= low) {
@@ -261,6 +374,12 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         const auto& before = candidates[j - 1];
         cost[j].assign(here.size(), kNone);
         from[j].assign(here.size(), 0);
+        const auto [beforeLow, beforeHigh] = std::minmax_element(before.begin(), before.end());
+        const auto [hereLow, hereHigh] = std::minmax_element(here.begin(), here.end());
+        std::optional<SeamTable> table;
+        if (measured[j]) {
+            table.emplace(sound, *beforeLow, *beforeHigh, *hereLow, *hereHigh);
+        }
         for (std::size_t c = 0; c < here.size(); ++c) {
             for (std::size_t p = 0; p < before.size(); ++p) {
                 if (cost[j - 1][p] == kNone) {
@@ -273,7 +392,9 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
                     if (end - start < kWindow) {
                         continue;
                     }
-                    total += measureOf(start, end);
+                    total += Measure(
+                        table->Weighted(start, end), WeightsUsed(sound.size(), start, end),
+                        levels.Of(static_cast<std::size_t>(start), static_cast<std::size_t>(end)));
                 }
                 if (total < cost[j][c]) {
                     cost[j][c] = total;

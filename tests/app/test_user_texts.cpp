@@ -604,6 +604,20 @@ void TestUserTexts::initTestCase() {
         return RunTool({"program", "<dir>/signed.bin", "--port", sim.PortPath(), "--quiet"}, {},
                        {{sim.PortPath(), "<port>"}});
     });
+    usage("cli seams, loop range -1",
+          QStringList{"seams"} + sound + QStringList{"--tracks", tracks, "--loop-range", "-1"});
+    usage("cli build, --loop-range alone",
+          QStringList{"build"} + sound +
+              QStringList{"--tracks", tracks, "--loop-range", "5", "-o", "<dir>/x.bin"});
+    // Ends of tracks 2 to 16 in the sound's 1.27 s; #4 not a number, #13 one sample long, #17
+    // past the sound.
+    usage("cli seams", QStringList{"seams"} + sound +
+                           QStringList{"--tracks", "0.1,0.2,0.3,x,0.5,0.6,0.7,0.8,0.9,1.0,1.1,1.2,"
+                                                   "1.2001,1.25,1.26,1.27,2,3,3.5,4,4.5"});
+    Tool("cli seams, empty sound", [this, tracks] {
+        WriteFile(ToolPath("empty.raw"), SoundBytes(100));
+        return RunTool({"seams", "--sound", "<dir>/empty.raw", "--raw", "--tracks", tracks});
+    });
     Tool("cli convert", [this] {
         WriteFile(ToolPath("module.wav"), ModuleWave(15625));
         QFile::remove(ToolPath("out.wav"));
@@ -892,7 +906,8 @@ void TestUserTexts::userSeesTheText_data() {
         "Usage:\n"
         "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels "
         "FILE)\n"
-        "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
+        "                 [--params P1,P2,P3] [--no-checks] [--smooth-loops [--loop-range MS]]\n"
+        "                 -o OUT.bin\n"
         "  oktu-cli info IMAGE.bin [--json | --labels]\n"
         "  oktu-cli ports\n"
         "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
@@ -900,6 +915,9 @@ void TestUserTexts::userSeesTheText_data() {
         "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
         "  oktu-cli doctor [PORT] [--json]\n"
         "  oktu-cli convert IN OUT.wav [--force]\n"
+        "  oktu-cli seams (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels "
+        "FILE)\n"
+        "                 [--loop-range MS] [--json]\n"
         "  oktu-cli assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]\n"
         "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] "
         "[--no-checks]\n"
@@ -1006,6 +1024,20 @@ void TestUserTexts::userSeesTheText_data() {
         "recognised.)");
     row("cli assemble, a set file too large", "err",
         "<dir>/set/large.txt: larger than 64 KiB, not a set file");
+    row("cli seams, loop range -1", "err",
+        "oktu-cli: --loop-range must be a number of milliseconds from 0 to 100, not -1");
+    row("cli build, --loop-range alone", "err",
+        "oktu-cli: --loop-range applies to --smooth-loops only");
+    row("cli seams", "out", "#2  end 0.200000 s  bad 0.609  proposed 0.202600 s  good 0.000");
+    row("cli seams", "out", "#4  end x  not measured\n#5  end 0.5  not measured");
+    row("cli seams", "err",
+        "track 4: 'x' is not a valid floating point value (Edit4)\n"
+        "track 5: 'x' is not a valid floating point value (Edit4)");
+    row("cli seams", "err", "track 13: 0.064 ms long, shorter than the seam window of 2.048 ms");
+    row("cli seams", "err",
+        "track 17: from 1.269952 s to 2.000000 s lies outside the sound, which is 1.271872 s long");
+    row("cli seams, empty sound", "err", "track 2: the sound is empty");
+    row("cli seams, empty sound", "err", "No loop seam could be measured");
 }
 
 void TestUserTexts::userSeesTheText() {

@@ -399,6 +399,9 @@ void TestCliSound::usage_data() {
         << QStringList{"build",  "--sound", "a.wav", "--tracks", kTracks.join(','),
                        "--peak", "-3",      "-o",    "b.bin"}
         << clitext::kSetOptionsAlone;
+    QTest::newRow("--set with --smooth-loops")
+        << QStringList{"build", "--set", "s.txt", "--smooth-loops", "-o", "b.bin"}
+        << QString(clitext::kSetExcludes) + "smooth-loops";
     QTest::newRow("--no-trim without --set")
         << QStringList{"build",           "--image",   "a.bin", "--tracks",
                        kTracks.join(','), "--no-trim", "-o",    "b.bin"}

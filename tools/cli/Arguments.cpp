@@ -22,7 +22,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 9> kCommands = {{
+constexpr std::array<CommandInfo, 10> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -43,7 +43,15 @@ constexpr std::array<CommandInfo, 9> kCommands = {{
      "Assembles one sound from a set file that names a sound file per track: each converted, "
      "the loops trimmed, one gain for the whole set; saves it as a WAV file and prints the 21 "
      "track ends."},
+    {Job::Seams, "seams",
+     "Grades the loop seam of each running track (#2 to #17: how large the jump is where its "
+     "end runs into its start) and proposes the track ends, each within the loop range of its "
+     "own, that make the sixteen seams smoothest together. Exit code 1 when no seam could be "
+     "measured."},
 }};
+
+// The largest --loop-range: beyond it the search takes seconds and the ends wander off.
+constexpr double kMaxLoopRangeMs = 100.0;
 
 Arguments Usage(const QString& what) {
     return {Arguments::Kind::Usage, {}, what};
@@ -77,6 +85,14 @@ void AddSetOptions(QCommandLineParser& parser) {
     });
 }
 
+QCommandLineOption LoopRangeOption() {
+    return {"loop-range",
+            "How far each running track's end may move to smooth its loop, in milliseconds "
+            "from 0 to " +
+                QString::number(kMaxLoopRangeMs) + "; default 20.",
+            "MS"};
+}
+
 void AddCommandOptions(QCommandLineParser& parser, Job job) {
     switch (job) {
     case Job::Build:
@@ -102,6 +118,10 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
                  DefaultParams() + ".",
              "P1,P2,P3"},
             {"no-checks", "Builds without checking the tracks and parameters."},
+            {"smooth-loops",
+             "Builds with the ends of tracks 1 to 17 that the seams command proposes, so that "
+             "every running track loops as smoothly as it can."},
+            LoopRangeOption(),
             {{"o", "output"}, "The image file to write.", "OUT.bin"},
         });
         AddSetOptions(parser);
@@ -117,6 +137,22 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         parser.addPositionalArgument("SET.txt",
                                      "The set file: one line per track, TRACK PATH, TRACK 1 to "
                                      "18, gun, shoot or breech, PATH relative to the set file.");
+        break;
+    case Job::Seams:
+        parser.addOptions({
+            {"sound",
+             "The original sound FILE, converted as build converts it when it is in another form "
+             "than 15625 Hz 8-bit mono WAV.",
+             "FILE"},
+            {"raw", "Takes the sound FILE's bytes as they are, from byte 127 on, unconverted."},
+            {"image", "The sound of the image FILE.", "FILE"},
+            {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
+             "T1,...,T21"},
+            {"labels", "Instead of --tracks: the label FILE that holds them.", "FILE"},
+            LoopRangeOption(),
+            {"json", "Prints one JSON object."},
+        });
+        parser.addPositionalArgument("seams", "", "seams");
         break;
     case Job::Info:
         parser.addOption({"json", "Prints one JSON object."});
@@ -194,21 +230,74 @@ std::optional<Arguments> CheckSetOptions(const QCommandLineParser& parser, Optio
     return std::nullopt;
 }
 
-std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o) {
+// The sound (or image) and the track ends that build and seams read.
+std::optional<Arguments> CheckSoundAndTracks(const QCommandLineParser& parser, Options& o) {
     Arguments error;
     const auto sound = Single(parser, "sound", error);
     const auto image = Single(parser, "image", error);
     const auto tracks = Single(parser, "tracks", error);
     const auto labels = Single(parser, "labels", error);
+    if (!sound || !image || !tracks || !labels) {
+        return error;
+    }
+    if (parser.isSet("sound") && parser.isSet("image")) {
+        return Usage(text::kSoundAndImage);
+    }
+    if (!parser.isSet("sound") && !parser.isSet("image")) {
+        return Usage(text::kNoSource);
+    }
+    if (parser.isSet("raw") && !parser.isSet("sound")) {
+        return Usage(text::kRawWithoutSound);
+    }
+    if (parser.isSet("tracks") && parser.isSet("labels")) {
+        return Usage(text::kTracksAndLabels);
+    }
+    if (!parser.isSet("tracks") && !parser.isSet("labels")) {
+        return Usage(text::kMissingTracks);
+    }
+    o.sound = *sound;
+    o.raw = parser.isSet("raw");
+    o.image = *image;
+    o.labels = *labels; // read by the job, which may refuse it
+    // Every item is a field text as it stands: an empty one is an empty field.
+    if (!parser.isSet("labels")) {
+        o.tracks = tracks->split(',');
+        if (o.tracks.size() != kTrackFieldCount) {
+            return Usage(text::kTrackCount + QString::number(o.tracks.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Arguments> CheckLoopRange(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto range = Single(parser, "loop-range", error);
+    if (!range) {
+        return error;
+    }
+    if (parser.isSet("loop-range")) {
+        bool ok = false;
+        const double ms = range->toDouble(&ok);
+        if (!ok || !(ms >= 0.0 && ms <= kMaxLoopRangeMs)) {
+            return Usage(text::kBadLoopRange + *range);
+        }
+        o.loopRangeMs = ms;
+    }
+    return std::nullopt;
+}
+
+std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
     const auto params = Single(parser, "params", error);
     const auto output = Single(parser, "output", error);
     const auto set = Single(parser, "set", error);
-    if (!sound || !image || !tracks || !labels || !params || !output || !set) {
+    if (!params || !output || !set) {
         return error;
     }
     if (parser.isSet("set")) {
-        // The set gives the sound and the tracks both.
-        for (const char* other : {"sound", "image", "raw", "tracks", "labels"}) {
+        // The set gives the sound and the tracks both, and its ends are where its pieces end.
+        for (const char* other :
+             {"sound", "image", "raw", "tracks", "labels", "smooth-loops", "loop-range"}) {
             if (parser.isSet(other)) {
                 return Usage(text::kSetExcludes + QString(other));
             }
@@ -219,39 +308,22 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
         o.set = *set;
     } else if (parser.isSet("peak") || parser.isSet("no-trim")) {
         return Usage(text::kSetOptionsAlone);
-    }
-    if (parser.isSet("sound") && parser.isSet("image")) {
-        return Usage(text::kSoundAndImage);
-    }
-    if (!parser.isSet("sound") && !parser.isSet("image") && !parser.isSet("set")) {
-        return Usage(text::kNoSource);
-    }
-    if (parser.isSet("raw") && !parser.isSet("sound")) {
-        return Usage(text::kRawWithoutSound);
-    }
-    if (parser.isSet("tracks") && parser.isSet("labels")) {
-        return Usage(text::kTracksAndLabels);
-    }
-    if (!parser.isSet("tracks") && !parser.isSet("labels") && !parser.isSet("set")) {
-        return Usage(text::kMissingTracks);
+    } else if (auto wrong = CheckSoundAndTracks(parser, o)) {
+        return wrong;
     }
     if (!parser.isSet("output")) {
         return Usage(text::kMissingOutput);
     }
-    o.sound = *sound;
-    o.raw = parser.isSet("raw");
-    o.image = *image;
+    if (parser.isSet("loop-range") && !parser.isSet("smooth-loops")) {
+        return Usage(text::kLoopRangeWithoutSmoothing);
+    }
+    if (auto wrong = CheckLoopRange(parser, o)) {
+        return wrong;
+    }
     o.output = *output;
     o.noChecks = parser.isSet("no-checks");
-    o.labels = *labels; // read by the job, which may refuse it
-    // Every item is a field text as it stands: an empty one is an empty field.
-    if (!parser.isSet("labels") && !parser.isSet("set")) {
-        o.tracks = tracks->split(',');
-    }
+    o.smoothLoops = parser.isSet("smooth-loops");
     o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
-    if (!parser.isSet("labels") && !parser.isSet("set") && o.tracks.size() != kTrackFieldCount) {
-        return Usage(text::kTrackCount + QString::number(o.tracks.size()));
-    }
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
         return Usage(text::kParameterCount + QString::number(o.params.size()));
     }
@@ -359,7 +431,8 @@ Arguments ParseArguments(const QStringList& arguments) {
         return Usage(text::kCommandFirst);
     }
     positional.removeFirst();
-    const bool takesFile = o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor;
+    const bool takesFile =
+        o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor && o.job != Job::Seams;
     if (takesFile) {
         if (positional.isEmpty()) {
             return Usage(text::kMissingFile);
@@ -384,6 +457,13 @@ Arguments ParseArguments(const QStringList& arguments) {
     switch (o.job) {
     case Job::Build:
         error = CheckBuild(parser, o);
+        break;
+    case Job::Seams:
+        o.json = parser.isSet("json");
+        error = CheckSoundAndTracks(parser, o);
+        if (!error) {
+            error = CheckLoopRange(parser, o);
+        }
         break;
     case Job::Info:
         o.json = parser.isSet("json");

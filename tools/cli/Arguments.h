@@ -6,7 +6,7 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Assemble };
+enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Assemble, Seams };
 
 struct Options {
     Job job = Job::Ports;
@@ -14,7 +14,7 @@ struct Options {
     QString file; // info, program, verify: the image; read: the file to write; convert: IN;
                   // assemble: the set file
     // build
-    QString sound;
+    QString sound;    // and seams
     bool raw = false; // the sound file's bytes as they are, never converted
     QString image;
     QString output;     // build: the image to write; convert: the WAV file to write
@@ -26,8 +26,11 @@ struct Options {
     // build --set, assemble
     double peak = -1.0; // dBFS
     bool noTrim = false;
-    QString labelsOutput; // assemble: the label file to write, if any
-    // info, doctor
+    QString labelsOutput;     // assemble: the label file to write, if any
+    bool smoothLoops = false; // build with the loop seam finder's ends
+    // seams, build --smooth-loops: how far each running track's end may move, in milliseconds
+    double loopRangeMs = 20.0;
+    // info, doctor, seams
     bool json = false;
     bool printLabels = false;
     // convert

@@ -9,7 +9,8 @@ inline constexpr char kProgram[] = "oktu-cli";
 inline constexpr char kUsage[] =
     "Usage:\n"
     "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
-    "                 [--params P1,P2,P3] [--no-checks] -o OUT.bin\n"
+    "                 [--params P1,P2,P3] [--no-checks] [--smooth-loops [--loop-range MS]]\n"
+    "                 -o OUT.bin\n"
     "  oktu-cli info IMAGE.bin [--json | --labels]\n"
     "  oktu-cli ports\n"
     "  oktu-cli program IMAGE.bin --port PORT [--baud 38400|56000|57600|115200]\n"
@@ -17,6 +18,8 @@ inline constexpr char kUsage[] =
     "  oktu-cli verify IMAGE.bin --port PORT [--baud ...]\n"
     "  oktu-cli doctor [PORT] [--json]\n"
     "  oktu-cli convert IN OUT.wav [--force]\n"
+    "  oktu-cli seams (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
+    "                 [--loop-range MS] [--json]\n"
     "  oktu-cli assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]\n"
     "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] [--no-checks]\n"
     "                 -o OUT.bin\n"
@@ -51,6 +54,9 @@ inline constexpr char kSetExcludes[] = "--set gives the sound and the tracks; it
 inline constexpr char kSetOptionsAlone[] = "--peak and --no-trim apply to --set SET.txt only";
 inline constexpr char kBadPeak[] = "--peak must be a level from -40 to 12 dBFS, not ";
 inline constexpr char kMissingWaveOption[] = "-o OUT.wav is required";
+inline constexpr char kBadLoopRange[] =
+    "--loop-range must be a number of milliseconds from 0 to 100, not ";
+inline constexpr char kLoopRangeWithoutSmoothing[] = "--loop-range applies to --smooth-loops only";
 inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
 
 // Job texts.
@@ -60,5 +66,10 @@ inline constexpr char kWaveSaved[] = "Saved ";
 inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
 inline constexpr char kTrackEnds[] = "Track ends: ";
 inline constexpr char kLabelsSaved[] = "Saved the track ends to ";
+// A running track's loop seam: its number, its end, the seam's grade and measure, then the
+// proposed end with the grade and measure it gives.
+inline constexpr char kSeamLine[] = "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f";
+inline constexpr char kSeamNotMeasured[] = "#%d  end %s  not measured";
+inline constexpr char kNoSeamMeasured[] = "No loop seam could be measured";
 
 } // namespace oktu::cli::text

@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "Output.h"
 #include "QtSerialPort.h"
+#include "SeamJobs.h"
 #include "SoundImport.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
@@ -53,10 +54,6 @@ bool Accepted(LoadStatus status, const QString& path) {
         Err(LoadRefusal(status, Name(path)));
     }
     return false;
-}
-
-bool LoadImage(const QString& path, Image target) {
-    return Accepted(LoadImageFile(path, target), path);
 }
 
 // The window's save of an image, with its messages; true when the file was written.
@@ -124,7 +121,12 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The 21 track end texts of a label file, as the window's import reads them.
+} // namespace
+
+bool LoadImage(const QString& path, Image target) {
+    return Accepted(LoadImageFile(path, target), path);
+}
+
 std::optional<QStringList> ReadLabels(const QString& path) {
     const TextRead file = ReadTextFile(path, kMaxLabelFileSize);
     if (file.status == TextReadStatus::CannotOpen) {
@@ -146,7 +148,17 @@ std::optional<QStringList> ReadLabels(const QString& path) {
     return tracks;
 }
 
-} // namespace
+bool LoadSound(const Options& o, Image image, std::size_t* length) {
+    if (o.sound.isEmpty()) {
+        *length = kParameterOffset - kSoundOffset; // an image's sound fills its region
+        return LoadImage(o.image, image);
+    }
+    return ImportSoundFile(o.sound, o.raw, image, length);
+}
+
+std::optional<QStringList> TrackEndTexts(const Options& o) {
+    return o.labels.isEmpty() ? std::optional<QStringList>(o.tracks) : ReadLabels(o.labels);
+}
 
 void RefuseInput(const QString& path) {
     if (const std::string why = InputRefusal(path); !why.empty()) {
@@ -156,16 +168,13 @@ void RefuseInput(const QString& path) {
 }
 
 int RunBuild(const Options& o) {
-    QStringList tracks = o.tracks;
-    if (!o.labels.isEmpty()) {
-        const auto read = ReadLabels(o.labels);
-        if (!read) {
-            return kExitFailed;
-        }
-        tracks = *read;
+    std::optional<QStringList> tracks = TrackEndTexts(o);
+    if (!tracks) {
+        return kExitFailed;
     }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
+    std::size_t soundLength = 0;
     if (!o.set.isEmpty()) {
         // The assembled sound goes where a converted one goes; its ends are the track fields.
         const auto sound = AssembleSetFile(o.set, o);
@@ -176,21 +185,28 @@ int RunBuild(const Options& o) {
             Err(oktu::text::kSoundTooLong);
             return kExitFailed;
         }
-        tracks.clear();
+        soundLength = sound->samples.size();
+        tracks->clear();
         for (const std::string& t : sound->fieldTexts) {
-            tracks << Q(t);
+            *tracks << Q(t);
         }
-    } else if (!o.sound.isEmpty()) {
-        if (!ImportSoundFile(o.sound, o.raw, image)) {
-            return kExitFailed;
-        }
-    } else if (!LoadImage(o.image, image)) {
+    } else if (!LoadSound(o, image, &soundLength)) {
         return kExitFailed;
     }
 
-    const std::optional<FieldValues> v = ReadFields(tracks, o.params);
+    std::optional<FieldValues> v = ReadFields(*tracks, o.params);
     if (!v) {
         return kExitFailed;
+    }
+    if (o.smoothLoops) {
+        // The ends move before the checks, which then judge the ends that are built.
+        if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs)) {
+            return kExitFailed;
+        }
+        v = ReadFields(*tracks, o.params);
+        if (!v) {
+            return kExitFailed;
+        }
     }
     if (!o.noChecks) {
         if (const auto failure = CheckSettings(v->times, v->parameters)) {

@@ -2,6 +2,12 @@
 #pragma once
 
 #include "Arguments.h"
+#include "SoundImage.h"
+
+#include <QStringList>
+
+#include <cstddef>
+#include <optional>
 
 namespace oktu::cli {
 
@@ -11,6 +17,17 @@ inline constexpr int kExitUsage = 2;
 
 // A sound or image file that could not be opened: why, when known, then the window's message.
 void RefuseInput(const QString& path);
+
+// The image file's bytes into image; false after the refusal was told on stderr.
+bool LoadImage(const QString& path, Image image);
+// The 21 track end texts of a label file as the window's import reads them; nullopt after the
+// refusal was told.
+std::optional<QStringList> ReadLabels(const QString& path);
+// build, seams: the sound file (imported as build imports it) or the image file into image;
+// length receives the samples of the sound (for an image, its whole sound region).
+bool LoadSound(const Options& options, Image image, std::size_t* length);
+// build, seams: the 21 track end texts of --tracks or of the --labels file.
+std::optional<QStringList> TrackEndTexts(const Options& options);
 
 int RunBuild(const Options& options);
 int RunInfo(const Options& options);

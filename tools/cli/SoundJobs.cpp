@@ -33,7 +33,7 @@ sound::Opened Open(const QString& path) {
 }
 
 // The byte rule: file bytes from 127 on.
-bool ImportRaw(const QString& path, Image image) {
+bool ImportRaw(const QString& path, Image image, std::size_t* length) {
     const auto bytes = ReadFileStart(path, kImportReadSize);
     if (!bytes) {
         RefuseInput(path);
@@ -42,6 +42,9 @@ bool ImportRaw(const QString& path, Image image) {
     if (ImportSound(image, *bytes) == ImportResult::TooLong) {
         Err(oktu::text::kSoundTooLong);
         return false;
+    }
+    if (length != nullptr) {
+        *length = bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0;
     }
     return true;
 }
@@ -139,9 +142,9 @@ std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, con
     return std::move(assembled.sound);
 }
 
-bool ImportSoundFile(const QString& path, bool raw, Image image) {
+bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length) {
     if (raw) {
-        return ImportRaw(path, image);
+        return ImportRaw(path, image, length);
     }
     sound::Opened opened = Open(path);
     switch (opened.status) {
@@ -153,13 +156,13 @@ bool ImportSoundFile(const QString& path, bool raw, Image image) {
         return false;
     case sound::OpenStatus::NotAudio:
         opened.source.reset();
-        return ImportRaw(path, image);
+        return ImportRaw(path, image, length);
     case sound::OpenStatus::Opened:
         break;
     }
     if (opened.source->Format().moduleWave) {
         opened.source.reset();
-        return ImportRaw(path, image);
+        return ImportRaw(path, image, length);
     }
     std::vector<std::uint8_t> samples;
     const sound::ConvertResult converted =
@@ -181,6 +184,9 @@ bool ImportSoundFile(const QString& path, bool raw, Image image) {
         return false;
     }
     Out(sound::ConversionSummary(Name(path), converted.report));
+    if (length != nullptr) {
+        *length = samples.size();
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Assemble.h"
 #include "SoundImage.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace oktu::cli {
@@ -13,7 +14,8 @@ namespace oktu::cli {
 // Imports the sound file into image as the window does after a Yes: a sound in another form than
 // the module's is converted and one line says so; the module's own WAV, a file that is no sound,
 // and any file with raw set, keep the byte rule. False after the refusal was told on stderr.
-bool ImportSoundFile(const QString& path, bool raw, Image image);
+// length, when given, receives the number of samples the sound holds.
+bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length = nullptr);
 
 // Reads the set file and assembles its sound with the options' peak and trim, telling what was
 // made on stdout; nullopt after the refusal was told on stderr.

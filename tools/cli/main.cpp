@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "Doctor.h"
 #include "Jobs.h"
+#include "SeamJobs.h"
 #include "SoundJobs.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ int Run(const QStringList& arguments) {
         return RunConvert(options);
     case Job::Assemble:
         return RunAssemble(options);
+    case Job::Seams:
+        return RunSeams(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:

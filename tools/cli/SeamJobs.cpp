@@ -1,0 +1,175 @@
+// The loop seams of oktu-cli: each running track's seam graded, and the track ends proposed that
+// make the sixteen seams smoothest together, on the sound region of an image.
+#include "SeamJobs.h"
+
+#include "CliTexts.h"
+#include "Jobs.h"
+#include "LabelFile.h"
+#include "LoopSeams.h"
+#include "Output.h"
+#include "TimeText.h"
+#include "TrackSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace oktu::cli {
+
+namespace {
+
+// The running tracks' seams as the finder reads them: the ends of tracks 1 to 18 as samples, and
+// why a track cannot take part when its own texts do not convert.
+struct SeamInput {
+    sound::TrackEnds ends{};
+    std::array<std::string, 18> conversionError; // per end, empty when it converted
+};
+
+SeamInput ReadEnds(const QStringList& tracks) {
+    SeamInput input;
+    for (int k = 1; k <= 18; ++k) {
+        const std::string text = tracks[k - 1].toStdString();
+        try {
+            input.ends[k - 1] = SampleOfTime(TextToFloat(text));
+        } catch (const ConversionError& e) {
+            // Far outside any sound, so that the tracks beside it are left as they are.
+            input.ends[k - 1] = std::numeric_limits<std::int64_t>::min();
+            input.conversionError[k - 1] =
+                std::string(e.what()) + " (Edit" + std::to_string(k) + ")";
+        }
+    }
+    return input;
+}
+
+// The sound in the image's sound region: what was imported, or the whole region of an image.
+std::span<const std::uint8_t> SoundOf(ConstImage image, std::size_t length) {
+    return image.subspan(kSoundOffset, std::min(length, kParameterOffset - kSoundOffset));
+}
+
+std::size_t RangeInSamples(double ms) {
+    return static_cast<std::size_t>(std::trunc(ms * kBytesPerSecond / 1000.0));
+}
+
+// A sample as the six-decimal time text that encodes to it.
+std::string TimeOf(std::int64_t sample) {
+    return LabelTimeForAddress(static_cast<std::uint32_t>(sample) + kSoundOffset);
+}
+
+// Why a running track was not measured: its own field's conversion error when there is one.
+std::string Problem(const sound::SeamResult& r, const SeamInput& input) {
+    for (const int end : {r.track - 1, r.track}) {
+        if (!input.conversionError[end - 1].empty()) {
+            return "track " + std::to_string(r.track) + ": " + input.conversionError[end - 1];
+        }
+    }
+    return r.problem;
+}
+
+std::string SeamLine(const sound::SeamResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, text::kSeamLine, r.track, TimeOf(r.end).c_str(),
+                  std::string(sound::GradeName(sound::GradeSeam(*r.measure))).c_str(), *r.measure,
+                  TimeOf(r.proposedEnd).c_str(),
+                  std::string(sound::GradeName(sound::GradeSeam(*r.proposedMeasure))).c_str(),
+                  *r.proposedMeasure);
+    return line;
+}
+
+std::string UnmeasuredLine(const sound::SeamResult& r, const QStringList& tracks) {
+    char line[256];
+    std::snprintf(line, sizeof line, text::kSeamNotMeasured, r.track,
+                  tracks[r.track - 1].toStdString().c_str());
+    return line;
+}
+
+QJsonObject SeamJson(const sound::SeamResult& r, const SeamInput& input,
+                     const QStringList& tracks) {
+    if (!r.measure) {
+        return {{"track", r.track},
+                {"end", tracks[r.track - 1]},
+                {"problem", QString::fromStdString(Problem(r, input))}};
+    }
+    return {{"track", r.track},
+            {"end", QString::fromStdString(TimeOf(r.end))},
+            {"grade", QString::fromUtf8(sound::GradeName(sound::GradeSeam(*r.measure)))},
+            {"measure", *r.measure},
+            {"proposedEnd", QString::fromStdString(TimeOf(r.proposedEnd))},
+            {"proposedGrade",
+             QString::fromUtf8(sound::GradeName(sound::GradeSeam(*r.proposedMeasure)))},
+            {"proposedMeasure", *r.proposedMeasure}};
+}
+
+void TellProblems(const sound::SeamProposal& proposal, const SeamInput& input) {
+    for (const sound::SeamResult& r : proposal.tracks) {
+        if (!r.measure) {
+            Err(Problem(r, input));
+        }
+    }
+    if (!proposal.anyMeasured) {
+        Err(text::kNoSeamMeasured);
+    }
+}
+
+} // namespace
+
+int RunSeams(const Options& o) {
+    const std::optional<QStringList> tracks = TrackEndTexts(o);
+    if (!tracks) {
+        return kExitFailed;
+    }
+    std::vector<std::uint8_t> buffer(kImageSize, 0);
+    const Image image(buffer.data(), kImageSize);
+    std::size_t length = 0;
+    if (!LoadSound(o, image, &length)) {
+        return kExitFailed;
+    }
+    const SeamInput input = ReadEnds(*tracks);
+    const sound::SeamProposal proposal =
+        sound::ProposeLoopEnds(SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs));
+    TellProblems(proposal, input);
+    if (o.json) {
+        QJsonArray seams;
+        for (const sound::SeamResult& r : proposal.tracks) {
+            seams.append(SeamJson(r, input, *tracks));
+        }
+        const QJsonObject report{{"loopRangeMs", o.loopRangeMs}, {"seams", seams}};
+        std::fputs(QJsonDocument(report).toJson(QJsonDocument::Indented).constData(), stdout);
+    } else {
+        for (const sound::SeamResult& r : proposal.tracks) {
+            Out(r.measure ? SeamLine(r) : UnmeasuredLine(r, *tracks));
+        }
+    }
+    return proposal.anyMeasured ? kExitDone : kExitFailed;
+}
+
+bool SmoothLoops(ConstImage image, std::size_t soundLength, QStringList& tracks, double rangeMs) {
+    const SeamInput input = ReadEnds(tracks);
+    const sound::SeamProposal proposal =
+        sound::ProposeLoopEnds(SoundOf(image, soundLength), input.ends, RangeInSamples(rangeMs));
+    TellProblems(proposal, input);
+    if (!proposal.anyMeasured) {
+        return false;
+    }
+    for (int k = 1; k <= 17; ++k) {
+        if (proposal.ends[k - 1] != input.ends[k - 1]) {
+            tracks[k - 1] = QString::fromStdString(TimeOf(proposal.ends[k - 1]));
+        }
+    }
+    for (const sound::SeamResult& r : proposal.tracks) {
+        if (r.measure && r.proposedEnd != r.end) {
+            Out(SeamLine(r));
+        }
+    }
+    return true;
+}
+
+} // namespace oktu::cli
