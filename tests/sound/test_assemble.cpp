@@ -2,6 +2,7 @@
 // frequency and length, found again where the track ends say; the one gain that brings the set
 // to its peak; the loop trim; every bad input refused with nothing made.
 #include "Assemble.h"
+#include "DemoSound.h"
 #include "LoopSeams.h"
 #include "SoundFixtures.h"
 #include "SoundSource.h"
@@ -83,6 +84,7 @@ class TestAssemble : public QObject {
     void oneGainBringsTheSetToItsPeak_data();
     void oneGainBringsTheSetToItsPeak();
     void trimsEachLoopToASmoothSeam();
+    void theDemoSetJoinsBackToTheDemo();
     void aSetTooLongNamesTheLongest();
     void refusals_data();
     void refusals();
@@ -321,6 +323,39 @@ void TestAssemble::trimsEachLoopToASmoothSeam() {
     for (const std::size_t slot : {std::size_t{0}, std::size_t{17}, kGunSlot}) {
         QCOMPARE(trimmed.sound->pieces[slot].trimmed, std::size_t{0});
         QCOMPARE(trimmed.sound->pieces[slot].samples, plain.sound->pieces[slot].samples);
+    }
+}
+
+// The demo engine cut into its set of files and assembled again: every end where the demo's is,
+// every sample in its place up to the one gain.
+void TestAssemble::theDemoSetJoinsBackToTheDemo() {
+    const DemoSound demo = MakeDemoSound();
+    const auto pieces = DemoPieces(demo);
+    for (const DemoPiece& piece : pieces) {
+        const auto samples = std::span<const std::uint8_t>(demo.samples)
+                                 .subspan(piece.begin, piece.end - piece.begin);
+        QVERIFY(WriteBytes(dir_->filePath(Q(piece.fileName)).toStdString(), ModuleWave(samples)));
+    }
+    const SetFileRead read = ReadSetFile(DemoSetFile(pieces));
+    QVERIFY(!read.refusal);
+    AssembleOptions options;
+    options.trim = false;
+    const AssembleResult result = Assemble(read.set, dir_->path().toStdString(), options);
+    QVERIFY(result.sound);
+    const AssembledSound& sound = *result.sound;
+    for (std::size_t k = 0; k < kSlots; ++k) {
+        QCOMPARE(sound.ends[k], static_cast<std::int64_t>(demo.ends[k]));
+        // The field text and the demo's own text address the same sample.
+        QCOMPARE(oktu::TimeToAddress(oktu::TextToFloat(sound.fieldTexts[k])),
+                 oktu::TimeToAddress(oktu::TextToFloat(DemoTrackTexts(demo)[k])));
+    }
+    QCOMPARE(sound.samples.size(), demo.samples.size());
+    // One gain: each sample is the demo's, scaled about 128, within the dither's step.
+    for (std::size_t n = 0; n < sound.samples.size(); n += 97) {
+        const double expected = 128.0 + (demo.samples[n] - 128.0) * sound.gain;
+        QVERIFY2(std::fabs(sound.samples[n] - expected) <= 1.5,
+                 qPrintable(
+                     QString("sample %1: %2, not %3").arg(n).arg(sound.samples[n]).arg(expected)));
     }
 }
 
