@@ -176,8 +176,18 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
     const std::size_t maxSamples = options.maxSamples > 0 ? options.maxSamples : kMaxSoundSamples;
 
     // Every file decoded before anything is judged as a whole. Once the pieces hold more than the
-    // module does, the rest are only counted: the set is refused, and memory stays bounded.
+    // module does with every trim, the rest are only counted: the set is refused, and memory
+    // stays bounded.
     const std::vector<std::size_t> order = JoinOrder(set);
+    // The trim takes at most its reach off each running track: a set that fits once trimmed is
+    // kept whole until then.
+    std::size_t reach = 0;
+    if (options.trim) {
+        // Any reach beyond a second is as good as a second: no loop is trimmed by more.
+        const double samples = std::floor(options.trimMs * kModuleRate / 1000.0);
+        reach = samples >= 1 ? static_cast<std::size_t>(std::min(samples, kModuleRate * 1.0)) : 0;
+    }
+    const std::size_t kept = maxSamples + (kLastRunningSlot - kFirstRunningSlot + 1) * reach;
     std::vector<Decoded> decoded;
     std::size_t total = 0;
     bool tooLong = false;
@@ -200,7 +210,7 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
         d.exact = opened.source->Format().exactModuleSamples;
         const ConvertResult converted =
             ResampleSound(*opened.source, maxSamples, [&](std::span<const float> block) {
-                if (!tooLong && total + d.levels.size() + block.size() <= maxSamples) {
+                if (!tooLong && total + d.levels.size() + block.size() <= kept) {
                     d.levels.insert(d.levels.end(), block.begin(), block.end());
                 } else if (!tooLong) {
                     tooLong = true;
@@ -232,12 +242,6 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
             return refuse(std::nullopt, 0, std::string(text::kStopped));
         }
     }
-    if (tooLong || total > maxSamples) {
-        return refuse(std::nullopt, 0,
-                      FillText(text::kSetTooLong,
-                               {Seconds(total), Seconds(total - std::min(total, maxSamples)),
-                                Seconds(maxSamples), LongestPieces(decoded)}));
-    }
 
     // One gain for the whole set, on the samples before their 8-bit step: the dither then
     // spreads the steps of the levelled sound, and what clips is what the gain pushed beyond
@@ -253,17 +257,21 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
         return peak > 0 ? target / peak : 1.0;
     };
     AssembledSound sound;
-    if (options.trim) {
+    if (options.trim && !tooLong) {
         const double provisional = gainFor(sound.peakBefore);
-        // Any reach beyond a second is as good as a second: no loop is trimmed by more.
-        const double samples = std::floor(options.trimMs * kModuleRate / 1000.0);
-        const std::size_t reach =
-            samples >= 1 ? static_cast<std::size_t>(std::min(samples, kModuleRate * 1.0)) : 0;
         for (Decoded& d : decoded) {
             if (d.slot >= kFirstRunningSlot && d.slot <= kLastRunningSlot) {
                 d.levels.resize(SmoothLoopLength(d.levels, provisional, reach));
+                total -= d.length - d.levels.size();
             }
         }
+    }
+    // Judged on the trimmed pieces; the longest are named by their files' own lengths.
+    if (tooLong || total > maxSamples) {
+        return refuse(std::nullopt, 0,
+                      FillText(text::kSetTooLong,
+                               {Seconds(total), Seconds(total - std::min(total, maxSamples)),
+                                Seconds(maxSamples), LongestPieces(decoded)}));
     }
     sound.gain = gainFor(sound.peakBefore);
     const auto gain = static_cast<float>(sound.gain);

@@ -384,6 +384,20 @@ void TestAssemble::aSetTooLongNamesTheLongest() {
     // Exactly the module's length fits.
     options.maxSamples = total;
     QVERIFY(Assemble(SetOf(chosen), dir_->path().toStdString(), options).sound);
+
+    // A set that fits once its loops are trimmed is judged trimmed.
+    options.trim = true;
+    const auto trimmed = Assemble(SetOf(chosen), dir_->path().toStdString(), options);
+    QVERIFY(trimmed.sound);
+    const std::size_t trimmedTotal = trimmed.sound->samples.size();
+    QVERIFY(trimmedTotal < total);
+    options.maxSamples = trimmedTotal;
+    QVERIFY(Assemble(SetOf(chosen), dir_->path().toStdString(), options).sound);
+    options.maxSamples = trimmedTotal - 1;
+    QVERIFY(!Assemble(SetOf(chosen), dir_->path().toStdString(), options).sound);
+    options.trim = false;
+    options.maxSamples = trimmedTotal;
+    QVERIFY(!Assemble(SetOf(chosen), dir_->path().toStdString(), options).sound);
 }
 
 void TestAssemble::refusals_data() {
