@@ -1,6 +1,8 @@
 // Speed of the conversion to the module's sound: 60 s of 44.1 kHz 16-bit stereo, whole (decode,
-// mix, resample, dither) and the resampler alone. "x_realtime" is seconds of sound per second.
+// mix, resample, dither) and the resampler alone; and a set of 20 files of 3 s each assembled
+// into one sound. "x_realtime" is seconds of sound per second.
 // And the loop seam search over all sixteen running tracks of the longest sound an image holds.
+#include "Assemble.h"
 #include "LoopSeams.h"
 #include "Resample.h"
 #include "SoundConvert.h"
@@ -89,6 +91,44 @@ void BM_Resample60sMono44k(benchmark::State& state) {
         kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// 20 files of 3 s, one per track of a set with the gun track in parts, and the set naming them.
+const std::filesystem::path& SetFolder() {
+    static const std::filesystem::path folder = [] {
+        const auto f = std::filesystem::temp_directory_path() /
+                       ("oktu-assemble-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(f);
+        for (int k = 0; k < 20; ++k) {
+            const std::int64_t offset = static_cast<std::int64_t>(k * 3.0 * kRate);
+            oktu::test::WriteSound((f / (std::to_string(k) + ".wav")).string(),
+                                   SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 2,
+                                   static_cast<std::int64_t>(3.0 * kRate),
+                                   [offset](std::int64_t frame, int channel) {
+                                       return EngineSample(offset + frame, channel);
+                                   });
+        }
+        return f;
+    }();
+    return folder;
+}
+
+void BM_Assemble20Files60s(benchmark::State& state) {
+    oktu::sound::SoundSet set;
+    for (std::size_t k = 0; k < 20; ++k) {
+        set.pieces[k < 18 ? k : k + 1] = oktu::sound::SetPiece{std::to_string(k) + ".wav", 0};
+    }
+    const std::filesystem::path& folder = SetFolder();
+    for (auto _ : state) {
+        const auto result = oktu::sound::Assemble(set, folder, {});
+        if (!result.sound) {
+            state.SkipWithError("the set was refused");
+            return;
+        }
+        benchmark::DoNotOptimize(result.sound->samples.data());
+    }
+    state.counters["x_realtime"] = benchmark::Counter(
+        kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The longest sound an image holds (67.07 s) in 18 steps of rising speed, phase-continuous, with
 // noise, and track ends typed a few milliseconds off the steps; the range in samples is the
 // argument: 312 (20 ms, the default) and 781 (50 ms, the largest oktu-cli takes).
@@ -124,6 +164,7 @@ void BM_SmoothSixteenLoops(benchmark::State& state) {
 BENCHMARK(BM_SmoothSixteenLoops)->Arg(312)->Arg(781)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Convert60sStereo44k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Resample60sMono44k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Assemble20Files60s)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -133,5 +174,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(SourceFile());
+    std::filesystem::remove_all(SetFolder());
     return 0;
 }

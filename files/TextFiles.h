@@ -17,8 +17,9 @@ struct TextRead {
     std::string content;
 };
 
-// The whole file when it is a regular file of at most maxBytes. A folder, a device or a pipe
-// cannot be opened (a pipe would block the program until someone writes to it).
+// The whole file when it is a regular file of at most maxBytes (label files, set files). A
+// folder, a device or a pipe cannot be opened, and nothing waits on one, even when a pipe takes
+// the file's name between a look at it and the opening.
 TextRead ReadTextFile(const QString& path, std::size_t maxBytes);
 
 // Writes the text atomically; the same refusals as an image save.

@@ -346,6 +346,19 @@ void LabelSeeds() {
     Write("fuzz_labels", "gap", Bytes(gap.begin(), gap.end()));
 }
 
+void SetFileSeeds() {
+    std::string whole = "# an engine\n";
+    for (int t = 1; t <= 18; ++t) {
+        whole += std::to_string(t) + " speed " + std::to_string(t) + ".wav\n";
+    }
+    const std::string parts = whole + "shoot gun/shoot.flac\r\nbreech /abs/breech back.ogg\r\n";
+    Write("fuzz_set_file", "parts", Bytes(parts.begin(), parts.end()));
+    const std::string gun = "\xEF\xBB\xBF" + whole + "\tGUN\t gun.wav  \n";
+    Write("fuzz_set_file", "gun", Bytes(gun.begin(), gun.end()));
+    const std::string twice = "2 a.wav\n2 b.wav\n";
+    Write("fuzz_set_file", "twice", Bytes(twice.begin(), twice.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -362,5 +375,6 @@ int main(int argc, char** argv) {
     ModuleSeeds();
     SoundSeeds();
     LabelSeeds();
+    SetFileSeeds();
     return 0;
 }

@@ -7,7 +7,7 @@ _oktu_cli_global_options="--quiet --help -h --version -v"
 # The options of each command.
 _oktu_cli_command_options() {
     case $1 in
-    build) echo "--sound --image --raw --tracks --labels --params --no-checks --smooth-loops --loop-range -o --output" ;;
+    build) echo "--sound --image --raw --tracks --labels --params --no-checks --smooth-loops --loop-range -o --output --set --peak --no-trim" ;;
     info) echo "--json --labels" ;;
     ports) echo "--watch" ;;
     program | read | verify) echo "--port --baud" ;;
@@ -15,9 +15,10 @@ _oktu_cli_command_options() {
     convert) echo "--force" ;;
     seams) echo "--sound --image --raw --tracks --labels --loop-range --json" ;;
     demo) echo "--labels --set --force" ;;
+    assemble) echo "--peak --no-trim -o --output --labels" ;;
     esac
 }
-_oktu_cli_commands="build info ports program read verify convert doctor seams demo"
+_oktu_cli_commands="build info ports program read verify convert doctor seams demo assemble"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
 # The command ($2) decides for an option that takes a value with one command only.
@@ -27,7 +28,7 @@ _oktu_cli_value_kind() {
     --labels) [[ $2 == info ]] || echo file ;;
     --port) echo port ;;
     --baud) echo rate ;;
-    --tracks | --params | --loop-range) echo text ;;
+    --tracks | --params | --loop-range | --peak) echo text ;;
     esac
 }
 _oktu_cli_rates="38400 56000 57600 115200"
@@ -43,7 +44,7 @@ _oktu_cli_file_count() {
 # The commands that take a file name of their own.
 _oktu_cli_takes_file() {
     case $1 in
-    info | program | read | verify | convert | demo) return 0 ;;
+    info | program | read | verify | convert | demo | assemble) return 0 ;;
     esac
     return 1
 }

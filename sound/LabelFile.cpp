@@ -1,6 +1,7 @@
 // Reading and writing label files: start, tab, end, tab, name, one label a line.
 #include "LabelFile.h"
 
+#include "FillText.h"
 #include "TimeText.h"
 
 #include <charconv>
@@ -15,24 +16,6 @@ namespace {
 constexpr long double kMeetTolerance = 0.0005L; // seconds: regions meet when this close
 constexpr int kRegionCount = 20;
 constexpr int kPointCount = 21;
-
-// `pattern` with %1, %2, ... replaced by args in order.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (n < args.size()) {
-                out += *(args.begin() + n);
-            }
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 struct Label {
     int line = 0;
@@ -55,12 +38,14 @@ std::optional<std::string> TimeRefusal(const std::string& time) {
         } catch (const ConversionError&) {
         }
     }
-    return Fill(time.find(',') != std::string::npos ? text::kCommaMark : text::kNotATime, {time});
+    return FillText(time.find(',') != std::string::npos ? text::kCommaMark : text::kNotATime,
+                    {time});
 }
 
 std::string Describe(const Label& label) {
-    return label.name.empty() ? Fill(text::kUnnamedLabel, {std::to_string(label.line)})
-                              : Fill(text::kNamedLabel, {label.name, std::to_string(label.line)});
+    return label.name.empty()
+               ? FillText(text::kUnnamedLabel, {std::to_string(label.line)})
+               : FillText(text::kNamedLabel, {label.name, std::to_string(label.line)});
 }
 
 std::string Milliseconds(long double seconds) {
@@ -81,8 +66,8 @@ std::optional<LabelRefusal> CheckMeeting(const Label& earlier, const Label& late
     if (std::fabs(gap) <= kMeetTolerance) {
         return std::nullopt;
     }
-    return LabelRefusal{later.line,
-                        Fill(gap > 0 ? text::kRegionGap : text::kRegionOverlap,
+    return LabelRefusal{
+        later.line, FillText(gap > 0 ? text::kRegionGap : text::kRegionOverlap,
                              {Milliseconds(std::fabs(gap)), Describe(earlier), Describe(later)})};
 }
 
@@ -151,13 +136,13 @@ LabelImport ReadLabelFile(std::string_view content) {
         return result;
     }
     if (count != kRegionCount) {
-        return refuse(labels.back().line, Fill(text::kTooFewLabels, {std::to_string(count)}));
+        return refuse(labels.back().line, FillText(text::kTooFewLabels, {std::to_string(count)}));
     }
 
     // Regions: tracks 1 to 18 back to back from 0, then the gun shoot, then the breech back.
     if (std::fabs(labels[0].startValue) > kMeetTolerance) {
         return refuse(labels[0].line,
-                      Fill(text::kFirstRegionStart, {Describe(labels[0]), labels[0].start}));
+                      FillText(text::kFirstRegionStart, {Describe(labels[0]), labels[0].start}));
     }
     for (std::size_t k = 1; k < 18; ++k) {
         if (auto refusal = CheckMeeting(labels[k - 1], labels[k])) {
@@ -180,10 +165,10 @@ LabelImport ReadLabelFile(std::string_view content) {
 
 std::string LabelRefusalMessage(std::string_view fileName, const LabelRefusal& refusal) {
     if (refusal.line == 0) {
-        return Fill(text::kLabelFileRefusal, {std::string(fileName), refusal.reason});
+        return FillText(text::kLabelFileRefusal, {std::string(fileName), refusal.reason});
     }
-    return Fill(text::kLabelRefusal,
-                {std::string(fileName), std::to_string(refusal.line), refusal.reason});
+    return FillText(text::kLabelRefusal,
+                    {std::string(fileName), std::to_string(refusal.line), refusal.reason});
 }
 
 std::string LabelTimeForAddress(std::uint32_t address) {

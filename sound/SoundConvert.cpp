@@ -23,7 +23,6 @@ inline constexpr char kOneSampleClipped[] = " sample clipped";
 inline constexpr char kLowerLevel[] = ": lower the sound's level to avoid distortion";
 inline constexpr char kLowerLevelLine[] = "Lower the sound's level to avoid distortion";
 inline constexpr char kCannotDecode[] = "Cannot decode ";
-inline constexpr char kNoSound[] = "it holds no sound";
 inline constexpr char kSoundLasts[] = "The sound lasts ";
 inline constexpr char kModuleHolds[] = "; the module holds at most ";
 } // namespace text
@@ -32,56 +31,46 @@ namespace {
 
 constexpr std::size_t kBlockFrames = 4096;
 
+} // namespace
+
 // Triangular dither of ±1 step, from a fixed seed: the same sound gives the same bytes on every
 // run and every machine.
-class Dither {
-  public:
-    float Next() { return Uniform() - Uniform(); }
+float Quantizer::Dither() {
+    return Uniform() - Uniform();
+}
 
-  private:
-    // splitmix64: small, fast and the same everywhere.
-    float Uniform() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) * (1.0f / 16777216.0f); // 24 bits in [0, 1)
-    }
-    std::uint64_t state_ = 0x4F4B5455'2D534E44ULL;
-};
+// splitmix64: small, fast and the same everywhere.
+float Quantizer::Uniform() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) * (1.0f / 16777216.0f); // 24 bits in [0, 1)
+}
 
-class Quantizer {
-  public:
-    explicit Quantizer(bool exact) : exact_(exact) {}
-
-    // Turns samples into module bytes, keeping the peak and the clip count.
-    void Run(std::span<const float> in, std::vector<std::uint8_t>& out, ConversionReport& report) {
-        out.resize(in.size());
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            const float x = in[i];
-            report.peak = std::max(report.peak, static_cast<double>(std::fabs(x)));
-            // Full scale itself is no clip: +1.0 is one step above the top of any integer range.
-            if (x > 1.0f || x < -1.0f) {
-                ++report.clipped;
-            }
-            const float level = x * 128.0f + (exact_ ? 0.0f : dither_.Next());
-            const float value = std::floor(level + 128.5f);
-            out[i] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f));
+void Quantizer::Run(std::span<const float> in, std::vector<std::uint8_t>& out,
+                    ConversionReport& report) {
+    out.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float x = in[i];
+        report.peak = std::max(report.peak, static_cast<double>(std::fabs(x)));
+        // Full scale itself is no clip: +1.0 is one step above the top of any integer range.
+        if (x > 1.0f || x < -1.0f) {
+            ++report.clipped;
         }
+        const float level = x * 128.0f + (exact_ ? 0.0f : Dither());
+        const float value = std::floor(level + 128.5f);
+        out[i] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f));
     }
+}
 
-  private:
-    bool exact_;
-    Dither dither_;
-};
-
-std::string Fixed(double value, int decimals) {
+std::string FixedText(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
-std::string Decibels(double peak) {
+std::string DecibelText(double peak) {
     if (peak <= 0) {
         return "-inf dBFS";
     }
@@ -91,18 +80,16 @@ std::string Decibels(double peak) {
     return std::string(text) == "-0.0 dBFS" || std::string(text) == "+0.0 dBFS" ? "0.0 dBFS" : text;
 }
 
-std::string Clipped(std::size_t clipped) {
+std::string ClippedText(std::size_t clipped) {
     return std::to_string(clipped) +
            (clipped == 1 ? text::kOneSampleClipped : text::kSamplesClipped);
 }
-
-} // namespace
 
 double ConversionReport::Seconds() const {
     return std::max(source.Seconds(), static_cast<double>(samples) / kModuleRate);
 }
 
-ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const SampleSink& sink) {
+ConvertResult ResampleSound(SoundSource& source, std::size_t maxSamples, const LevelSink& sink) {
     ConvertResult result;
     ConversionReport& report = result.report;
     report.source = source.Format();
@@ -124,10 +111,8 @@ ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const Sa
     if (!exact) {
         resampler.emplace(format.rate, kModuleRate);
     }
-    Quantizer quantizer(exact);
     std::vector<float> block(kBlockFrames);
     std::vector<float> resampled;
-    std::vector<std::uint8_t> bytes;
 
     // Hands on one batch of resampled samples; false when the conversion must end here.
     auto deliver = [&](std::span<const float> samples) {
@@ -136,9 +121,8 @@ ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const Sa
             result.status = ConvertStatus::TooLong;
             return false;
         }
-        quantizer.Run(samples, bytes, report);
         report.samples += samples.size();
-        if (!bytes.empty() && !sink(bytes)) {
+        if (!samples.empty() && !sink(samples)) {
             result.status = ConvertStatus::Stopped;
             return false;
         }
@@ -186,6 +170,19 @@ ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const Sa
     return result;
 }
 
+ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const SampleSink& sink) {
+    Quantizer quantizer(source.Format().exactModuleSamples);
+    ConversionReport levels;
+    std::vector<std::uint8_t> bytes;
+    ConvertResult result = ResampleSound(source, maxSamples, [&](std::span<const float> samples) {
+        quantizer.Run(samples, bytes, levels);
+        return sink(bytes);
+    });
+    result.report.peak = levels.peak;
+    result.report.clipped = levels.clipped;
+    return result;
+}
+
 ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples,
                            std::vector<std::uint8_t>& samples) {
     samples.clear();
@@ -200,7 +197,7 @@ std::string DescribeSource(const SourceFormat& format) {
                         std::to_string(format.channels) +
                         (format.channels == 1 ? " channel" : " channels");
     if (format.frames > 0) {
-        words += ", " + Fixed(format.Seconds(), 2) + " s";
+        words += ", " + FixedText(format.Seconds(), 2) + " s";
     }
     return words;
 }
@@ -212,8 +209,8 @@ std::string ConvertQuestion(const std::string& name, const SourceFormat& format)
 std::vector<std::string> ConversionLines(const ConversionReport& report) {
     // Short lines: the status log is narrow.
     std::vector<std::string> lines = {text::kConvertedToFrom, DescribeSource(report.source),
-                                      text::kPeakLevel + Decibels(report.peak) + ", " +
-                                          Clipped(report.clipped)};
+                                      text::kPeakLevel + DecibelText(report.peak) + ", " +
+                                          ClippedText(report.clipped)};
     if (report.clipped > 0) {
         lines.emplace_back(text::kLowerLevelLine);
     }
@@ -223,7 +220,7 @@ std::vector<std::string> ConversionLines(const ConversionReport& report) {
 std::string ConversionSummary(const std::string& name, const ConversionReport& report) {
     std::string line = text::kConverted + name + ": " + DescribeSource(report.source) +
                        text::kConvertedTo + text::kModuleFormat + ", " + text::kPeak +
-                       Decibels(report.peak) + ", " + Clipped(report.clipped);
+                       DecibelText(report.peak) + ", " + ClippedText(report.clipped);
     if (report.clipped > 0) {
         line += text::kLowerLevel;
     }
@@ -235,8 +232,8 @@ std::string DecodeRefusal(const std::string& name, const std::string& reason) {
 }
 
 std::string TooLongDetail(double seconds, std::size_t maxSamples) {
-    return text::kSoundLasts + Fixed(seconds, 2) + " s" + text::kModuleHolds +
-           Fixed(static_cast<double>(maxSamples) / kModuleRate, 2) + " s";
+    return text::kSoundLasts + FixedText(seconds, 2) + " s" + text::kModuleHolds +
+           FixedText(static_cast<double>(maxSamples) / kModuleRate, 2) + " s";
 }
 
 } // namespace oktu::sound

@@ -13,6 +13,11 @@
 
 namespace oktu::sound {
 
+namespace text {
+// Why a sound that decodes to no sample at all is refused.
+inline constexpr char kNoSound[] = "it holds no sound";
+} // namespace text
+
 inline constexpr int kModuleRate = 15'625; // one sample for each 64 µs
 inline constexpr std::uint8_t kSilence = 128;
 
@@ -40,6 +45,34 @@ struct ConvertResult {
 
 // Takes the module samples in blocks, in order; returns false to stop the conversion.
 using SampleSink = std::function<bool(std::span<const std::uint8_t>)>;
+// Takes the sound at the module's rate before its 8-bit step, full scale ±1.0, in blocks, in
+// order; returns false to stop.
+using LevelSink = std::function<bool(std::span<const float>)>;
+
+// The 8-bit step of the conversion: 128 for silence, full scale ±128, triangular dither from a
+// fixed seed (none for exact samples), beyond full scale held at 0 or 255. One quantizer turns
+// one stream: its dither goes on from block to block.
+class Quantizer {
+  public:
+    explicit Quantizer(bool exact = false) : exact_(exact) {}
+    // Samples already on the 8-bit steps (an 8-bit source at the module's rate, unscaled) take
+    // no dither, so that they come out exactly as they were.
+    void SetExact(bool exact) { exact_ = exact; }
+    // Turns samples into module bytes, adding to the report's peak and clip count.
+    void Run(std::span<const float> in, std::vector<std::uint8_t>& out, ConversionReport& report);
+
+  private:
+    float Dither();
+    float Uniform();
+    bool exact_;
+    std::uint64_t state_ = 0x4F4B5455'2D534E44ULL;
+};
+
+// The conversion's first stage: the source read whole, its channels' mean resampled to
+// 15,625 Hz, handed on as floats (an exact source sample for sample). The report counts the
+// samples; its peak and clip count stay 0, as they belong to the 8-bit step. The same statuses
+// and limits as ConvertSound.
+ConvertResult ResampleSound(SoundSource& source, std::size_t maxSamples, const LevelSink& sink);
 
 // Reads the whole source and converts it block by block: the channels' mean, resampled to
 // 15,625 Hz (Resampler), then 8-bit unsigned with 128 for silence, full scale ±128, with
@@ -66,6 +99,12 @@ std::string ConvertQuestion(const std::string& name, const SourceFormat& format)
 std::vector<std::string> ConversionLines(const ConversionReport& report);
 // The same in one line, for a terminal: "Converted NAME: ..."
 std::string ConversionSummary(const std::string& name, const ConversionReport& report);
+// A level in dBFS, full scale 1.0: "-4.2 dBFS", "0.0 dBFS", "-inf dBFS".
+std::string DecibelText(double level);
+// "0 samples clipped", "1 sample clipped"
+std::string ClippedText(std::size_t clipped);
+// value written with decimals decimals, "." for the point.
+std::string FixedText(double value, int decimals);
 // "Cannot decode NAME: REASON"
 std::string DecodeRefusal(const std::string& name, const std::string& reason);
 // The duration of a sound too long for the module, with the longest that fits.

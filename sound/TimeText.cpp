@@ -88,4 +88,12 @@ std::optional<std::string> FindTimeText(double preferred, int minDecimals, int m
     return std::nullopt;
 }
 
+std::optional<std::string> TimeTextForSample(std::int64_t sample) {
+    // The middle of the sample: a text's float lands well inside its 64 µs.
+    const double preferred = (static_cast<double>(sample) + 0.5) / kBytesPerSecond;
+    return FindTimeText(
+        preferred, 3, 6, [sample](float v) { return SampleOfTime(v) == sample; },
+        2.0 / kBytesPerSecond + 0.001);
+}
+
 } // namespace oktu

@@ -19,4 +19,10 @@ std::int64_t SampleOfTime(float seconds);
 std::optional<std::string> FindTimeText(double preferred, int minDecimals, int maxDecimals,
                                         const std::function<bool(float)>& accept, double reach);
 
+// The field text for a track end that falls exactly before sample `sample` (the sample a field
+// value addresses, as SampleOfTime gives it), as a marker dropped on that sample writes it: the
+// fewest decimals from three to six, nearest to the middle of the sample. nullopt only for a
+// sample no single-precision time addresses.
+std::optional<std::string> TimeTextForSample(std::int64_t sample);
+
 } // namespace oktu

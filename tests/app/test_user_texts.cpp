@@ -637,6 +637,80 @@ void TestUserTexts::initTestCase() {
         WriteFile(ToolPath("there.wav"), "RIFF");
         return RunTool({"convert", "<dir>/module.wav", "<dir>/there.wav"});
     });
+
+    // ---- oktu-cli assemble: a set file of the module's own WAVs, half a second each ----
+    // A set file naming tN.wav for every track; other names where given.
+    const auto writeSet = [this](const QString& name, const QByteArray& extra,
+                                 const QHash<QString, QString>& other = {}) {
+        QByteArray set = "# the set\n";
+        for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13",
+                                "14", "15", "16", "17", "18", "gun"}) {
+            const QString file = other.value(key, QString("t%1.wav").arg(key));
+            if (!other.contains(key)) {
+                WriteFile(ToolPath("set/" + file), ModuleWave(7813));
+            }
+            set += QByteArray(key) + " " + file.toUtf8() + "\n";
+        }
+        WriteFile(ToolPath("set/" + name), set + extra);
+    };
+    QDir(toolDir_.path()).mkpath("set");
+    usage("cli assemble without -o", {"assemble", "s.txt"});
+    usage("cli --peak of words", {"assemble", "s.txt", "--peak", "loud", "-o", "x.wav"});
+    usage("cli --set with --sound", {"build", "--set", "s.txt", "--sound", "a", "-o", "x.bin"});
+    usage("cli --peak without --set",
+          {"build", "--sound", "a", "--tracks", tracks, "--peak", "-3", "-o", "x.bin"});
+    Tool("cli assemble", [this, writeSet] {
+        writeSet("set.txt", {});
+        return RunTool({"assemble", "<dir>/set/set.txt", "-o", "<dir>/set.wav", "--labels",
+                        "<dir>/set-labels.txt"});
+    });
+    Tool("cli assemble, untrimmed at +6 dBFS", [this, writeSet] {
+        writeSet("loud.txt", {});
+        return RunTool(
+            {"assemble", "<dir>/set/loud.txt", "--no-trim", "--peak", "6", "-o", "<dir>/l.wav"});
+    });
+    Tool("cli assemble, an unknown track", [this, writeSet] {
+        writeSet("unknown.txt", "idle t1.wav\n");
+        return RunTool({"assemble", "<dir>/set/unknown.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, a track twice", [this, writeSet] {
+        writeSet("twice.txt", "3 t1.wav\n");
+        return RunTool({"assemble", "<dir>/set/twice.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, gun and shoot", [this, writeSet] {
+        writeSet("gun.txt", "shoot t1.wav\n");
+        return RunTool({"assemble", "<dir>/set/gun.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, no path", [this, writeSet] {
+        writeSet("nopath.txt", "5\n");
+        return RunTool({"assemble", "<dir>/set/nopath.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, no running track", [this] {
+        WriteFile(ToolPath("set/idle.txt"), "1 t1.wav\n18 t18.wav\n");
+        return RunTool({"assemble", "<dir>/set/idle.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, tracks without a file", [this] {
+        WriteFile(ToolPath("set/few.txt"), "1 t1.wav\n2 t2.wav\nshoot t3.wav\n");
+        return RunTool({"assemble", "<dir>/set/few.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli build --set, a missing file", [this, writeSet] {
+        writeSet("files.txt", {}, {{"4", "none.wav"}});
+        return RunTool({"build", "--set", "<dir>/set/files.txt", "-o", "<dir>/x.bin"});
+    });
+    Tool("cli assemble, a folder", [this, writeSet] {
+        QDir(toolDir_.path()).mkpath("set/folder.wav");
+        writeSet("folder.txt", {}, {{"5", "folder.wav"}});
+        return RunTool({"assemble", "<dir>/set/folder.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, not a sound", [this, writeSet] {
+        WriteFile(ToolPath("set/text.wav"), QByteArray(3000, 'x'));
+        writeSet("text.txt", {}, {{"6", "text.wav"}});
+        return RunTool({"assemble", "<dir>/set/text.txt", "-o", "<dir>/x.wav"});
+    });
+    Tool("cli assemble, a set file too large", [this] {
+        WriteFile(ToolPath("set/large.txt"), QByteArray(70 * 1024, '#'));
+        return RunTool({"assemble", "<dir>/set/large.txt", "-o", "<dir>/x.wav"});
+    });
 }
 
 void TestUserTexts::userSeesTheText_data() {
@@ -854,6 +928,10 @@ void TestUserTexts::userSeesTheText_data() {
         "FILE)\n"
         "                 [--loop-range MS] [--json]\n"
         "  oktu-cli demo OUT.wav [--labels OUT.txt] [--set DIR] [--force]\n"
+        "  oktu-cli assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]\n"
+        "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] "
+        "[--no-checks]\n"
+        "                 -o OUT.bin\n"
         "Global options: --quiet (no progress), --help, --version.\n"
         "'oktu-cli COMMAND --help' describes a command.";
     row("cli --help", "out", usageText);
@@ -909,6 +987,56 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli doctor, a plain file", "out",
         "  FAIL terminal: <dir>/notes.txt is a regular file, not a terminal device: no serial "
         "port can be set up on it. Fix: choose a serial port.");
+    row("cli assemble without -o", "err", "oktu-cli: -o OUT.wav is required");
+    row("cli --peak of words", "err",
+        "oktu-cli: --peak must be a level from -40 to 12 dBFS, not loud");
+    row("cli --set with --sound", "err",
+        "oktu-cli: --set gives the sound and the tracks; it excludes --sound");
+    row("cli --peak without --set", "err",
+        "oktu-cli: --peak and --no-trim apply to --set SET.txt only");
+    row("cli assemble", "out",
+        "Assembled 19 pieces: 147599 samples, 9.45 s of the module's 67.08 s");
+    row("cli assemble", "out", "track 1: 0.500 s from t1.wav (15625 Hz, 8-bit, 1 channel, 0.50 s)");
+    row("cli assemble", "out",
+        "track 2: 0.497 s from t2.wav (15625 Hz, 8-bit, 1 channel, 0.50 s), its end trimmed by "
+        "3.4 ms for a smooth loop");
+    row("cli assemble", "out",
+        "the gun track: 0.500 s from tgun.wav (15625 Hz, 8-bit, 1 channel, 0.50 s)");
+    row("cli assemble", "out",
+        "Level: gain +9.1 dB, the loudest sample from -10.1 dBFS to -1.0 dBFS, 0 samples clipped");
+    row("cli assemble", "out",
+        "Track ends: 0.50006,0.9967,1.49334,1.990,2.4866,2.98326,3.4799,3.97654,4.4732,4.9698,"
+        "5.46646,5.9631,6.45974,6.9564,7.453,7.94966,8.4463,8.94634,8.94634,9.1963,9.4464\n"
+        "Saved <dir>/set.wav\nSaved the track ends to <dir>/set-labels.txt");
+    row("cli assemble, untrimmed at +6 dBFS", "out",
+        "Level: gain +16.1 dB, the loudest sample from -10.1 dBFS to +6.0 dBFS, 148447 samples "
+        "clipped: choose a lower peak to avoid distortion");
+    row("cli assemble, an unknown track", "err",
+        "<dir>/set/unknown.txt: line 21: unknown track 'idle'; a track is 1 to 18, gun, shoot or "
+        "breech");
+    row("cli assemble, a track twice", "err",
+        "<dir>/set/twice.txt: line 21: 3 is given twice (first on line 4)");
+    row("cli assemble, gun and shoot", "err",
+        "<dir>/set/gun.txt: line 21: shoot and gun (line 20) exclude each other: the gun track is "
+        "one file (gun) or two (shoot and breech)");
+    row("cli assemble, no path", "err",
+        "<dir>/set/nopath.txt: line 21: no file after the track; a line is TRACK PATH");
+    row("cli assemble, no running track", "err",
+        "<dir>/set/idle.txt: the set names no running track (2 to 17); a line is TRACK PATH");
+    row("cli assemble, tracks without a file", "err",
+        "<dir>/set/few.txt: no file for track 3, track 4, track 5, track 6, track 7, track 8, "
+        "track 9, track 10, track 11, track 12, track 13, track 14, track 15, track 16, track 17, "
+        "track 18; no file for the breech back");
+    row("cli build --set, a missing file", "err",
+        "<dir>/set/files.txt: line 5: track 4 (none.wav): there is no such file");
+    row("cli assemble, a folder", "err",
+        "<dir>/set/folder.txt: line 6: track 5 (folder.wav): not a regular file (a folder, a "
+        "device or a pipe)");
+    row("cli assemble, not a sound", "err",
+        "<dir>/set/text.txt: line 7: track 6 (text.wav): not a sound file (Format not "
+        "recognised.)");
+    row("cli assemble, a set file too large", "err",
+        "<dir>/set/large.txt: larger than 64 KiB, not a set file");
     row("cli seams, loop range -1", "err",
         "oktu-cli: --loop-range must be a number of milliseconds from 0 to 50, not -1");
     row("cli build, --loop-range alone", "err",

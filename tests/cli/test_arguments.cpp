@@ -56,6 +56,12 @@ const QStringList kWords = {
     "=",
     "build=1",
     "ä€",
+    "assemble",
+    "--set",
+    "--peak",
+    "--no-trim",
+    "-3",
+    "--labels",
 };
 
 // Checks what a reading promises, whatever the words were.
@@ -75,7 +81,17 @@ void CheckSound(const Arguments& a, const QStringList& words) {
         const bool takesFile = o.job != Job::Build && o.job != Job::Ports && o.job != Job::Doctor;
         QVERIFY2(!takesFile || !o.file.isEmpty() || words.contains(QString()), qPrintable(where));
         if (o.job == Job::Build) {
-            QVERIFY2(o.tracks.size() == 21 && o.params.size() == 3, qPrintable(where));
+            // The tracks come from the line, or from a label or set file read later.
+            const bool fromFile = !o.labels.isEmpty() || !o.set.isEmpty() ||
+                                  words.contains("--labels") || words.contains("--set");
+            QVERIFY2((o.tracks.size() == 21 || (fromFile && o.tracks.isEmpty())) &&
+                         o.params.size() == 3,
+                     qPrintable(where));
+            QVERIFY2(o.set.isEmpty() || (o.sound.isEmpty() && o.image.isEmpty()),
+                     qPrintable(where));
+        }
+        if (o.job == Job::Build || o.job == Job::Assemble) {
+            QVERIFY2(o.peak >= -40 && o.peak <= 12, qPrintable(where));
         }
         break;
     }
@@ -94,6 +110,8 @@ class TestArguments : public QObject {
     void aGoodLineStillRuns();
     void portsWatch_data();
     void portsWatch();
+    void aSetsOptions_data();
+    void aSetsOptions();
 };
 
 void TestArguments::optionBeforeItsCommand_data() {
@@ -192,6 +210,34 @@ void TestArguments::portsWatch() {
         QCOMPARE(int(a.options.job), int(Job::Ports));
         QCOMPARE(a.options.watch, watch);
     }
+void TestArguments::aSetsOptions_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("job");
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<bool>("noTrim");
+    QTest::newRow("assemble, defaults")
+        << QStringList{"assemble", "s.txt", "-o", "o.wav"} << int(Job::Assemble) << -1.0 << false;
+    QTest::newRow("assemble, options first")
+        << QStringList{"assemble", "--no-trim", "--peak", "-6.5", "-o", "o.wav", "s.txt"}
+        << int(Job::Assemble) << -6.5 << true;
+    QTest::newRow("build --set, the peak joined")
+        << QStringList{"build", "-o", "x.bin", "--peak=0", "--set", "s.txt"} << int(Job::Build)
+        << 0.0 << false;
+}
+
+// The set's options land where the jobs look for them, whatever their order.
+void TestArguments::aSetsOptions() {
+    QFETCH(QStringList, words);
+    QFETCH(int, job);
+    QFETCH(double, peak);
+    QFETCH(bool, noTrim);
+    const Arguments a = Parse(words);
+    QCOMPARE(int(a.kind), int(Kind::Run));
+    QCOMPARE(int(a.options.job), job);
+    QCOMPARE(a.options.peak, peak);
+    QCOMPARE(a.options.noTrim, noTrim);
+    QCOMPARE(job == int(Job::Assemble) ? a.options.file : a.options.set, QString("s.txt"));
+    QVERIFY(a.options.tracks.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestArguments)

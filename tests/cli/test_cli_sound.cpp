@@ -1,12 +1,17 @@
 // oktu-cli run as a program on sound files: build converts a sound in another form than the
-// module's, --raw and the module's own WAV keep the byte rule, and convert writes a WAV file.
+// module's, --raw and the module's own WAV keep the byte rule, convert writes a WAV file, and
+// assemble and build --set make one sound of a file per track.
+#include "Assemble.h"
 #include "CliRuns.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
+#include "LabelFile.h"
+#include "SetFile.h"
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
 #include "TrackSettings.h"
+#include "WaveFile.h"
 
 #include "CliTexts.h"
 #include "RequiredImage.h"
@@ -95,12 +100,19 @@ class TestCliSound : public QObject {
     void convertRefusals();
     void usage_data();
     void usage();
+    void assembleAndBuildFromASet();
+    void assembleRefusals_data();
+    void assembleRefusals();
 
   private:
     Result Run(const QStringList& arguments);
     Result Build(const QString& sound, const QStringList& extra = {});
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    QString Tone(const QString& name, int format, int rate, int channels, double seconds);
+    QString Tone(const QString& name, int format, int rate, int channels, double seconds,
+                 double frequency = 1000, double amplitude = 0.5);
+    // A set file in folder naming a tone file for tracks 1 to 18, shoot and breech; each tone
+    // of its own frequency and length. Gives the files in the order they join.
+    QStringList WriteSet(const QString& folder);
 
     QTemporaryDir dir_;
     CliRuns cli_{OKTU_CLI};
@@ -131,13 +143,30 @@ Result TestCliSound::Build(const QString& sound, const QStringList& extra) {
                extra);
 }
 
-QString TestCliSound::Tone(const QString& name, int format, int rate, int channels,
-                           double seconds) {
+QString TestCliSound::Tone(const QString& name, int format, int rate, int channels, double seconds,
+                           double frequency, double amplitude) {
     const QString path = Path(name);
     return WriteSound(path.toStdString(), format, rate, channels,
-                      static_cast<std::int64_t>(seconds * rate), Sine(1000, 0.5, rate))
+                      static_cast<std::int64_t>(seconds * rate), Sine(frequency, amplitude, rate))
                ? path
                : QString();
+}
+
+QStringList TestCliSound::WriteSet(const QString& folder) {
+    QDir(Path("")).mkpath(folder);
+    QStringList files;
+    QString set = "# a test set\n";
+    for (int k = 0; k < 20; ++k) {
+        const QString key = k < 18 ? QString::number(k + 1) : k == 18 ? "shoot" : "breech";
+        const QString name = folder + "/piece " + key + ".wav";
+        files << Tone(name, kWav16, 22050, 1, 0.6 + 0.02 * k, 300 + 100 * k, 0.3);
+        set += key + " piece " + key + ".wav\n";
+    }
+    QFile file(Path(folder + "/set.txt"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(set.toUtf8()) != set.toUtf8().size()) {
+        return {};
+    }
+    return files;
 }
 
 void TestCliSound::buildConverts() {
@@ -371,6 +400,35 @@ void TestCliSound::usage_data() {
         << clitext::kRawWithoutSound;
     QTest::newRow("--force on build")
         << QStringList{"build", "--sound", "a.wav", "--force"} << "Unknown option 'force'.";
+    QTest::newRow("--set with --sound")
+        << QStringList{"build", "--set", "s.txt", "--sound", "a.wav", "-o", "b.bin"}
+        << QString(clitext::kSetExcludes) + "sound";
+    QTest::newRow("--set with --tracks")
+        << QStringList{"build", "--tracks", kTracks.join(','), "--set", "s.txt", "-o", "b.bin"}
+        << QString(clitext::kSetExcludes) + "tracks";
+    QTest::newRow("--peak without --set")
+        << QStringList{"build",  "--sound", "a.wav", "--tracks", kTracks.join(','),
+                       "--peak", "-3",      "-o",    "b.bin"}
+        << clitext::kSetOptionsAlone;
+    QTest::newRow("--set with --smooth-loops")
+        << QStringList{"build", "--set", "s.txt", "--smooth-loops", "-o", "b.bin"}
+        << QString(clitext::kSetExcludes) + "smooth-loops";
+    QTest::newRow("--no-trim without --set")
+        << QStringList{"build",           "--image",   "a.bin", "--tracks",
+                       kTracks.join(','), "--no-trim", "-o",    "b.bin"}
+        << clitext::kSetOptionsAlone;
+    QTest::newRow("assemble without -o")
+        << QStringList{"assemble", "s.txt", "--labels", "l.txt"} << clitext::kMissingWaveOption;
+    QTest::newRow("assemble without a set") << QStringList{"assemble"} << clitext::kMissingFile;
+    QTest::newRow("--peak of words")
+        << QStringList{"assemble", "s.txt", "--peak", "loud", "-o", "x.wav"}
+        << QString(clitext::kBadPeak) + "loud";
+    QTest::newRow("--peak beyond +12")
+        << QStringList{"build", "--set", "s.txt", "--peak=13", "-o", "x.bin"}
+        << QString(clitext::kBadPeak) + "13";
+    QTest::newRow("--peak twice") << QStringList{"assemble", "s.txt", "--peak", "-1",
+                                                 "--peak",   "-2",    "-o",     "x.wav"}
+                                  << QString(clitext::kGivenTwice) + "peak";
 }
 
 void TestCliSound::usage() {
@@ -379,6 +437,145 @@ void TestCliSound::usage() {
     const Result r = Run(arguments);
     QCOMPARE(r.code, kUsage);
     QCOMPARE(r.err, QString(clitext::kProgram) + ": " + what + "\n\n" + clitext::kUsage);
+}
+
+void TestCliSound::assembleAndBuildFromASet() {
+    const QStringList files = WriteSet("set");
+    QCOMPARE(files.size(), 20);
+    const QString set = Path("set/set.txt");
+
+    // Untrimmed, every track ends where its file, converted alone, ends.
+    const Result r = Run({"assemble", "--no-trim", set, "-o", Path("out.wav"), "--labels",
+                          Path("out.txt"), "--peak", "-3"});
+    QCOMPARE(r.code, kDone);
+    QCOMPARE(r.err, QString());
+    std::array<std::uint32_t, 21> addresses{};
+    std::size_t end = 0;
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        end += Converted(files[k]).size();
+        addresses[static_cast<std::size_t>(k < 18 ? k : k + 1)] =
+            static_cast<std::uint32_t>(kSoundOffset + end);
+    }
+    addresses[18] = addresses[17]; // the gun track begins where the stop track ends
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.front().startsWith("Assembled 20 pieces: " + QString::number(end) + " samples"));
+    // Tones at 0.3 of full scale (-10.5 dBFS, a little more after resampling) brought to -3.
+    const QString level = lines[lines.size() - 4];
+    QVERIFY2(level.startsWith("Level: gain +7.") &&
+                 level.contains(" dB, the loudest sample from -10.") &&
+                 level.endsWith(" dBFS to -3.0 dBFS, 0 samples clipped"),
+             qPrintable(level));
+    QCOMPARE(lines.mid(lines.size() - 3, 3),
+             QStringList({lines[lines.size() - 3], QString(clitext::kWaveSaved) + Path("out.wav"),
+                          QString(clitext::kLabelsSaved) + Path("out.txt")}));
+    const QString endsLine = lines[lines.size() - 3];
+    QVERIFY(endsLine.startsWith(clitext::kTrackEnds));
+    const QStringList texts = endsLine.mid(QString(clitext::kTrackEnds).size()).split(',');
+    QCOMPARE(texts.size(), 21);
+    for (std::size_t k = 0; k < 21; ++k) {
+        QCOMPARE(TimeToAddress(TextToFloat(texts[static_cast<qsizetype>(k)].toStdString())),
+                 addresses[k]);
+    }
+
+    // The WAV file: the module's header and the assembled samples.
+    const QByteArray wave = ReadAll(Path("out.wav"));
+    const auto header = sound::WaveHeader(static_cast<std::uint32_t>(end));
+    QCOMPARE(wave.size(), static_cast<qsizetype>(sound::kWaveHeaderSize + (end + 1) / 2 * 2));
+    QVERIFY(std::ranges::equal(header, Span(wave).first(sound::kWaveHeaderSize)));
+    const auto samples = Span(wave).subspan(sound::kWaveHeaderSize, end);
+    // Track 5 holds its own tone, 700 Hz.
+    const auto track5 =
+        Middle(samples.subspan(addresses[3] - kSoundOffset, addresses[4] - addresses[3]));
+    QVERIFY2(std::abs(CrossingFrequency(track5) - 700) <= 3,
+             qPrintable(QString::number(CrossingFrequency(track5))));
+
+    // The label file holds the same ends.
+    const LabelImport labels = ReadLabelFile(ReadAll(Path("out.txt")).toStdString());
+    QVERIFY(!labels.refusal);
+    for (std::size_t k = 0; k < 21; ++k) {
+        QCOMPARE(TimeToAddress(TextToFloat(labels.tracks[k])), addresses[k]);
+    }
+
+    // build --set makes the image of that sound and those ends, checked as a build checks.
+    const Result built =
+        Run({"build", "--set", set, "--no-trim", "--peak", "-3", "-o", Path("out.bin")});
+    QCOMPARE(built.code, kDone);
+    QVERIFY(built.out.endsWith(text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n"));
+    const std::vector<std::uint8_t> image =
+        RequiredImage(SampleSound(std::vector<std::uint8_t>(samples.begin(), samples.end())),
+                      addresses, {10000, 500, 19});
+    const QByteArray got = ReadAll(Path("out.bin"));
+    QVERIFY(got == QByteArray(reinterpret_cast<const char*>(image.data()),
+                              static_cast<qsizetype>(image.size())));
+
+    // Trimmed by default: the running tracks are shorter, the others as they were.
+    const Result trimmed = Run({"assemble", set, "-o", Path("out.wav")});
+    QCOMPARE(trimmed.code, kDone);
+    QVERIFY(trimmed.out.contains("track 2: ") && trimmed.out.contains("for a smooth loop") &&
+            !trimmed.out.contains("track 1: 0.600 s from piece 1.wav (22050 Hz, 16-bit, 1 "
+                                  "channel, 0.60 s), its end"));
+    QVERIFY(ReadAll(Path("out.wav")).size() < wave.size());
+}
+
+void TestCliSound::assembleRefusals_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no set file") << "missing" << QString(text::kCannotOpenFile) + "\n";
+    QTest::newRow("the set file is a pipe")
+        << "fifo" << QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile + "\n";
+    QTest::newRow("an unknown track")
+        << "unknown"
+        << "%1: line 22: unknown track 'idle'; a track is 1 to 18, gun, shoot or breech\n";
+    QTest::newRow("a track twice") << "twice"
+                                   << "%1: line 22: 3 is given twice (first on line 4)\n";
+    QTest::newRow("a missing sound file")
+        << "nosound"
+        << "%1: line 10: track 9 (piece 9.wav): there is no such file\n";
+    QTest::newRow("a sound file that is no sound")
+        << "text"
+        << "%1: line 7: track 6 (piece 6.wav): not a sound file (Format not recognised.)\n";
+    QTest::newRow("a set file too large") << "large"
+                                          << "%1: larger than 64 KiB, not a set file\n";
+}
+
+// Nothing is written, and no temporary file is left behind.
+void TestCliSound::assembleRefusals() {
+    QFETCH(QString, kind);
+    QFETCH(QString, err);
+    const QString folder = "refused-" + kind;
+    QVERIFY(WriteSet(folder).size() == 20);
+    const QString set = Path(folder + "/set.txt");
+    const auto append = [&set](const QByteArray& line) {
+        QFile file(set);
+        return file.open(QIODevice::Append) && file.write(line) == line.size();
+    };
+    if (kind == "missing") {
+        QVERIFY(QFile::remove(set));
+    } else if (kind == "fifo") {
+        QVERIFY(QFile::remove(set));
+        QCOMPARE(mkfifo(QFile::encodeName(set).constData(), 0600), 0);
+    } else if (kind == "unknown") {
+        QVERIFY(append("idle x.wav\n"));
+    } else if (kind == "twice") {
+        QVERIFY(append("3 x.wav\n"));
+    } else if (kind == "nosound") {
+        QVERIFY(QFile::remove(Path(folder + "/piece 9.wav")));
+    } else if (kind == "text") {
+        QVERIFY(WriteBytes(Path(folder + "/piece 6.wav").toStdString(),
+                           std::vector<std::uint8_t>(3000, 'x')));
+    } else if (kind == "large") {
+        QVERIFY(append(QByteArray(70 * 1024, '#')));
+    }
+    QTemporaryDir outDir;
+    const QString out = outDir.filePath("out.wav");
+    for (const QStringList& line :
+         {QStringList{"assemble", set, "-o", out, "--labels", outDir.filePath("out.txt")},
+          QStringList{"build", "--set", set, "-o", outDir.filePath("out.bin")}}) {
+        const Result r = Run(line);
+        QCOMPARE(r.code, kFailed);
+        QCOMPARE(r.err, QString(err).replace("%1", set));
+        QCOMPARE(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliSound)

@@ -1,6 +1,7 @@
 // Reading the command line of oktu-cli with QCommandLineParser, one parser per command.
 #include "Arguments.h"
 
+#include "Assemble.h"
 #include "CliTexts.h"
 #include "ModuleLink.h"
 #include "TrackSettings.h"
@@ -21,7 +22,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 10> kCommands = {{
+constexpr std::array<CommandInfo, 11> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -40,6 +41,10 @@ constexpr std::array<CommandInfo, 10> kCommands = {{
     {Job::Convert, "convert",
      "Converts a sound file to the module's sound (15625 Hz, 8-bit unsigned, mono) and saves it "
      "as a WAV file, to listen to or to cut in an audio editor."},
+    {Job::Assemble, "assemble",
+     "Assembles one sound from a set file that names a sound file per track: each converted, "
+     "the loops trimmed, one gain for the whole set; saves it as a WAV file and prints the 21 "
+     "track ends."},
     {Job::Seams, "seams",
      "Grades the loop seam of each running track (#2 to #17: how large the jump is where its "
      "end runs into its start) and proposes the track ends, each within the loop range of where "
@@ -74,6 +79,19 @@ QString DefaultParams() {
     return texts.join(',');
 }
 
+// The options of a set's assembly, shared by build --set and assemble.
+void AddSetOptions(QCommandLineParser& parser) {
+    parser.addOptions({
+        {"peak",
+         "The level in dBFS that the loudest sample of the whole set is brought to, with one "
+         "gain for every file; default -1.",
+         "DBFS"},
+        {"no-trim",
+         "Leaves each running track's file as it ends, instead of trimming it by up to 20 ms to "
+         "where it loops most smoothly."},
+    });
+}
+
 QCommandLineOption LoopRangeOption() {
     return {"loop-range",
             "How far each running track's end may move to smooth its loop, in milliseconds "
@@ -92,6 +110,10 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
              "FILE"},
             {"raw", "Imports the sound FILE's bytes as they are, from byte 127 on, unconverted."},
             {"image", "Starts from the image FILE.", "FILE"},
+            {"set",
+             "Instead of --sound and --tracks: assembles the sound from the set FILE (a sound "
+             "file per track, as assemble does) and takes the track ends from it.",
+             "FILE"},
             {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
              "T1,...,T21"},
             {"labels",
@@ -109,6 +131,7 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
             LoopRangeOption(),
             {{"o", "output"}, "The image file to write.", "OUT.bin"},
         });
+        AddSetOptions(parser);
         parser.addPositionalArgument("build", "", "build");
         break;
     case Job::Demo:
@@ -122,6 +145,16 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         });
         parser.addPositionalArgument("demo", "", "demo");
         parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
+    case Job::Assemble:
+        AddSetOptions(parser);
+        parser.addOptions({
+            {{"o", "output"}, "The WAV file to write (15625 Hz, 8-bit unsigned, mono).", "OUT.wav"},
+            {"labels", "Also writes the track ends as a label file (20 regions).", "OUT.txt"},
+        });
+        parser.addPositionalArgument("assemble", "", "assemble");
+        parser.addPositionalArgument("SET.txt",
+                                     "The set file: one line per track, TRACK PATH, TRACK 1 to "
+                                     "18, gun, shoot or breech, PATH relative to the set file.");
         break;
     case Job::Seams:
         parser.addOptions({
@@ -197,6 +230,25 @@ std::optional<QString> Single(const QCommandLineParser& parser, const QString& n
     return values.isEmpty() ? QString() : values.front();
 }
 
+// --peak and --no-trim; nullopt when they are right.
+std::optional<Arguments> CheckSetOptions(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto peak = Single(parser, "peak", error);
+    if (!peak) {
+        return error;
+    }
+    o.noTrim = parser.isSet("no-trim");
+    o.peak = sound::kDefaultPeakDbfs;
+    if (parser.isSet("peak")) {
+        bool number = false;
+        o.peak = peak->trimmed().toDouble(&number);
+        if (!number || !(o.peak >= sound::kMinPeakDbfs && o.peak <= sound::kMaxPeakDbfs)) {
+            return Usage(text::kBadPeak + *peak);
+        }
+    }
+    return std::nullopt;
+}
+
 // The sound (or image) and the track ends that build and seams read.
 std::optional<Arguments> CheckSoundAndTracks(const QCommandLineParser& parser, Options& o) {
     Arguments error;
@@ -257,10 +309,25 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     Arguments error;
     const auto params = Single(parser, "params", error);
     const auto output = Single(parser, "output", error);
-    if (!params || !output) {
+    const auto set = Single(parser, "set", error);
+    if (!params || !output || !set) {
         return error;
     }
-    if (auto wrong = CheckSoundAndTracks(parser, o)) {
+    if (parser.isSet("set")) {
+        // The set gives the sound and the tracks both, and its ends are where its pieces end.
+        for (const char* other :
+             {"sound", "image", "raw", "tracks", "labels", "smooth-loops", "loop-range"}) {
+            if (parser.isSet(other)) {
+                return Usage(text::kSetExcludes + QString(other));
+            }
+        }
+        if (const auto wrong = CheckSetOptions(parser, o)) {
+            return wrong;
+        }
+        o.set = *set;
+    } else if (parser.isSet("peak") || parser.isSet("no-trim")) {
+        return Usage(text::kSetOptionsAlone);
+    } else if (auto wrong = CheckSoundAndTracks(parser, o)) {
         return wrong;
     }
     if (!parser.isSet("output")) {
@@ -280,6 +347,21 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
         return Usage(text::kParameterCount + QString::number(o.params.size()));
     }
     return std::nullopt;
+}
+
+std::optional<Arguments> CheckAssemble(const QCommandLineParser& parser, Options& o) {
+    Arguments error;
+    const auto output = Single(parser, "output", error);
+    const auto labels = Single(parser, "labels", error);
+    if (!output || !labels) {
+        return error;
+    }
+    if (!parser.isSet("output")) {
+        return Usage(text::kMissingWaveOption);
+    }
+    o.output = *output;
+    o.labelsOutput = *labels;
+    return CheckSetOptions(parser, o);
 }
 
 std::optional<Arguments> CheckLink(const QCommandLineParser& parser, Options& o) {
@@ -432,6 +514,9 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.setFolder = *set;
         break;
     }
+    case Job::Assemble:
+        error = CheckAssemble(parser, o);
+        break;
     case Job::Doctor:
         o.json = parser.isSet("json");
         break;

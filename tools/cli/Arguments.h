@@ -6,12 +6,13 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Seams, Demo };
+enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Assemble, Seams, Demo };
 
 struct Options {
     Job job = Job::Ports;
     bool quiet = false;
-    QString file; // info, program, verify: the image; read: the file to write; convert: IN
+    QString file; // info, program, verify: the image; read: the file to write; convert: IN;
+                  // assemble: the set file
     // build
     QString sound;    // and seams
     bool raw = false; // the sound file's bytes as they are, never converted
@@ -21,6 +22,11 @@ struct Options {
     QString labels;     // or the label file that holds them
     QStringList params; // 3 texts of Edit22 to Edit24
     bool noChecks = false;
+    QString set; // or the set file whose sounds are assembled (which also gives the tracks)
+    // build --set, assemble
+    double peak = -1.0; // dBFS
+    bool noTrim = false;
+    QString labelsOutput;     // assemble: the label file to write, if any
     bool smoothLoops = false; // build with the loop seam finder's ends
     // seams, build --smooth-loops: how far each running track's end may move, in milliseconds
     double loopRangeMs = 20.0;

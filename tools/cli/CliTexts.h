@@ -21,6 +21,9 @@ inline constexpr char kUsage[] =
     "  oktu-cli seams (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
     "                 [--loop-range MS] [--json]\n"
     "  oktu-cli demo OUT.wav [--labels OUT.txt] [--set DIR] [--force]\n"
+    "  oktu-cli assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]\n"
+    "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] [--no-checks]\n"
+    "                 -o OUT.bin\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =
@@ -48,6 +51,10 @@ inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
 inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
 inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
 inline constexpr char kMissingPort[] = "--port PORT is required";
+inline constexpr char kSetExcludes[] = "--set gives the sound and the tracks; it excludes --";
+inline constexpr char kSetOptionsAlone[] = "--peak and --no-trim apply to --set SET.txt only";
+inline constexpr char kBadPeak[] = "--peak must be a level from -40 to 12 dBFS, not ";
+inline constexpr char kMissingWaveOption[] = "-o OUT.wav is required";
 inline constexpr char kBadLoopRange[] =
     "--loop-range must be a number of milliseconds from 0 to 50, not ";
 inline constexpr char kLoopRangeWithoutSmoothing[] = "--loop-range applies to --smooth-loops only";
@@ -58,6 +65,8 @@ inline constexpr char kInternalError[] = "internal error: ";
 inline constexpr char kOutputExists[] = " exists: add --force to replace it";
 inline constexpr char kWaveSaved[] = "Saved ";
 inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
+inline constexpr char kTrackEnds[] = "Track ends: ";
+inline constexpr char kLabelsSaved[] = "Saved the track ends to ";
 // A running track's loop seam: its number, its end, the seam's grade and measure, then the
 // proposed end with the grade and measure it gives.
 inline constexpr char kSeamLine[] = "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f";

@@ -11,6 +11,7 @@
 #include "PortDoctor.h"
 #include "QtSerialPort.h"
 #include "SeamJobs.h"
+#include "SoundImport.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
 #include "TextFiles.h"
@@ -175,7 +176,22 @@ int RunBuild(const Options& o) {
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     std::size_t soundLength = 0;
-    if (!LoadSound(o, image, &soundLength)) {
+    if (!o.set.isEmpty()) {
+        // The assembled sound goes where a converted one goes; its ends are the track fields.
+        const auto sound = AssembleSetFile(o.set, o);
+        if (!sound) {
+            return kExitFailed;
+        }
+        if (ImportSamples(image, sound->samples) == ImportResult::TooLong) {
+            Err(oktu::text::kSoundTooLong);
+            return kExitFailed;
+        }
+        soundLength = sound->samples.size();
+        tracks->clear();
+        for (const std::string& t : sound->fieldTexts) {
+            *tracks << Q(t);
+        }
+    } else if (!LoadSound(o, image, &soundLength)) {
         return kExitFailed;
     }
 

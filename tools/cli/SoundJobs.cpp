@@ -1,13 +1,16 @@
-// The sound import of oktu-cli's build, and its convert command: a sound file to the module's
-// sound in a standard WAV file, written atomically.
+// The sound import of oktu-cli's build, its convert command (a sound file to the module's sound
+// in a standard WAV file, written atomically), and the assembly of a set file's sounds.
 #include "SoundJobs.h"
 
 #include "CliTexts.h"
 #include "ImageFiles.h"
 #include "Jobs.h"
+#include "LabelFile.h"
 #include "Output.h"
+#include "SetFile.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
+#include "TextFiles.h"
 #include "WaveFile.h"
 
 #include <QDir>
@@ -46,7 +49,98 @@ bool ImportRaw(const QString& path, Image image, std::size_t* length) {
     return true;
 }
 
+// Only a regular file is replaced: the new file is renamed over the old entry.
+bool Replaceable(const QString& path) {
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) && !target.isFile()) {
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        return false;
+    }
+    return true;
+}
+
+// Writes the module's samples as a standard WAV file, atomically.
+bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples) {
+    if (!Replaceable(path)) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        return false;
+    }
+    const auto header = sound::WaveHeader(static_cast<std::uint32_t>(samples.size()));
+    const char pad = 0;
+    const auto size = static_cast<qint64>(samples.size());
+    const bool written =
+        file.write(reinterpret_cast<const char*>(header.data()), sound::kWaveHeaderSize) ==
+            static_cast<qint64>(sound::kWaveHeaderSize) &&
+        file.write(reinterpret_cast<const char*>(samples.data()), size) == size &&
+        (samples.size() % 2 == 0 || file.write(&pad, 1) == 1);
+    if (!written) {
+        file.cancelWriting();
+    }
+    if (!written || !file.commit()) {
+        Err(oktu::text::kWriteFailed + Name(path));
+        return false;
+    }
+    return true;
+}
+
+// The track ends as a label file of 20 regions, each time the six-decimal text of its address.
+bool SaveTrackLabels(const QString& path, const sound::AssembledSound& sound) {
+    std::array<std::string, 21> ends;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        ends[k] = LabelTimeForAddress(static_cast<std::uint32_t>(sound.ends[k] + kSoundOffset));
+    }
+    if (!Replaceable(path)) {
+        return false;
+    }
+    switch (SaveTextFile(path, WriteLabelFile(ends))) {
+    case SaveStatus::Saved:
+        return true;
+    case SaveStatus::CannotOpen:
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        return false;
+    case SaveStatus::WriteFailed:
+        break;
+    }
+    Err(oktu::text::kWriteFailed + Name(path));
+    return false;
+}
+
 } // namespace
+
+std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, const Options& o) {
+    const TextRead file = ReadTextFile(setPath, sound::kMaxSetFileSize);
+    if (file.status == TextReadStatus::CannotOpen) {
+        RefuseInput(setPath);
+        return std::nullopt;
+    }
+    const sound::SetFileRead read =
+        file.status == TextReadStatus::TooLarge
+            ? sound::SetFileRead{{},
+                                 sound::SetRefusal{0, std::string(sound::text::kSetFileTooLarge)}}
+            : sound::ReadSetFile(file.content);
+    if (read.refusal) {
+        Err(sound::SetRefusalMessage(Name(setPath), *read.refusal));
+        return std::nullopt;
+    }
+    sound::AssembleOptions options;
+    options.peakDbfs = o.peak;
+    options.trim = !o.noTrim;
+    const std::filesystem::path folder =
+        QFile::encodeName(QFileInfo(setPath).absolutePath()).toStdString();
+    sound::AssembleResult assembled = sound::Assemble(read.set, folder, options);
+    if (!assembled.sound) {
+        Err(sound::AssembleRefusalMessage(Name(setPath), *assembled.refusal));
+        return std::nullopt;
+    }
+    for (const std::string& line : sound::AssembleReportLines(*assembled.sound)) {
+        Out(line);
+    }
+    return std::move(assembled.sound);
+}
 
 bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length) {
     if (raw) {
@@ -176,6 +270,29 @@ int RunConvert(const Options& o) {
         Out(sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples));
     }
     Out(text::kWaveSaved + Name(o.output));
+    return kExitDone;
+}
+
+int RunAssemble(const Options& o) {
+    const auto sound = AssembleSetFile(o.file, o);
+    if (!sound) {
+        return kExitFailed;
+    }
+    std::string ends;
+    for (const std::string& t : sound->fieldTexts) {
+        ends += (ends.empty() ? "" : ",") + t;
+    }
+    Out(text::kTrackEnds + ends);
+    if (!SaveModuleWave(o.output, sound->samples)) {
+        return kExitFailed;
+    }
+    Out(text::kWaveSaved + Name(o.output));
+    if (!o.labelsOutput.isEmpty()) {
+        if (!SaveTrackLabels(o.labelsOutput, *sound)) {
+            return kExitFailed;
+        }
+        Out(text::kLabelsSaved + Name(o.labelsOutput));
+    }
     return kExitDone;
 }
 

@@ -1,11 +1,13 @@
 // The sound side of oktu-cli: a sound file imported into an image (converted when it must be),
-// and the convert command.
+// a sound assembled from a set file, and the convert and assemble commands.
 #pragma once
 
 #include "Arguments.h"
+#include "Assemble.h"
 #include "SoundImage.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace oktu::cli {
 
@@ -15,7 +17,15 @@ namespace oktu::cli {
 // length, when given, receives the number of samples the sound holds.
 bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length = nullptr);
 
+// Reads the set file and assembles its sound with the options' peak and trim, telling what was
+// made on stdout; nullopt after the refusal was told on stderr.
+std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath,
+                                                     const Options& options);
+
 // convert IN OUT.wav [--force]
 int RunConvert(const Options& options);
+
+// assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]
+int RunAssemble(const Options& options);
 
 } // namespace oktu::cli

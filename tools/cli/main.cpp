@@ -41,6 +41,8 @@ int Run(const QStringList& arguments) {
         return RunPorts(options);
     case Job::Convert:
         return RunConvert(options);
+    case Job::Assemble:
+        return RunAssemble(options);
     case Job::Seams:
         return RunSeams(options);
     case Job::Demo:
