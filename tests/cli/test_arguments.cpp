@@ -210,6 +210,8 @@ void TestArguments::portsWatch() {
         QCOMPARE(int(a.options.job), int(Job::Ports));
         QCOMPARE(a.options.watch, watch);
     }
+}
+
 void TestArguments::aSetsOptions_data() {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<int>("job");

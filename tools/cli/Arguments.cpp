@@ -145,6 +145,7 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
         });
         parser.addPositionalArgument("demo", "", "demo");
         parser.addPositionalArgument("OUT.wav", "The WAV file to write.");
+        break;
     case Job::Assemble:
         AddSetOptions(parser);
         parser.addOptions({

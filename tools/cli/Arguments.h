@@ -26,7 +26,7 @@ struct Options {
     // build --set, assemble
     double peak = -1.0; // dBFS
     bool noTrim = false;
-    QString labelsOutput;     // assemble: the label file to write, if any
+    QString labelsOutput;     // assemble, demo: the label file to write, if any
     bool smoothLoops = false; // build with the loop seam finder's ends
     // seams, build --smooth-loops: how far each running track's end may move, in milliseconds
     double loopRangeMs = 20.0;
@@ -37,8 +37,7 @@ struct Options {
     bool force = false; // replace an existing output
     // ports: print additions and removals until Ctrl-C
     bool watch = false;
-    // demo: the label file and the folder of the set to write as well, empty for none
-    QString labelsOutput;
+    // demo: the folder of the set to write as well, empty for none
     QString setFolder;
     // program, read, verify; doctor: the port to check, empty for every port
     QString port;
