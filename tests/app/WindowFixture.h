@@ -3,8 +3,8 @@
 // from the task's hooks to the window thread.
 #pragma once
 
+#include "MainWindow.h"
 #include "ScriptedPrompter.h"
-#include "Sound_file_utility.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -104,7 +104,7 @@ struct WindowFixture {
     // Turns the event loop until the module task that a click started has ended and the window
     // has taken its end (busy state left, the error or the save shown). False after the limit.
     bool WaitForTask(int limitMs = 120000) {
-        return QTest::qWaitFor([this] { return !form->TaskRunning; }, limitMs);
+        return QTest::qWaitFor([this] { return !form->Tasks().Running(); }, limitMs);
     }
     // From a hook inside a task: runs call on the window thread (see WindowThreadCalls).
     void OnWindowThread(std::function<void()> call) { calls.Run(form.get(), std::move(call)); }

@@ -91,10 +91,10 @@ void TestWindow::startState() {
     TForm1& f = w.Make();
     QCOMPARE(f.windowTitle(), QString("OKTU V1.0"));
     QCOMPARE(f.GroupBoxProgress->title(), QString("Waiting"));
-    QCOMPARE(f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(f.Progress().Colour(), looks::kRest);
     QCOMPARE(f.ProgressBar1->value(), 0);
     QVERIFY(f.AbortButton->isHidden());
-    QCOMPARE(f.LogLines(), QStringList{QString()}); // one empty line
+    QCOMPARE(f.Log().Lines(), QStringList{QString()}); // one empty line
     QVERIFY(f.CheckBox1->isChecked());
     for (int n = 1; n <= 21; ++n) {
         QVERIFY2(f.Edit(n)->text().isEmpty(), qPrintable(QString::number(n)));
@@ -102,8 +102,9 @@ void TestWindow::startState() {
     QCOMPARE(f.Edit(22)->text(), QString("10"));
     QCOMPARE(f.Edit(23)->text(), QString("0.5"));
     QCOMPARE(f.Edit(24)->text(), QString("0.02"));
-    QVERIFY(!f.SoundLoaded && !f.ImageLoaded && !f.Modified && !f.ImageReady && !f.AbortRequested);
-    QVERIFY(f.SummaryEnabled);
+    QVERIFY(!f.Document().SoundLoaded() && !f.Document().ImageLoaded() &&
+            !f.Document().Modified() && !f.Document().ImageReady() && !f.Tasks().AbortRequested());
+    QVERIFY(f.Fields().SummaryEnabled());
     QCOMPARE(f.cmbPort->currentRow(), 0);
     QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
     QCOMPARE(f.size(),
@@ -201,13 +202,13 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
-    f.ImageReady = true;
-    f.AbortRequested = true; // entering the busy state clears it
+    f.Document().SetImageReady(true);
+    f.Tasks().SetAbortRequested(true); // entering the busy state clears it
     bool sawBusy = false;
     w.onPause = [&](int) {
         w.OnWindowThread([&] {
             sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() &&
-                      !f.Panel2->isEnabled() && !f.AbortRequested && f.TaskRunning;
+                      !f.Panel2->isEnabled() && !f.Tasks().AbortRequested() && f.Tasks().Running();
         });
     };
     w.prompter.ExpectMessage("Error : No respond from the modul, operation aborted");
@@ -215,7 +216,7 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     QVERIFY(w.WaitForTask());
     QVERIFY(sawBusy);
     QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
+    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
     QVERIFY(f.ClearButton->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -226,13 +227,13 @@ void TestWindow::busyStateLeftWhenTaskThrows() {
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
-    f.ImageReady = true;
+    f.Document().SetImageReady(true);
     w.prompter.ExpectError("COM1: No such file or directory.");
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
-    QCOMPARE(f.LogLines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
+    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
+    QCOMPARE(f.Log().Lines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -251,10 +252,10 @@ void TestWindow::abortQuestion() {
     w.prompter.ExpectQuestion("Do you really want to abort the task ?",
                               yes ? Answer::Yes : Answer::No);
     f.AbortButtonClick();
-    QCOMPARE(f.AbortRequested, yes);
+    QCOMPARE(f.Tasks().AbortRequested(), yes);
     QCOMPARE(f.GroupBoxProgress->title(), yes ? QString("Waiting") : QString("Reading Flash"));
     QCOMPARE(f.ProgressBar1->value(), yes ? 0 : 77);
-    QCOMPARE(f.LogLines().last(), yes ? QString("Task aborted by user") : QString());
+    QCOMPARE(f.Log().Lines().last(), yes ? QString("Task aborted by user") : QString());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -321,14 +322,14 @@ void TestWindow::statusLogWrapsLongLines() {
     TForm1& f = w.Make();
     f.show();
     const QString longLine = "No respond from the modul, operation aborted and much more to say";
-    f.AddLogLine(longLine);
-    f.AddLogLine("/a/very/long/path/without/any/blank/at/all/that/goes/on/and/on/engine.wav");
+    f.Log().Add(longLine);
+    f.Log().Add("/a/very/long/path/without/any/blank/at/all/that/goes/on/and/on/engine.wav");
     QCoreApplication::processEvents();
     const QList<int> lines = VisualLines(f.Memo1);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[1] >= 2 && lines[2] >= 2, "long lines wrap at the log's width");
     QCOMPARE(f.Memo1->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(f.LogLines().value(1), longLine); // the line itself is whole
+    QCOMPARE(f.Log().Lines().value(1), longLine); // the line itself is whole
 }
 
 // The "=", the durations and "sec" of the summary stand in columns, as laid out in the log's
@@ -342,9 +343,9 @@ void TestWindow::summaryColumnsLineUp() {
     for (int n = 1; n <= 21; ++n) {
         f.Edit(n)->setText(ends[n - 1]);
     }
-    f.ShowDurations();
+    f.Fields().ShowDurations();
     QCoreApplication::processEvents();
-    QCOMPARE(f.LogLines().size(), 21);
+    QCOMPARE(f.Log().Lines().size(), 21);
     QCOMPARE(VisualLines(f.Memo1), QList<int>(21, 1)); // no summary line wraps
 
     QList<qreal> equals, values, secs;
