@@ -1,16 +1,13 @@
 // The working image and its file commands: sound import, build and save, image open.
 #include "ImageDocument.h"
 
-#include "ImageBuild.h"
+#include "BuildCase.h"
 #include "Prompter.h"
-#include "SoundConvert.h"
-#include "SoundImport.h"
-#include "SoundSource.h"
+#include "SoundImportCase.h"
 #include "UserText.h"
 #include "Waveform.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -47,58 +44,32 @@ void ImageDocument::ImportSound() {
     }
     // A sound in another form than the module's is offered for conversion; the module's own WAV
     // and whatever is no sound keep the byte rule.
-    {
-        const std::string name = QFileInfo(*path).fileName().toStdString();
-        sound::Opened opened = sound::SoundSource::OpenFile(QFile::encodeName(*path).toStdString());
-        switch (opened.status) {
-        case sound::OpenStatus::CannotOpen:
-            RefuseInput(*path);
-            return;
-        case sound::OpenStatus::Unusable:
-            boxes_.Message(Q(sound::DecodeRefusal(name, opened.reason)));
-            return;
-        case sound::OpenStatus::NotAudio:
-            break;
-        case sound::OpenStatus::Opened:
-            if (!opened.source->Format().moduleWave &&
-                boxes_.Question(Q(sound::ConvertQuestion(name, opened.source->Format())),
-                                Buttons::YesNo) == Answer::Yes) {
-                ImportConverted(*path, *opened.source);
-                return;
-            }
-            break;
+    usecases::SoundImportRequest request;
+    request.path = *path;
+    request.name = QFileInfo(*path).fileName().toStdString();
+    request.convert = [this](const std::string& question) {
+        return boxes_.Question(Q(question), Buttons::YesNo) == Answer::Yes;
+    };
+    const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, Bytes());
+    switch (outcome.status) {
+    case usecases::SoundImportStatus::CannotOpen:
+        if (!outcome.reason.empty()) {
+            view_.AddLogLine(Q(outcome.reason));
         }
-    }
-    const auto bytes = ReadFileStart(*path, kImportReadSize);
-    if (!bytes) {
-        RefuseInput(*path);
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::Refused:
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::TooLong:
+        ShowSoundFile(*path, outcome.lines);
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::Imported:
+        ShowSoundFile(*path, outcome.lines);
+        SoundImported(outcome.samples);
         return;
     }
-    ShowSoundFile(*path, {});
-    if (oktu::ImportSound(Bytes(), *bytes) == ImportResult::TooLong) {
-        boxes_.Message(text::kSoundTooLong);
-        return;
-    }
-    SoundImported(bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0);
-}
-
-void ImageDocument::ImportConverted(const QString& path, sound::SoundSource& source) {
-    std::vector<std::uint8_t> samples;
-    const sound::ConvertResult converted = sound::ConvertSound(source, kMaxSoundSamples, samples);
-    if (converted.status == sound::ConvertStatus::Failed ||
-        converted.status == sound::ConvertStatus::Stopped) {
-        boxes_.Message(
-            Q(sound::DecodeRefusal(QFileInfo(path).fileName().toStdString(), converted.reason)));
-        return;
-    }
-    if (converted.status == sound::ConvertStatus::TooLong ||
-        ImportSamples(Bytes(), samples) == ImportResult::TooLong) {
-        ShowSoundFile(path, {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)});
-        boxes_.Message(text::kSoundTooLong);
-        return;
-    }
-    ShowSoundFile(path, sound::ConversionLines(converted.report));
-    SoundImported(samples.size());
 }
 
 void ImageDocument::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {
@@ -136,15 +107,11 @@ ImageDocument::BuildResult ImageDocument::BuildAndSave() {
         boxes_.Message(text::kOpenSoundFirst);
         return BuildResult::NotBuilt;
     }
-    const FieldValues v = ReadFieldValues(view_.Fields());
-    if (view_.TestsOn()) {
-        if (const auto failure = CheckSettings(v.times, v.parameters)) {
-            boxes_.Message(QString::fromStdString(failure->message));
-            view_.FocusField(failure->focusEdit);
-            return BuildResult::NotBuilt;
-        }
+    if (const auto refusal = usecases::BuildFromFields(Bytes(), view_.Fields(), view_.TestsOn())) {
+        boxes_.Message(Q(refusal->message));
+        view_.FocusField(refusal->focusEdit);
+        return BuildResult::NotBuilt;
     }
-    BuildImage(Bytes(), v.times, v.parameters);
     if (!SaveImage(Bytes())) {
         return BuildResult::BuiltNotSaved;
     }

@@ -16,9 +16,6 @@
 namespace oktu {
 
 class Prompter;
-namespace sound {
-class SoundSource;
-}
 
 namespace text {
 inline constexpr char kWaveFilter[] = "Fichier wav|*.wav";
@@ -93,7 +90,6 @@ class ImageDocument {
     void ShowFile(const QString& path);
     void ShowSoundFile(const QString& path, const std::vector<std::string>& lines);
     void SoundImported(std::size_t samples);
-    void ImportConverted(const QString& path, sound::SoundSource& source);
     // A sound or image file that could not be opened: why, when known, then the message box.
     void RefuseInput(const QString& path);
 

@@ -2,12 +2,13 @@
 // the serial port. They call the same library routines as the window, with the window's texts.
 #include "Jobs.h"
 
+#include "BuildCase.h"
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "LabelFile.h"
 #include "ModuleLink.h"
+#include "Output.h"
 #include "QtSerialPort.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
@@ -73,20 +74,14 @@ bool SaveImage(const QString& path, ConstImage image) {
     return false;
 }
 
-// The 24 field texts of a build; nullopt after the conversion error was told, naming its field.
-std::optional<FieldValues> ReadFields(const QStringList& tracks, const QStringList& params) {
+// The 24 field texts of a build: the track ends, then the parameters.
+FieldTexts FieldTextsOf(const QStringList& tracks, const QStringList& params) {
     FieldTexts texts;
     const QStringList all = tracks + params;
     for (qsizetype i = 0; i < all.size() && i < kFieldCount; ++i) {
         texts[static_cast<std::size_t>(i)] = all[i].toStdString();
     }
-    try {
-        return ReadFieldValues(texts);
-    } catch (const ConversionError& e) {
-        // The error box's form: the message with its full stop.
-        Err(std::string(e.what()) + ". " + EditName(e.edit()));
-        return std::nullopt;
-    }
+    return texts;
 }
 
 // Expands tabs to stops every 8 columns, as a terminal would show them.
@@ -173,17 +168,18 @@ int RunBuild(const Options& o) {
         return kExitFailed;
     }
 
-    const std::optional<FieldValues> v = ReadFields(tracks, o.params);
-    if (!v) {
+    std::optional<usecases::BuildRefusal> refusal;
+    try {
+        refusal = usecases::BuildFromFields(image, FieldTextsOf(tracks, o.params), !o.noChecks);
+    } catch (const ConversionError& e) {
+        // The error box's form: the message with its full stop.
+        Err(std::string(e.what()) + ". " + EditName(e.edit()));
         return kExitFailed;
     }
-    if (!o.noChecks) {
-        if (const auto failure = CheckSettings(v->times, v->parameters)) {
-            Err(failure->message + " " + EditName(failure->focusEdit));
-            return kExitFailed;
-        }
+    if (refusal) {
+        Err(refusal->message + " " + EditName(refusal->focusEdit));
+        return kExitFailed;
     }
-    BuildImage(image, v->times, v->parameters);
     if (!SaveImage(o.output, image)) {
         return kExitFailed;
     }

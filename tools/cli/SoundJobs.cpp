@@ -3,11 +3,12 @@
 #include "SoundJobs.h"
 
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageFiles.h"
 #include "Jobs.h"
+#include "Output.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
+#include "SoundImportCase.h"
 #include "WaveFile.h"
 
 #include <QDir>
@@ -29,65 +30,35 @@ sound::Opened Open(const QString& path) {
     return sound::SoundSource::OpenFile(QFile::encodeName(path).toStdString());
 }
 
-// The byte rule: file bytes from 127 on.
-bool ImportRaw(const QString& path, Image image) {
-    const auto bytes = ReadFileStart(path, kImportReadSize);
-    if (!bytes) {
-        RefuseInput(path);
-        return false;
-    }
-    if (ImportSound(image, *bytes) == ImportResult::TooLong) {
-        Err(oktu::text::kSoundTooLong);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ImportSoundFile(const QString& path, bool raw, Image image) {
-    if (raw) {
-        return ImportRaw(path, image);
-    }
-    sound::Opened opened = Open(path);
-    switch (opened.status) {
-    case sound::OpenStatus::CannotOpen:
-        RefuseInput(path);
-        return false;
-    case sound::OpenStatus::Unusable:
-        Err(sound::DecodeRefusal(Name(path), opened.reason));
-        return false;
-    case sound::OpenStatus::NotAudio:
-        opened.source.reset();
-        return ImportRaw(path, image);
-    case sound::OpenStatus::Opened:
+    usecases::SoundImportRequest request;
+    request.path = path;
+    request.name = Name(path);
+    request.raw = raw;
+    const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, image);
+    switch (outcome.status) {
+    case usecases::SoundImportStatus::Imported:
+        if (outcome.converted) {
+            Out(outcome.summary);
+        }
+        return true;
+    case usecases::SoundImportStatus::CannotOpen:
+        if (!outcome.reason.empty()) {
+            Err(outcome.reason);
+        }
+        break;
+    case usecases::SoundImportStatus::Refused:
+        break;
+    case usecases::SoundImportStatus::TooLong:
+        for (const std::string& line : outcome.lines) {
+            Err(line);
+        }
         break;
     }
-    if (opened.source->Format().moduleWave) {
-        opened.source.reset();
-        return ImportRaw(path, image);
-    }
-    std::vector<std::uint8_t> samples;
-    const sound::ConvertResult converted =
-        sound::ConvertSound(*opened.source, kMaxSoundSamples, samples);
-    switch (converted.status) {
-    case sound::ConvertStatus::Converted:
-        break;
-    case sound::ConvertStatus::TooLong:
-        Err(oktu::text::kSoundTooLong);
-        Err(sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples));
-        return false;
-    case sound::ConvertStatus::Failed:
-    case sound::ConvertStatus::Stopped:
-        Err(sound::DecodeRefusal(Name(path), converted.reason));
-        return false;
-    }
-    if (ImportSamples(image, samples) == ImportResult::TooLong) {
-        Err(oktu::text::kSoundTooLong);
-        return false;
-    }
-    Out(sound::ConversionSummary(Name(path), converted.report));
-    return true;
+    Err(outcome.message);
+    return false;
 }
 
 int RunConvert(const Options& o) {
