@@ -50,7 +50,7 @@ struct WindowDeps {
     // Module tasks run on the window thread itself (see TaskDeps).
     bool inlineTasks = false;
     // What the window shows of a module command, in order (see TaskDeps).
-    std::function<void(const std::string&)> journal;
+    std::function<void(const WindowEvent&)> journal;
 };
 
 class TForm1 : public QWidget, public WindowControls {

@@ -37,24 +37,34 @@ class ModuleTasks::TaskView : public ModuleView {
     void Reset() { abortShown_ = false; }
 
     void AddLogLine(const std::string& line) override {
-        Show("Log " + line, [line](ModuleTasks& t) { t.log_.Add(QString::fromStdString(line)); });
+        Show([line](ModuleTasks& t) { t.log_.Add(QString::fromStdString(line)); },
+             [&line] {
+                 return WindowEvent{WindowEvent::Kind::Log, line};
+             });
     }
     void SetCaption(const std::string& caption) override {
-        Show("Caption " + caption, [caption](ModuleTasks& t) {
-            t.progress_.SetCaption(QString::fromStdString(caption));
-        });
+        Show([caption](ModuleTasks& t) { t.progress_.SetCaption(QString::fromStdString(caption)); },
+             [&caption] {
+                 return WindowEvent{WindowEvent::Kind::Caption, caption};
+             });
     }
     void SetColour(ProgressColour colour) override {
-        Show(std::string("Colour ") + ColourName(colour),
-             [colour](ModuleTasks& t) { t.progress_.SetColour(colour); });
+        Show([colour](ModuleTasks& t) { t.progress_.SetColour(colour); },
+             [colour] {
+                 return WindowEvent{WindowEvent::Kind::Colour, {}, 0, colour};
+             });
     }
     void SetBarRange(int maximum) override {
-        Show("Range " + std::to_string(maximum),
-             [maximum](ModuleTasks& t) { t.progress_.SetRange(maximum); });
+        Show([maximum](ModuleTasks& t) { t.progress_.SetRange(maximum); },
+             [maximum] {
+                 return WindowEvent{WindowEvent::Kind::Range, {}, maximum};
+             });
     }
     void SetBarPosition(int position) override {
-        Show("Position " + std::to_string(position),
-             [position](ModuleTasks& t) { t.progress_.SetPosition(position); });
+        Show([position](ModuleTasks& t) { t.progress_.SetPosition(position); },
+             [position] {
+                 return WindowEvent{WindowEvent::Kind::Position, {}, position};
+             });
     }
     void ShowMessage(const std::string& message) override {
         t_.thread_->Call([this, message] { t_.Boxes().Message(QString::fromStdString(message)); });
@@ -72,7 +82,8 @@ class ModuleTasks::TaskView : public ModuleView {
         }
     }
     void Repaint() override {
-        Show("Repaint", [](ModuleTasks& t) { t.controls_.window->update(); });
+        Show([](ModuleTasks& t) { t.controls_.window->update(); },
+             [] { return WindowEvent{WindowEvent::Kind::Repaint}; });
     }
     bool AbortRequested() const override {
         if (t_.thread_->Stopping()) {
@@ -120,12 +131,16 @@ class ModuleTasks::TaskView : public ModuleView {
     }
 
   private:
-    // apply runs on the window thread, then the journal is told entry: a journal may look at
-    // the window as the user now sees it.
-    template <typename Apply> void Show(std::string entry, Apply apply) {
-        t_.thread_->Post([this, entry = std::move(entry), apply = std::move(apply)] {
+    // apply runs on the window thread, then the journal is told the event: a journal may look
+    // at the window as the user now sees it. Without a journal no event is made.
+    template <typename Apply, typename MakeEvent> void Show(Apply apply, MakeEvent event) {
+        if (!t_.Journaled()) {
+            t_.thread_->Post([this, apply = std::move(apply)] { apply(t_); });
+            return;
+        }
+        t_.thread_->Post([this, e = event(), apply = std::move(apply)] {
             apply(t_);
-            t_.Journal(entry);
+            t_.Journal(e);
         });
     }
     // The abort's own effects, once per task, in order with what the task shows.
@@ -174,7 +189,10 @@ class ModuleTasks::HeldPrompter : public Prompter {
     class Hold {
       public:
         Hold(ModuleTasks& tasks, const char* kind, const QString& text) : t_(tasks) {
-            t_.Journal(std::string("Box ") + kind + " " + text.toStdString());
+            if (t_.Journaled()) {
+                t_.Journal(WindowEvent{WindowEvent::Kind::Box, text.toStdString(), 0,
+                                       ProgressColour::Rest, kind});
+            }
             t_.thread_->Hold(true);
         }
         Hold(const Hold&) = delete;
@@ -217,10 +235,34 @@ SerialPort& ModuleTasks::TaskPort() {
     return deps_.port != nullptr ? *deps_.port : *ownPort_;
 }
 
-void ModuleTasks::Journal(const std::string& entry) {
+void ModuleTasks::Journal(const WindowEvent& event) {
     if (deps_.journal) {
-        deps_.journal(entry);
+        deps_.journal(event);
     }
+}
+
+std::string Describe(const WindowEvent& e) {
+    switch (e.kind) {
+    case WindowEvent::Kind::Busy:
+        return "Busy";
+    case WindowEvent::Kind::Idle:
+        return "Idle";
+    case WindowEvent::Kind::Log:
+        return "Log " + e.text;
+    case WindowEvent::Kind::Caption:
+        return "Caption " + e.text;
+    case WindowEvent::Kind::Colour:
+        return std::string("Colour ") + ColourName(e.colour);
+    case WindowEvent::Kind::Range:
+        return "Range " + std::to_string(e.number);
+    case WindowEvent::Kind::Position:
+        return "Position " + std::to_string(e.number);
+    case WindowEvent::Kind::Repaint:
+        return "Repaint";
+    case WindowEvent::Kind::Box:
+        return std::string("Box ") + e.box + " " + e.text;
+    }
+    return {};
 }
 
 bool ModuleTasks::AskToAbort() {
@@ -252,11 +294,11 @@ bool ModuleTasks::AskToAbort() {
 }
 
 void ModuleTasks::ShowAbort() {
-    Journal("Caption " + std::string(text::kWaiting));
+    Journal(WindowEvent{WindowEvent::Kind::Caption, std::string(text::kWaiting)});
     progress_.SetCaption(Q(text::kWaiting));
-    Journal("Log " + std::string(text::kTaskAborted));
+    Journal(WindowEvent{WindowEvent::Kind::Log, text::kTaskAborted});
     log_.Add(text::kTaskAborted);
-    Journal("Position 0");
+    Journal(WindowEvent{WindowEvent::Kind::Position, {}, 0});
     progress_.SetPosition(0);
 }
 
@@ -276,7 +318,7 @@ void ModuleTasks::EnterBusy() {
     // At once, before the first RTS pulse: the last command's outcome colour goes.
     progress_.SetColour(ProgressColour::Rest);
     view_->Reset();
-    Journal("Busy");
+    Journal(WindowEvent{WindowEvent::Kind::Busy});
 }
 
 void ModuleTasks::LeaveBusy() {
@@ -286,7 +328,7 @@ void ModuleTasks::LeaveBusy() {
     }
     running_ = false;
     progress_.HideRate();
-    Journal("Idle");
+    Journal(WindowEvent{WindowEvent::Kind::Idle});
     if (closeAfterTask_) {
         // The user asked to close during the task: close once back in the event loop.
         QMetaObject::invokeMethod(controls_.window, &QWidget::close, Qt::QueuedConnection);

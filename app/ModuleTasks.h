@@ -33,17 +33,29 @@ inline constexpr char kSaveBeforeProgramming[] =
 inline constexpr char kOpenFileToCompare[] = "Open file to be compared to flash memory";
 } // namespace text
 
+// What the window shows of a module command, told to a test journal in order: the busy state,
+// what the task shows, and every box.
+struct WindowEvent {
+    enum class Kind { Busy, Idle, Log, Caption, Colour, Range, Position, Repaint, Box };
+    Kind kind = Kind::Busy;
+    std::string text; // Log, Caption: the text; Box: its text or file filter
+    int number = 0;   // Range, Position
+    ProgressColour colour = ProgressColour::Rest;
+    const char* box = ""; // Box: message, question, error, open or save
+};
+// "Busy", "Idle", "Log <line>", "Caption <text>", "Colour Rest|Failure|Success", "Range <n>",
+// "Position <n>", "Repaint", "Box message|question|error <text>", "Box open|save <filter>".
+std::string Describe(const WindowEvent& event);
+
 struct TaskDeps {
     SerialPort* port = nullptr;     // null: the Qt SerialPort backend, made on the task's thread
     std::function<void(int)> pause; // empty: the task's thread sleeps
     // Tasks run on the window thread itself, as they once did: the reference against which
     // tests compare what the worker thread shows.
     bool inlineTasks = false;
-    // Told on the window thread, in order, what the window shows of a module command: "Busy"
-    // and "Idle" (the busy state), what the task shows ("Log <line>", "Caption <text>",
-    // "Colour Rest|Failure|Success", "Range <n>", "Position <n>", "Repaint") and every box
-    // ("Box message|question|error <text>", "Box open|save <filter>").
-    std::function<void(const std::string&)> journal;
+    // Told on the window thread, in order, what the window shows of a module command. Empty:
+    // no event is made at all.
+    std::function<void(const WindowEvent&)> journal;
 };
 
 // The controls the busy state changes: the abort button shows, the command panels lock.
@@ -94,7 +106,8 @@ class ModuleTasks {
     // busy state is left, then an error that ended the task is shown, or else `after` runs.
     void StartTask(std::function<void(ModuleLink&)> task, std::function<void()> after = {});
     void EndTask(const std::exception_ptr& error, const std::function<void()>& after);
-    void Journal(const std::string& entry);
+    bool Journaled() const { return static_cast<bool>(deps_.journal); }
+    void Journal(const WindowEvent& event);
     SerialPort& TaskPort();
 
     TaskDeps deps_;

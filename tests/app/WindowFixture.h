@@ -95,7 +95,9 @@ struct WindowFixture {
         };
         deps.settingsPath = dir.filePath("OKTU.ini").toStdString();
         deps.inlineTasks = inlineTasks;
-        deps.journal = journal;
+        if (journal) {
+            deps.journal = [this](const WindowEvent& e) { journal(Describe(e)); };
+        }
         form = std::make_unique<TForm1>(deps);
         return *form;
     }

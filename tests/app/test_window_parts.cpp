@@ -282,7 +282,7 @@ struct TaskParts {
                      },
                      dir.filePath("OKTU.ini").toStdString()};
     ModuleTasks tasks{TaskDeps{&module, [](int) {}, false,
-                               [this](const std::string& e) { journal.push_back(e); }},
+                               [this](const WindowEvent& e) { journal.push_back(Describe(e)); }},
                       prompter,
                       progress,
                       log,
