@@ -5,6 +5,7 @@
 #include "PlaybackFeed.h"
 #include "WaveformStrip.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -15,8 +16,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 // The pictures live in this static library; a library's resources must be registered by hand.
 static void InitWindowResources() {
@@ -24,6 +30,13 @@ static void InitWindowResources() {
 }
 
 namespace oktu {
+
+namespace {
+constexpr char kPlaceKey[] = "window/geometry";
+// Room left around a window whose frame is not yet known: its sides, and a title bar.
+constexpr int kFrameAllowance = 16;
+constexpr int kTitleBarAllowance = 40;
+} // namespace
 
 // What the working image shows and reads of the window.
 class TForm1::View : public DocumentView {
@@ -56,10 +69,22 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
         };
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    // The controls' area, and under it the waveform strip.
-    setFixedSize(kControlsWidth, kControlsHeight + WaveformStrip::kHeight);
-    BuildControls(this);
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    // The control block keeps its size; the waveform strip under it takes the rest of the
+    // window. A window smaller than both scrolls.
+    Scroller = new QScrollArea(this);
+    Scroller->setObjectName("Scroller");
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setFocusPolicy(Qt::NoFocus);
+    Scroller->setWidgetResizable(true);
+    ControlArea = new QWidget;
+    ControlArea->setObjectName("ControlArea");
+    ControlArea->setMinimumSize(kControlsWidth, kControlsHeight + WaveformStrip::kMinimumHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Scroller);
+    BuildControls(this, ControlArea);
 
     log_ = std::make_unique<StatusLog>(Memo1);
     progress_ = std::make_unique<ProgressBox>(GroupBoxProgress, ProgressBar1, LabelRate);
@@ -76,6 +101,10 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     document_ = std::make_unique<ImageDocument>(boxes, *view_);
 
     BuildStrip();
+    Scroller->setWidget(ControlArea);
+    ControlArea->installEventFilter(this);
+    setMinimumSize(kWindowMinimumWidth, kWindowMinimumHeight);
+    resize(kControlsWidth, kControlsHeight + WaveformStrip::kHeight);
     Wire();
     InitForm();
 }
@@ -91,9 +120,42 @@ void TForm1::BuildStrip() {
     for (int n = 1; n <= kTrackFieldCount; ++n) {
         fields[static_cast<std::size_t>(n - 1)] = Edit(n);
     }
-    Strip = new WaveformStrip(fields, deps_.audio, deps_.resample, this);
+    Strip = new WaveformStrip(fields, deps_.audio, deps_.resample, ControlArea);
     Strip->setObjectName("WaveformStrip");
     Strip->setGeometry(0, kControlsHeight, kControlsWidth, WaveformStrip::kHeight);
+}
+
+void TForm1::FitStrip() {
+    Strip->setGeometry(
+        0, kControlsHeight, ControlArea->width(),
+        std::max(WaveformStrip::kMinimumHeight, ControlArea->height() - kControlsHeight));
+}
+
+void TForm1::PlaceOnScreen() {
+    if (!deps_.placeFile.isEmpty()) {
+        const QSettings settings(deps_.placeFile, QSettings::IniFormat);
+        const QByteArray geometry = settings.value(kPlaceKey).toByteArray();
+        if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+            placed_ = true;
+            return;
+        }
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame is not known before the window shows: room is left for a title bar.
+        const QRect room = screen->availableGeometry();
+        resize(size()
+                   .boundedTo(
+                       QSize(room.width() - kFrameAllowance, room.height() - kTitleBarAllowance))
+                   .expandedTo(minimumSize()));
+    }
+}
+
+void TForm1::SavePlace() {
+    if (deps_.placeFile.isEmpty()) {
+        return;
+    }
+    QSettings settings(deps_.placeFile, QSettings::IniFormat);
+    settings.setValue(kPlaceKey, saveGeometry());
 }
 
 void TForm1::Wire() {
@@ -110,6 +172,13 @@ void TForm1::Wire() {
     on(VerifyFlashClick, &TForm1::VerifyFlashClickClick);
     on(AbortButton, &TForm1::AbortButtonClick);
     Label29->installEventFilter(this);
+    // A field that takes the focus in a window too small for its content comes into view, be
+    // it by Tab, a click or a command that points at it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && ControlArea->isAncestorOf(now)) {
+            Scroller->ensureWidgetVisible(now);
+        }
+    });
 
     connect(Strip, &WaveformStrip::importLabelsClicked, this,
             [this] { Guarded([this] { fields_->ImportLabels(); }); });
@@ -127,7 +196,8 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstShow_) {
         firstShow_ = false;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr && !placed_) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
@@ -160,6 +230,9 @@ QString GuideFile(const QString& programDir) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ControlArea && event->type() == QEvent::Resize) {
+        FitStrip();
+    }
     if (watched == Label29 && event->type() == QEvent::MouseButtonRelease) {
         Guarded([this] { Label29Click(); });
         return true;
@@ -197,6 +270,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     tasks_->CloseAfterTask(false);
     Guarded([this] { FormClose(); });
+    Guarded([this] { SavePlace(); });
     event->accept();
 }
 

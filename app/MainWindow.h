@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
+
 namespace oktu {
 
 class WaveformStrip;
@@ -51,7 +53,14 @@ struct WindowDeps {
     bool inlineTasks = false;
     // What the window shows of a module command, in order (see TaskDeps).
     std::function<void(const WindowEvent&)> journal;
+    // Where the window's size and place are kept between starts; empty: nowhere.
+    QString placeFile;
 };
+
+// The window's smallest size: it fits the smallest laptop screens with a title bar and a
+// desktop panel; below the size of its content it scrolls.
+inline constexpr int kWindowMinimumWidth = 400;
+inline constexpr int kWindowMinimumHeight = 300;
 
 class TForm1 : public QWidget, public WindowControls {
     Q_OBJECT
@@ -59,7 +68,9 @@ class TForm1 : public QWidget, public WindowControls {
     explicit TForm1(WindowDeps deps = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    WaveformStrip* Strip = nullptr; // the waveform under the controls, with the label buttons
+    WaveformStrip* Strip = nullptr;  // the waveform under the controls, with the label buttons
+    QScrollArea* Scroller = nullptr; // the whole window's content, scrolled when it does not fit
+    QWidget* ControlArea = nullptr;  // inside it: the control block, and the strip under it
 
     // ---- The parts ----
     ImageDocument& Document() { return *document_; }
@@ -68,6 +79,9 @@ class TForm1 : public QWidget, public WindowControls {
     PortPicker& Ports() { return *ports_; }
     StatusLog& Log() { return *log_; }
     ProgressBox& Progress() { return *progress_; }
+
+    // The size and place of the last start, or else the content's size within the screen.
+    void PlaceOnScreen();
 
     // A start and "Clear tracks": the start texts, nothing loaded, the port lists afresh.
     void InitForm();
@@ -99,6 +113,9 @@ class TForm1 : public QWidget, public WindowControls {
     void BuildStrip();
     void Wire();
     void SetTitleFile(const QString& path);
+    void SavePlace();
+    // The strip takes the room under the control block.
+    void FitStrip();
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
@@ -110,6 +127,7 @@ class TForm1 : public QWidget, public WindowControls {
     std::unique_ptr<TrackFields> fields_;
     std::unique_ptr<ImageDocument> document_;
     bool firstShow_ = true;
+    bool placed_ = false; // the last start's place was restored
 };
 
 } // namespace oktu

@@ -50,11 +50,14 @@ void SetBackground(QWidget* w, const QColor& colour) {
 
 } // namespace
 
-void WindowControls::BuildControls(QWidget* form) {
+void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     form->setObjectName("Form1");
     form->setFont(SansSerif(11));
     SetBackground(form, looks::kWindow);
     form->setWindowIcon(QIcon(":/icons/oktu.svg"));
+    if (area != form) {
+        area->setAutoFillBackground(true); // the form's palette, inherited
+    }
 
     auto button = [](QWidget* parent, const char* name, const QString& caption, const char* theme,
                      const char* fallback, QRect geometry) {
@@ -77,7 +80,7 @@ void WindowControls::BuildControls(QWidget* form) {
         return l;
     };
 
-    Panel1 = new QFrame(form);
+    Panel1 = new QFrame(area);
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(0, 0, 825, 33);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -91,7 +94,7 @@ void WindowControls::BuildControls(QWidget* form) {
         button(Panel1, "OpenBin", "Open  File", "document-open", "open.svg", {592, 0, 185, 33});
 
     // Track ends.
-    GroupBox1 = new QGroupBox("Track End  ....  sec . ms", form);
+    GroupBox1 = new QGroupBox("Track End  ....  sec . ms", area);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(16, 48, 161, 465);
     static constexpr int kEditTops[18] = {28,  52,  75,  99,  123, 147, 171, 195, 219,
@@ -122,7 +125,7 @@ void WindowControls::BuildControls(QWidget* form) {
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
     // Gun track.
-    GroupBox4 = new QGroupBox("Gun Track  ................ sec . ms ", form);
+    GroupBox4 = new QGroupBox("Gun Track  ................ sec . ms ", area);
     GroupBox4->setObjectName("GroupBox4");
     GroupBox4->setGeometry(208, 48, 185, 121);
     label(GroupBox4, "Beginning  ", 24, 32);
@@ -132,26 +135,26 @@ void WindowControls::BuildControls(QWidget* form) {
     label(GroupBox4, "End of Shoot  ", 24, 80);
     edit(GroupBox4, 21, 104, 80);
 
-    Image1 = new QLabel(form);
+    Image1 = new QLabel(area);
     Image1->setObjectName("Image1");
     Image1->setGeometry(400, 48, 129, 121);
     Image1->setPixmap(QIcon(":/icons/waveform.svg").pixmap(QSize(129, 121)));
     Image1->setScaledContents(true);
 
     ClearButton =
-        button(form, "ClearButton", "Clear tracks", "edit-clear", "clear.svg", {216, 176, 97, 30});
+        button(area, "ClearButton", "Clear tracks", "edit-clear", "clear.svg", {216, 176, 97, 30});
     ClearButton->setToolTip("Clear all data tracks");
 
-    CheckBox1 = new QCheckBox(form);
+    CheckBox1 = new QCheckBox(area);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setGeometry(352, 192, 17, 17);
     CheckBox1->setChecked(true);
     CheckBox1->setFocusPolicy(Qt::ClickFocus); // not a keyboard tab stop
-    LabelTest = label(form, "Tests  On /Off", 376, 192);
+    LabelTest = label(area, "Tests  On /Off", 376, 192);
     LabelTest->setObjectName("LabelTest");
 
     // Parameters.
-    GroupBox2 = new QGroupBox("Parameters  .....................   sec", form);
+    GroupBox2 = new QGroupBox("Parameters  .....................   sec", area);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(208, 216, 273, 105);
     label(GroupBox2, "Waiting for ESC Init", 16, 24);
@@ -165,7 +168,7 @@ void WindowControls::BuildControls(QWidget* form) {
     label(GroupBox2, "0.01 to 0.1 sec", 192, 72);
 
     // Module commands.
-    Panel2 = new QFrame(form);
+    Panel2 = new QFrame(area);
     Panel2->setObjectName("Panel2");
     Panel2->setGeometry(192, 328, 313, 57);
     SetBackground(Panel2, looks::kRest);
@@ -183,7 +186,7 @@ void WindowControls::BuildControls(QWidget* form) {
     VerifyFlashClick->setToolTip("Verify program");
 
     // Progress box.
-    GroupBoxProgress = new QGroupBox(Q(text::kWaiting), form);
+    GroupBoxProgress = new QGroupBox(Q(text::kWaiting), area);
     GroupBoxProgress->setObjectName("GroupBoxProgress");
     GroupBoxProgress->setGeometry(184, 392, 329, 57);
     GroupBoxProgress->setFont(SansSerif(13));
@@ -202,17 +205,17 @@ void WindowControls::BuildControls(QWidget* form) {
     LabelRate->hide();
 
     // Port and rate.
-    Label30 = label(form, "Port", 240, 456);
+    Label30 = label(area, "Port", 240, 456);
     Label30->setObjectName("Label30");
-    cmbPort = new QListWidget(form);
+    cmbPort = new QListWidget(area);
     cmbPort->setObjectName("cmbPort");
     cmbPort->setGeometry(192, 474, 129, 57);
     AbortButton =
-        button(form, "AbortButton", QString(), "process-stop", "abort.svg", {328, 472, 41, 33});
+        button(area, "AbortButton", QString(), "process-stop", "abort.svg", {328, 472, 41, 33});
     AbortButton->setIconSize(QSize(28, 28));
-    Label37 = label(form, "Baud rate", 424, 456);
+    Label37 = label(area, "Baud rate", 424, 456);
     Label37->setObjectName("Label37");
-    lstBaudRate = new QListWidget(form);
+    lstBaudRate = new QListWidget(area);
     lstBaudRate->setObjectName("lstBaudRate");
     lstBaudRate->setGeometry(376, 474, 129, 57);
     for (QListWidget* list : {cmbPort, lstBaudRate}) {
@@ -223,12 +226,12 @@ void WindowControls::BuildControls(QWidget* form) {
     }
 
     // Status log.
-    Panel3 = new QLabel("STATUS INFORMATIONS", form);
+    Panel3 = new QLabel("STATUS INFORMATIONS", area);
     Panel3->setObjectName("Panel3");
     Panel3->setGeometry(536, 40, 265, 25);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setAlignment(Qt::AlignCenter);
-    Memo1 = new QPlainTextEdit(form);
+    Memo1 = new QPlainTextEdit(area);
     Memo1->setObjectName("Memo1");
     Memo1->setGeometry(528, 72, 281, 465);
     Memo1->setReadOnly(true);
@@ -248,7 +251,7 @@ void WindowControls::BuildControls(QWidget* form) {
     }
 
     // Web link.
-    Label29 = new QLabel(form);
+    Label29 = new QLabel(area);
     Label29->setObjectName("Label29");
     Label29->setGeometry(8, 520, 175, 18);
     Label29->setFont(Font({"Comic Sans MS", "Comic Neue", "DejaVu Sans"}, 13));

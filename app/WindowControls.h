@@ -40,9 +40,9 @@ inline constexpr int kControlsHeight = 546;
 
 class WindowControls {
   public:
-    // Makes every control on form, the form's own font, palette and icon; the lists' entries
-    // come from the port picker.
-    void BuildControls(QWidget* form);
+    // Gives form its font, palette and icon, and makes every control on area (the form or a
+    // widget inside it) at its place; the lists' entries come from the port picker.
+    void BuildControls(QWidget* form, QWidget* area);
 
     // Their form names are also their object names.
     QFrame* Panel1 = nullptr;

@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
-        oktu::TForm1 form;
+        oktu::WindowDeps deps;
+        deps.placeFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         "/OKTU/oktu-window.ini";
+        oktu::TForm1 form(deps);
+        form.PlaceOnScreen();
         form.show();
         return app.exec();
     } catch (const std::exception& e) {

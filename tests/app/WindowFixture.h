@@ -78,6 +78,7 @@ struct WindowFixture {
     AudioOutput* audio = nullptr;     // null: the Qt Multimedia output, opened only to play
     bool inlineTasks = false;         // module tasks on the window thread (WindowDeps)
     std::function<void(const std::string&)> journal;
+    QString placeFile; // empty: the window's size and place are not kept
     WindowThreadCalls calls;
     std::unique_ptr<TForm1> form;
 
@@ -95,6 +96,7 @@ struct WindowFixture {
         };
         deps.settingsPath = dir.filePath("OKTU.ini").toStdString();
         deps.inlineTasks = inlineTasks;
+        deps.placeFile = placeFile;
         if (journal) {
             deps.journal = [this](const WindowEvent& e) { journal(Describe(e)); };
         }

@@ -1,5 +1,6 @@
 // The main window's start state, layout, keyboard order, busy state, abort and box rules.
 #include "SystemLimits.h"
+#include "WaveformStrip.h"
 #include "WindowFixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -68,6 +70,10 @@ class TestWindow : public QObject {
     void startState();
     void layout_data();
     void layout();
+    void sizeLimits();
+    void stripTakesTheRoom_data();
+    void stripTakesTheRoom();
+    void remembersItsPlace();
     void keyboardOrder();
     void focusInGunTrackAtFirstShow();
     void busyStateDuringTaskAndAfter();
@@ -109,8 +115,90 @@ void TestWindow::startState() {
     QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
     QCOMPARE(f.size(),
              QSize(825, 760)); // the controls' 546 rows, and the waveform strip under them
-    QCOMPARE(f.minimumSize(), f.maximumSize()); // fixed size
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindow::sizeLimits() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    // Resizable; the smallest size fits a 1366x768 screen with a title bar and a panel.
+    QVERIFY(f.minimumSize() != f.maximumSize());
+    QVERIFY(f.minimumWidth() <= 1366 - 16 && f.minimumHeight() <= 700);
+    QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // The content never shrinks below the control block and the strip's smallest height.
+    QCOMPARE(f.ControlArea->minimumSize(), QSize(825, 546 + WaveformStrip::kMinimumHeight));
+    QVERIFY(546 + WaveformStrip::kMinimumHeight <= 700);
+}
+
+void TestWindow::stripTakesTheRoom_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("strip");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("first size") << QSize(825, 760) << QRect(0, 546, 825, 214) << false;
+    QTest::newRow("a large screen") << QSize(1900, 1000) << QRect(0, 546, 1900, 454) << false;
+    QTest::newRow("a laptop screen") << QSize(1350, 700) << QRect(0, 546, 1350, 154) << false;
+    QTest::newRow("smaller than the content")
+        << QSize(500, 400) << QRect(0, 546, 825, WaveformStrip::kMinimumHeight) << true;
+}
+
+void TestWindow::stripTakesTheRoom() {
+    QFETCH(QSize, window);
+    QFETCH(QRect, strip);
+    QFETCH(bool, scrolls);
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(window);
+    QTRY_COMPARE(f.Strip->geometry(), strip);
+    // The waveform and its scroll bar span the strip; the waveform takes its height.
+    QCOMPARE(f.Strip->View->width(), strip.width() - 32);
+    QCOMPARE(f.Strip->View->height(), strip.height() - 58);
+    QCOMPARE(f.Strip->ScrollBar->geometry().bottom(), strip.height() - 7);
+    // The control block stays where it is, whatever the size.
+    QCOMPARE(f.Memo1->geometry(), QRect(528, 72, 281, 465));
+    QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 825, 33));
+    QTRY_COMPARE(f.Scroller->verticalScrollBar()->isVisible(), scrolls);
+    QTRY_COMPARE(f.Scroller->horizontalScrollBar()->isVisible(), scrolls);
+    if (scrolls) {
+        // A control out of sight comes into view when it takes the focus.
+        f.Edit(18)->setFocus();
+        QTRY_VERIFY(f.Scroller->verticalScrollBar()->value() > 0);
+    }
+}
+
+void TestWindow::remembersItsPlace() {
+    QTemporaryDir dir;
+    const QString place = dir.filePath("window.ini");
+    QRect first;
+    {
+        WindowFixture w;
+        TForm1& f = w.Make();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.close()); // with no file: not remembered
+        QVERIFY(!QFileInfo::exists(place));
+    }
+    {
+        WindowFixture w;
+        w.placeFile = place;
+        TForm1& f = w.Make();
+        f.PlaceOnScreen();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(700, 650);
+        QTRY_COMPARE(f.size(), QSize(700, 650));
+        first = f.geometry();
+        QVERIFY(f.close());
+        QVERIFY(QFileInfo::exists(place));
+    }
+    WindowFixture w;
+    w.placeFile = place;
+    TForm1& f = w.Make();
+    f.PlaceOnScreen();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), first.size());
 }
 
 void TestWindow::layout_data() {
