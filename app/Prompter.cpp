@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace oktu {
 
 namespace {
@@ -99,6 +101,16 @@ std::optional<QString> QtPrompter::SaveFile(const QString& filter,
         return std::nullopt;
     }
     return dialog.selectedFiles().first();
+}
+
+void Guarded(Prompter& prompter, const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        prompter.Error(ErrorBoxText(QString::fromStdString(e.what())));
+    } catch (...) {
+        prompter.Error(QString());
+    }
 }
 
 } // namespace oktu

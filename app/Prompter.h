@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -53,5 +54,9 @@ QString ApplicationName(const QString& programFileName);
 // An error's message as the error box shows it: a full stop appended when the message ends in
 // a character that sorts after the full stop.
 QString ErrorBoxText(const QString& message);
+
+// The window's error boundary: runs a command; an error that ends it is shown in the error box
+// and goes no further.
+void Guarded(Prompter& prompter, const std::function<void()>& command);
 
 } // namespace oktu

@@ -2,8 +2,8 @@
 #include "TaskThread.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QThread>
-#include <QTimer>
 
 #include <chrono>
 #include <utility>
@@ -11,8 +11,6 @@
 namespace oktu {
 
 namespace {
-// How often the window thread looks for queued calls while a job runs: well under a frame.
-constexpr int kTakeEveryMs = 5;
 // The longest the window thread runs queued calls at one go before it turns its event loop
 // again (a verify's compare queues thousands of bar positions at once).
 constexpr qint64 kSliceMs = 8;
@@ -22,9 +20,7 @@ TaskThread::TaskThread(bool inlineTasks) : inline_(inlineTasks) {
     if (inline_) {
         return;
     }
-    timer_ = std::make_unique<QTimer>();
-    timer_->setInterval(kTakeEveryMs);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Drain(); });
+    window_ = std::make_unique<QObject>();
     thread_.reset(QThread::create([this] { Loop(); }));
     thread_->setObjectName(QStringLiteral("module task"));
     thread_->start();
@@ -45,10 +41,8 @@ void TaskThread::Run(std::function<void()> job) {
             return;
         }
         jobs_.push_back(std::move(job));
-        ++unfinished_;
     }
     wake_.notify_all();
-    timer_->start();
 }
 
 void TaskThread::Stop(std::function<void()> last) {
@@ -81,11 +75,30 @@ void TaskThread::Stop(std::function<void()> last) {
     }
     thread_->wait();
     thread_.reset();
-    timer_->stop();
 }
 
 void TaskThread::Hold(bool held) {
     held_ += held ? 1 : -1;
+    if (held_ == 0 && !inline_) {
+        // The calls that waited for the box go on.
+        const std::lock_guard lock(mutex_);
+        if (!calls_.empty() && !stopping_) {
+            PostDrain();
+        }
+    }
+}
+
+void TaskThread::WakeWindow() {
+    if (!drainPosted_) {
+        drainPosted_ = true;
+        PostDrain();
+    }
+}
+
+void TaskThread::PostDrain() {
+    // Only a wake-up crosses through Qt's queue; the calls themselves stay behind the lock.
+    QMetaObject::invokeMethod(
+        window_.get(), [this] { Drain(); }, Qt::QueuedConnection);
 }
 
 void TaskThread::Notify() {
@@ -93,7 +106,8 @@ void TaskThread::Notify() {
         return;
     }
     {
-        const std::lock_guard lock(mutex_); // a waiter between its check and its wait misses nothing
+        const std::lock_guard lock(
+            mutex_); // a waiter between its check and its wait misses nothing
     }
     wake_.notify_all();
 }
@@ -106,6 +120,7 @@ void TaskThread::Post(std::function<void()> call) {
     const std::lock_guard lock(mutex_);
     if (!stopping_) {
         calls_.push_back(std::move(call));
+        WakeWindow();
     }
 }
 
@@ -127,6 +142,7 @@ bool TaskThread::Call(std::function<void()> call) {
         }
         wake_.notify_all();
     });
+    WakeWindow();
     wake_.wait(lock, [&] { return *done || stopping_; });
     return *done;
 }
@@ -137,7 +153,8 @@ void TaskThread::Sleep(int milliseconds) {
         return;
     }
     std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopping_.load(); });
+    wake_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                   [this] { return stopping_.load(); });
 }
 
 void TaskThread::WaitUntil(const std::function<bool()>& ready) {
@@ -161,7 +178,6 @@ void TaskThread::Loop() {
         job();
         job = nullptr;
         lock.lock();
-        --unfinished_;
     }
     ended_ = true;
     // Under the lock: the window thread may destroy the condition once it sees the end.
@@ -170,12 +186,13 @@ void TaskThread::Loop() {
 
 void TaskThread::Drain() {
     if (draining_ || held_ > 0) {
-        return; // a call shows a box whose own loop turned the timer, or a box is open
+        // A call shows a box whose own loop took this wake-up: the drain that runs goes on, or
+        // the box's end wakes it again.
+        return;
     }
     draining_ = true;
     QElapsedTimer clock;
     clock.start();
-    bool idle = false;
     for (;;) {
         std::function<void()> call;
         {
@@ -184,21 +201,26 @@ void TaskThread::Drain() {
                 break;
             }
             if (calls_.empty()) {
-                idle = unfinished_ == 0;
+                drainPosted_ = false; // the next call wakes the window thread again
                 break;
             }
             call = std::move(calls_.front());
             calls_.pop_front();
         }
         call();
-        if (held_ > 0 || clock.elapsed() >= kSliceMs) {
+        if (held_ > 0) {
+            break;
+        }
+        if (clock.elapsed() >= kSliceMs) {
+            // The event loop turns, then the queue is taken on.
+            const std::lock_guard lock(mutex_);
+            if (!stopping_) {
+                PostDrain();
+            }
             break;
         }
     }
     draining_ = false;
-    if (idle) {
-        timer_->stop();
-    }
 }
 
 } // namespace oktu

@@ -9,14 +9,14 @@
 #include <memory>
 #include <mutex>
 
+class QObject;
 class QThread;
-class QTimer;
 
 namespace oktu {
 
 // Everything between the two threads passes through this class's own lock: Qt's cross-thread
 // calls would hide the hand-over from the thread checker, which sees only standard locks.
-// The window thread takes the queued calls with a timer while a job runs.
+// The window thread is woken by one queued call when the queue of calls becomes non-empty.
 class TaskThread {
   public:
     // inlineTasks: no thread at all; jobs and calls run at once on the caller's thread, as module
@@ -56,13 +56,16 @@ class TaskThread {
   private:
     void Loop();
     void Drain();
+    // Under the lock: a drain is queued for the window thread unless one already is.
+    void WakeWindow();
+    void PostDrain();
 
     const bool inline_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     std::deque<std::function<void()>> calls_;
-    int unfinished_ = 0; // jobs queued or running
+    bool drainPosted_ = false; // a drain is queued and has not yet found the queue empty
     bool quit_ = false;
     bool ended_ = false;
     std::atomic<bool> stopping_ = false;
@@ -70,7 +73,7 @@ class TaskThread {
     // The window thread's own.
     int held_ = 0;
     bool draining_ = false;
-    std::unique_ptr<QTimer> timer_;
+    std::unique_ptr<QObject> window_; // on the window thread: where the drains are queued
     std::unique_ptr<QThread> thread_;
 };
 

@@ -11,21 +11,21 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace oktu {
 
 namespace {
 
-// Inside the strip: the button row, the canvas, the scroll bar.
+// Inside the strip: the button row, the canvas, the scroll bar, and a margin under it.
 constexpr int kMargin = 16;
-constexpr int kWidth = 825 - 2 * kMargin;
 constexpr int kButtonTop = 6;
 constexpr int kButtonHeight = 24;
 constexpr int kViewTop = 34;
-constexpr int kViewHeight = 156;
-constexpr int kScrollTop = kViewTop + kViewHeight + 2;
+constexpr int kScrollGap = 2;
 constexpr int kScrollHeight = 16;
+constexpr int kBottom = 6;
 
 QString Seconds(double samples, int decimals) {
     return QString::number(samples / kModuleRate, 'f', decimals);
@@ -52,27 +52,24 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, Audi
                           {kMargin, kButtonTop, 110, kButtonHeight});
     ExportLabels = button("ExportLabels", text::kExportLabels, QString(),
                           {kMargin + 116, kButtonTop, 110, kButtonHeight});
-    const int right = kMargin + kWidth;
-    FitButton = button("FitButton", text::kFit, text::kFitHint,
-                       {right - 44, kButtonTop, 44, kButtonHeight});
+    FitButton = button("FitButton", text::kFit, text::kFitHint, {0, kButtonTop, 44, kButtonHeight});
     ZoomInButton = button("ZoomInButton", text::kZoomIn, text::kZoomInHint,
-                          {right - 44 - 6 - 28, kButtonTop, 28, kButtonHeight});
+                          {0, kButtonTop, 28, kButtonHeight});
     ZoomOutButton = button("ZoomOutButton", text::kZoomOut, text::kZoomOutHint,
-                           {right - 44 - 6 - 28 - 4 - 28, kButtonTop, 28, kButtonHeight});
+                           {0, kButtonTop, 28, kButtonHeight});
     Info = new QLabel(this);
     Info->setObjectName("WaveInfo");
-    Info->setGeometry(kMargin + 240, kButtonTop, right - 44 - 6 - 28 - 4 - 28 - 8 - (kMargin + 240),
-                      kButtonHeight);
     Info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     View = new WaveformView(this);
     View->setObjectName("Waveform");
-    View->setGeometry(kMargin, kViewTop, kWidth, kViewHeight);
     View->setToolTip(text::kStripHint);
     ScrollBar = new QScrollBar(Qt::Horizontal, this);
     ScrollBar->setObjectName("WaveScrollBar");
-    ScrollBar->setGeometry(kMargin, kScrollTop, kWidth, kScrollHeight);
     ScrollBar->setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(kMinimumHeight);
+    resize(825, kHeight);
+    LayOut();
 
     connect(ImportLabels, &QToolButton::clicked, this, &WaveformStrip::importLabelsClicked);
     connect(ExportLabels, &QToolButton::clicked, this, &WaveformStrip::exportLabelsClicked);
@@ -113,6 +110,24 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, Audi
         FieldChanged(field);
     }
     SyncScrollBar();
+}
+
+void WaveformStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void WaveformStrip::LayOut() {
+    const int width = std::max(0, this->width() - 2 * kMargin);
+    const int right = kMargin + width;
+    FitButton->move(right - 44, kButtonTop);
+    ZoomInButton->move(right - 44 - 6 - 28, kButtonTop);
+    ZoomOutButton->move(right - 44 - 6 - 28 - 4 - 28, kButtonTop);
+    Info->setGeometry(kMargin + 240, kButtonTop,
+                      std::max(0, ZoomOutButton->x() - 8 - (kMargin + 240)), kButtonHeight);
+    const int viewHeight = std::max(0, height() - kViewTop - kScrollGap - kScrollHeight - kBottom);
+    View->setGeometry(kMargin, kViewTop, width, viewHeight);
+    ScrollBar->setGeometry(kMargin, kViewTop + viewHeight + kScrollGap, width, kScrollHeight);
 }
 
 void WaveformStrip::SetSound(std::span<const std::uint8_t> samples) {

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class QLabel;
@@ -44,7 +44,10 @@ inline constexpr char kStripHint[] =
 class WaveformStrip : public QWidget {
     Q_OBJECT
   public:
+    // The height under the window's control block at its first size; the strip grows with the
+    // window and shrinks down to its smallest height.
     static constexpr int kHeight = 214;
+    static constexpr int kMinimumHeight = 130;
 
     // output null: the default output through Qt Multimedia, owned by the strip.
     WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput* output,
@@ -77,7 +80,13 @@ class WaveformStrip : public QWidget {
     void markerDragFinished(int field);
     void logLine(const QString& line);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The button row, the waveform and its scroll bar across the strip's width; the waveform
+    // takes the height.
+    void LayOut();
     void FieldChanged(int field);
     void SyncScrollBar();
     void ShowInfo();

@@ -1,10 +1,10 @@
 // The window benchmark: the window thread's longest stall while Program, Read and Verify run
 // against oktu-module-sim over the Qt SerialPort backend, and while a Read waits on a silent one.
+#include "MainWindow.h"
 #include "Prompter.h"
 #include "QtSerialPort.h"
 #include "SimulatorProcess.h"
 #include "SoundImage.h"
-#include "Sound_file_utility.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,7 @@ Stall LongestStall(TForm1& form, QToolButton* button) {
     clock.start();
     lastCpu = ThreadCpuNs();
     button->click();
-    while (form.TaskRunning) {
+    while (form.Tasks().Running()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     note();
@@ -118,7 +118,6 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    AllocateImageBuffers();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : kDefaultRuns;
@@ -138,12 +137,11 @@ int main(int argc, char* argv[]) {
     form.show();
 
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        ImageBuffer[i] = static_cast<std::uint8_t>((i * 7) ^ (i >> 9));
+        form.Document().Bytes()[i] = static_cast<std::uint8_t>((i * 7) ^ (i >> 9));
     }
-    StoreChecksum(Image(ImageBuffer, kImageSize),
-                  ImageChecksum(ConstImage(ImageBuffer, kImageSize)));
-    form.ImageReady = true;
-    form.Modified = false;
+    StoreChecksum(form.Document().Bytes(), ImageChecksum(form.Document().Bytes()));
+    form.Document().SetImageReady(true);
+    form.Document().SetModified(false);
 
     // The port list is sorted: find each simulator's row.
     const auto choose = [&form](const std::string& port) {
@@ -170,12 +168,12 @@ int main(int argc, char* argv[]) {
     for (int run = 0; run < runs; ++run) {
         choose(module.Port());
         program.push_back(LongestStall(form, form.ProgramFlash));
-        if (form.ProgressBoxColour() != looks::kSuccess) {
+        if (form.Progress().Colour() != looks::kSuccess) {
             Fail("the programming failed");
         }
         read.push_back(LongestStall(form, form.ReadFlash));
         verify.push_back(LongestStall(form, form.VerifyFlashClick));
-        if (form.ProgressBoxColour() != looks::kSuccess) {
+        if (form.Progress().Colour() != looks::kSuccess) {
             Fail("the verify failed");
         }
         choose(silent.Port());

@@ -3,8 +3,8 @@
 // from the task's hooks to the window thread.
 #pragma once
 
+#include "MainWindow.h"
 #include "ScriptedPrompter.h"
-#include "Sound_file_utility.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -78,6 +78,7 @@ struct WindowFixture {
     AudioOutput* audio = nullptr;     // null: the Qt Multimedia output, opened only to play
     bool inlineTasks = false;         // module tasks on the window thread (WindowDeps)
     std::function<void(const std::string&)> journal;
+    QString placeFile; // empty: the window's size and place are not kept
     WindowThreadCalls calls;
     std::unique_ptr<TForm1> form;
 
@@ -95,7 +96,10 @@ struct WindowFixture {
         };
         deps.settingsPath = dir.filePath("OKTU.ini").toStdString();
         deps.inlineTasks = inlineTasks;
-        deps.journal = journal;
+        deps.placeFile = placeFile;
+        if (journal) {
+            deps.journal = [this](const WindowEvent& e) { journal(Describe(e)); };
+        }
         form = std::make_unique<TForm1>(deps);
         return *form;
     }
@@ -104,7 +108,7 @@ struct WindowFixture {
     // Turns the event loop until the module task that a click started has ended and the window
     // has taken its end (busy state left, the error or the save shown). False after the limit.
     bool WaitForTask(int limitMs = 120000) {
-        return QTest::qWaitFor([this] { return !form->TaskRunning; }, limitMs);
+        return QTest::qWaitFor([this] { return !form->Tasks().Running(); }, limitMs);
     }
     // From a hook inside a task: runs call on the window thread (see WindowThreadCalls).
     void OnWindowThread(std::function<void()> call) { calls.Run(form.get(), std::move(call)); }

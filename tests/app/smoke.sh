@@ -9,6 +9,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" # the settings file lands here, not in the source tree
+export XDG_CONFIG_HOME="$work" # and the window's size and place: a start of its own
 "$oktu" &
 pid=$!
 window=""

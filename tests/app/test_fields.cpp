@@ -94,7 +94,7 @@ void TestFields::typingWarnsWhenTheEditEnds() {
     QCOMPARE(f.Edit(n)->text(), keys);
     QVERIFY2(w.prompter.shown.isEmpty(), qPrintable(w.prompter.Problems()));
     if (n == 1 && !box.startsWith('!')) {
-        QCOMPARE(f.LogLines().value(1), "Cranking \t# 1  \t= \t" + keys + "\tsec");
+        QCOMPARE(f.Log().Lines().value(1), "Cranking \t# 1  \t= \t" + keys + "\tsec");
     }
 
     if (box.startsWith('!')) {
@@ -125,14 +125,14 @@ void TestFields::emptyingFieldsDoesLittle() {
     WindowFixture w;
     TForm1& f = w.Make();
     SetField(f, 3, "5");
-    f.Modified = false;
-    f.AddLogLine("marker");
+    f.Document().SetModified(false);
+    f.Log().Add("marker");
     SetField(f, 3, "");
-    QVERIFY(!f.Modified);
-    QCOMPARE(f.LogLines().last(), QString("marker")); // no summary redraw
+    QVERIFY(!f.Document().Modified());
+    QCOMPARE(f.Log().Lines().last(), QString("marker")); // no summary redraw
     SetField(f, 23, "");
-    QVERIFY(f.Modified); // a parameter field marks the image even when emptied
-    QCOMPARE(f.LogLines().last(), QString("marker"));
+    QVERIFY(f.Document().Modified()); // a parameter field marks the image even when emptied
+    QCOMPARE(f.Log().Lines().last(), QString("marker"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -150,8 +150,8 @@ void TestFields::trackFieldsAllMarkModified() {
     WindowFixture w;
     TForm1& f = w.Make();
     SetField(f, n, "3");
-    QVERIFY(f.Modified);
-    QCOMPARE(f.LogLines().size(), 21);
+    QVERIFY(f.Document().Modified());
+    QCOMPARE(f.Log().Lines().size(), 21);
     w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
     f.show();
     QVERIFY(f.close());
@@ -182,11 +182,11 @@ void TestFields::parameterReaction() {
     if (!warning.isEmpty()) {
         w.prompter.ExpectMessage(warning);
     }
-    f.AddLogLine("marker");
+    f.Log().Add("marker");
     SetField(f, n, value);
-    QVERIFY(f.Modified);
+    QVERIFY(f.Document().Modified());
     QCOMPARE(f.Edit(n)->text(), value);
-    QCOMPARE(f.LogLines().last(), QString("marker")); // parameters never redraw the summary
+    QCOMPARE(f.Log().Lines().last(), QString("marker")); // parameters never redraw the summary
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -206,22 +206,22 @@ void TestFields::aLoneMinusIsAConversionErrorAsTyped() {
     TForm1& f = w.Make();
     f.CheckBox1->setChecked(testsOn);
     SetField(f, n, "");
-    f.Modified = false;
-    f.AddLogLine("marker");
+    f.Document().SetModified(false);
+    f.Log().Add("marker");
     w.prompter.ExpectError(ConversionBox("-"));
     SetField(f, n, "-");
     QCOMPARE(f.Edit(n)->text(), QString("-")); // the field keeps its text
     if (n <= 21) {
         // Tests on: the check fails before Modified is set and the summary runs. Tests off:
         // Modified is set, then the summary clears the log and fails.
-        QCOMPARE(f.Modified, !testsOn);
+        QCOMPARE(f.Document().Modified(), !testsOn);
         QStringList expected; // tests off: the summary cleared the log before it failed
         if (testsOn) {
             expected = QStringList{QString(), "marker"};
         }
-        QCOMPARE(f.LogLines(), expected);
+        QCOMPARE(f.Log().Lines(), expected);
     } else {
-        QVERIFY(f.Modified);
+        QVERIFY(f.Document().Modified());
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -241,26 +241,29 @@ void TestFields::clearTracks() {
     SetField(f, 1, "1.5");
     SetField(f, 20, "30");
     SetField(f, 22, "5");
-    f.SoundLoaded = f.ImageLoaded = f.ImageReady = true;
+    f.Document().SetSoundLoaded(true);
+    f.Document().SetImageLoaded(true);
+    f.Document().SetImageReady(true);
     f.CheckBox1->setChecked(false);
     f.setWindowTitle("OKTU V1.0  -  /tmp/x.wav");
     f.Edit(22)->setFocus();
-    const QStringList log = f.LogLines();
+    const QStringList log = f.Log().Lines();
     w.prompter.ExpectQuestion(text::kClearQuestion, yes ? Answer::Yes : Answer::No);
     f.ClearButton->click();
-    QCOMPARE(f.LogLines(), log);        // the status log is left as it was
+    QCOMPARE(f.Log().Lines(), log);     // the status log is left as it was
     QVERIFY(!f.CheckBox1->isChecked()); // the tests switch keeps its state
     if (yes) {
         for (int n = 1; n <= 21; ++n) {
             QVERIFY(f.Edit(n)->text().isEmpty());
         }
         QCOMPARE(f.Edit(22)->text(), QString("10"));
-        QVERIFY(!f.Modified && !f.SoundLoaded && !f.ImageLoaded && !f.ImageReady);
+        QVERIFY(!f.Document().Modified() && !f.Document().SoundLoaded() &&
+                !f.Document().ImageLoaded() && !f.Document().ImageReady());
         QCOMPARE(f.windowTitle(), QString(text::kTitle));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(1)));
     } else {
         QCOMPARE(f.Edit(1)->text(), QString("1.5"));
-        QVERIFY(f.Modified && f.SoundLoaded && f.ImageReady);
+        QVERIFY(f.Document().Modified() && f.Document().SoundLoaded() && f.Document().ImageReady());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(22)));
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -274,13 +277,13 @@ void TestFields::testsSwitch() {
     w.prompter.ExpectMessage(text::kTestsDisabledMessage);
     QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
     QVERIFY(!f.CheckBox1->isChecked());
-    QCOMPARE(f.LogLines().last(), QString(text::kTestsDisabledLog));
+    QCOMPARE(f.Log().Lines().last(), QString(text::kTestsDisabledLog));
     // With the switch off no check warns.
     SetField(f, 1, "30");
     w.prompter.ExpectMessage(text::kTestsEnabled);
     QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
     QVERIFY(f.CheckBox1->isChecked());
-    QCOMPARE(f.LogLines().last(), QString(text::kTestsEnabled));
+    QCOMPARE(f.Log().Lines().last(), QString(text::kTestsEnabled));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -303,21 +306,21 @@ void TestFields::focusField() {
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     f.Edit(5)->setFocus();
-    f.FocusField(number);
+    f.Fields().FocusField(number);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(focused ? focused : 5)));
 }
 
 void TestFields::summaryHeldBackWhileDisabled() {
     WindowFixture w;
     TForm1& f = w.Make();
-    f.SummaryEnabled = false;
-    f.AddLogLine("marker");
+    f.Fields().SetSummaryEnabled(false);
+    f.Log().Add("marker");
     SetField(f, 1, "1.5");
-    QVERIFY(f.Modified); // the reaction still runs; only the redraw waits
-    QCOMPARE(f.LogLines().last(), QString("marker"));
-    f.SummaryEnabled = true;
+    QVERIFY(f.Document().Modified()); // the reaction still runs; only the redraw waits
+    QCOMPARE(f.Log().Lines().last(), QString("marker"));
+    f.Fields().SetSummaryEnabled(true);
     SetField(f, 2, "2.2");
-    QCOMPARE(f.LogLines().at(2).split("\r\n").first(), QString("Track \t# 2 \t= \t.7\tsec"));
+    QCOMPARE(f.Log().Lines().at(2).split("\r\n").first(), QString("Track \t# 2 \t= \t.7\tsec"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

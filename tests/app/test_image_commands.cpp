@@ -32,15 +32,15 @@ QString ConversionBox(const QString& text) {
     return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
 }
 
-QByteArray Working() {
-    return QByteArray(reinterpret_cast<const char*>(ImageBuffer),
+QByteArray Working(TForm1& form) {
+    return QByteArray(reinterpret_cast<const char*>(form.Document().Bytes().data()),
                       static_cast<qsizetype>(kImageSize));
 }
 
-// ImageBuffer outlives every window: each test starts from its own known bytes.
-void Scribble(int seed) {
+// Each test starts from its own known bytes.
+void Scribble(TForm1& form, int seed) {
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        ImageBuffer[i] =
+        form.Document().Bytes()[i] =
             static_cast<std::uint8_t>((i * 13 + i / 509 + static_cast<std::size_t>(seed)) & 0xFF);
     }
 }
@@ -152,14 +152,14 @@ QString SavedLine(const QString& path) {
     return text::kSavedPrefix + QDir::toNativeSeparators(path) + text::kSavedSuffix;
 }
 
-// A shown window over a scribbled ImageBuffer, with the file commands run as the user would.
+// A shown window over a scribbled image, with the file commands run as the user would.
 struct ImageWindow : WindowFixture {
     TForm1& f;
     bool active = false;
     ImageWindow() : f(Make()) {
         f.show();
         active = QTest::qWaitForWindowActive(&f);
-        Scribble(0x11);
+        Scribble(f, 0x11);
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = Path(name);
@@ -234,12 +234,12 @@ void TestImageCommands::importCopiesTheSound() {
     ImageWindow w;
     QVERIFY(w.active);
     SetField(w.f, 1, edit1);
-    w.f.Modified = false;
-    w.f.ImageReady = true; // an import over a built image keeps the flag
-    w.f.SetProgressColour(ProgressColour::Failure);
+    w.f.Document().SetModified(false);
+    w.f.Document().SetImageReady(true); // an import over a built image keeps the flag
+    w.f.Progress().SetColour(ProgressColour::Failure);
     const QByteArray sound = SoundBytes(size);
     const QString path = w.Write("engine.wav", sound);
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
 
     w.Import(path);
 
@@ -249,24 +249,25 @@ void TestImageCommands::importCopiesTheSound() {
     for (qsizetype i = static_cast<qsizetype>(kSoundOffset); i < want.size(); ++i) {
         want[i] = i - 1 < sound.size() ? sound[i - 1] : '\0';
     }
-    VERIFY_SAME(Working(), want);
+    VERIFY_SAME(Working(w.f), want);
     if (size > 1000) {
-        QCOMPARE(ImageBuffer[1001], static_cast<std::uint8_t>(sound[1000]));
+        QCOMPARE(w.f.Document().Bytes()[1001], static_cast<std::uint8_t>(sound[1000]));
     }
     if (size == 1'048'319) {
-        QCOMPARE(ImageBuffer[0xFFEFF], static_cast<std::uint8_t>(sound.back()));
+        QCOMPARE(w.f.Document().Bytes()[0xFFEFF], static_cast<std::uint8_t>(sound.back()));
     }
-    QVERIFY(w.f.SoundLoaded);
-    QVERIFY(w.f.Modified); // the parameters, signature and checksum must be built again
-    QVERIFY(w.f.ImageReady);
-    QVERIFY(!w.f.ImageLoaded);
+    QVERIFY(w.f.Document().SoundLoaded());
+    // The parameters, signature and checksum must be built again.
+    QVERIFY(w.f.Document().Modified());
+    QVERIFY(w.f.Document().ImageReady());
+    QVERIFY(!w.f.Document().ImageLoaded());
     QStringList log = {text::kWaveFileOpened, QDir::toNativeSeparators(path)};
     if (edit1.isEmpty()) {
         log << text::kFillAllFields << text::kPressBuild;
     }
-    QCOMPARE(w.f.LogLines(), log);
+    QCOMPARE(w.f.Log().Lines(), log);
     QCOMPARE(w.f.windowTitle(), TitleFor(path));
-    QCOMPARE(w.f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(w.f.Progress().Colour(), looks::kRest);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(1)));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -281,17 +282,18 @@ void TestImageCommands::importRefusesALongSound() {
     QFETCH(int, size);
     ImageWindow w;
     const QString path = w.Write("long.wav", SoundBytes(size));
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
     w.prompter.ExpectMessage(text::kSoundTooLong);
 
     w.f.OpenWave->click();
 
-    VERIFY_SAME(Working(), before);
-    QVERIFY(!w.f.SoundLoaded && !w.f.Modified && !w.f.ImageReady && !w.f.ImageLoaded);
+    VERIFY_SAME(Working(w.f), before);
+    QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified() &&
+            !w.f.Document().ImageReady() && !w.f.Document().ImageLoaded());
     // The log and the title already name the file when its size is judged.
-    QCOMPARE(w.f.LogLines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
-                                          text::kFillAllFields, text::kPressBuild}));
+    QCOMPARE(w.f.Log().Lines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
+                                             text::kFillAllFields, text::kPressBuild}));
     QCOMPARE(w.f.windowTitle(), TitleFor(path));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -314,12 +316,12 @@ void TestImageCommands::importChangesNothing() {
     ImageWindow w;
     QCOMPARE(::mkfifo(QFile::encodeName(w.Path("pipe")).constData(), 0600), 0);
     QVERIFY(QDir(w.dir.path()).mkdir("folder"));
-    w.f.AddLogLine("earlier line");
-    QStringList log = w.f.LogLines();
+    w.f.Log().Add("earlier line");
+    QStringList log = w.f.Log().Lines();
     if (whyLogged) {
         log << text::kNotRegularFile + QDir::toNativeSeparators(w.Path(file));
     }
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter,
                           file.isEmpty() ? std::nullopt : std::optional(w.Path(file)));
     if (!message.isEmpty()) {
@@ -331,9 +333,9 @@ void TestImageCommands::importChangesNothing() {
         w.f.OpenWave->click();
     }
 
-    VERIFY_SAME(Working(), before);
-    QVERIFY(!w.f.SoundLoaded && !w.f.Modified);
-    QCOMPARE(w.f.LogLines(), log);
+    VERIFY_SAME(Working(w.f), before);
+    QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified());
+    QCOMPARE(w.f.Log().Lines(), log);
     QCOMPARE(w.f.windowTitle(), QString(text::kTitle));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -347,21 +349,21 @@ void TestImageCommands::buildWritesTheWholeImage() {
     w.Import(w.Write("engine.wav", sound));
     FillTracks(w.f, kValidTracks);
     w.f.ProgressBar1->setValue(1234);
-    w.f.SetProgressColour(ProgressColour::Failure);
+    w.f.Progress().SetColour(ProgressColour::Failure);
     const QString path = w.Path("engine.bin");
 
     w.Build(path);
 
     const QByteArray want = ExpectedImage(sound);
-    VERIFY_SAME(Working(), want);
+    VERIFY_SAME(Working(w.f), want);
     VERIFY_SAME(ReadFile(path), want);
-    QCOMPARE(w.f.LogLines(), SummaryLines(w.f) << SavedLine(path));
+    QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f) << SavedLine(path));
     QCOMPARE(w.f.windowTitle(), TitleFor(path));
-    QVERIFY(!w.f.Modified);
-    QVERIFY(w.f.ImageReady);
-    QVERIFY(w.f.SoundLoaded && !w.f.ImageLoaded);
+    QVERIFY(!w.f.Document().Modified());
+    QVERIFY(w.f.Document().ImageReady());
+    QVERIFY(w.f.Document().SoundLoaded() && !w.f.Document().ImageLoaded());
     QCOMPARE(w.f.ProgressBar1->value(), 0);
-    QCOMPARE(w.f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(w.f.Progress().Colour(), looks::kRest);
 
     // The first checksum already covered the signature, so a second build stores the same one.
     const QString again = w.Path("again.bin");
@@ -407,7 +409,7 @@ void TestImageCommands::buildStopsBeforeWriting() {
         SetField(w.f, field, text);
     }
     w.f.Edit(5)->setFocus();
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     const QString title = w.f.windowTitle();
     if (!message.isEmpty()) {
         w.prompter.ExpectMessage(message);
@@ -418,11 +420,11 @@ void TestImageCommands::buildStopsBeforeWriting() {
 
     w.f.BuildFile->click();
 
-    VERIFY_SAME(Working(), before);
+    VERIFY_SAME(Working(w.f), before);
     QCOMPARE(w.Files(), import ? QStringList{"engine.wav"} : QStringList{});
-    QVERIFY(w.f.Modified);
-    QVERIFY(!w.f.ImageReady);
-    QCOMPARE(w.f.LogLines(), SummaryLines(w.f)); // refreshed first, then nothing more
+    QVERIFY(w.f.Document().Modified());
+    QVERIFY(!w.f.Document().ImageReady());
+    QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f)); // refreshed first, then nothing more
     QCOMPARE(w.f.windowTitle(), title);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(focus == 0 ? 5 : focus)));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -441,13 +443,13 @@ void TestImageCommands::buildWithTestsOffWrapsValues() {
 
     w.Build(path);
 
-    const QByteArray image = Working();
+    const QByteArray image = Working(w.f);
     QCOMPARE(image.mid(3, 3), QByteArray::fromHex("FFC377"));
     QCOMPARE(image.mid(63, 3), QByteArray::fromHex("06432C"));
     QCOMPARE(image.mid(static_cast<qsizetype>(kParameterOffset), 6),
              QByteArray::fromHex("1170FFD40013"));
     VERIFY_SAME(ReadFile(path), image);
-    QVERIFY(!w.f.Modified && w.f.ImageReady);
+    QVERIFY(!w.f.Document().Modified() && w.f.Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -464,15 +466,15 @@ void TestImageCommands::buildWithSaveCancelled() {
     const QString wave = w.Write("engine.wav", sound);
     w.Import(wave);
     FillTracks(w.f, kValidTracks);
-    w.f.ImageReady = ready;
+    w.f.Document().SetImageReady(ready);
 
     w.Build(std::nullopt);
 
-    VERIFY_SAME(Working(), ExpectedImage(sound)); // built in memory all the same
-    QCOMPARE(w.f.ImageReady, ready);
-    QVERIFY(w.f.Modified);
+    VERIFY_SAME(Working(w.f), ExpectedImage(sound)); // built in memory all the same
+    QCOMPARE(w.f.Document().ImageReady(), ready);
+    QVERIFY(w.f.Document().Modified());
     QCOMPARE(w.Files(), QStringList{"engine.wav"});
-    QCOMPARE(w.f.LogLines(), SummaryLines(w.f));
+    QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
     QCOMPARE(w.f.windowTitle(), TitleFor(wave));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -503,12 +505,12 @@ void TestImageCommands::saveCannotOpenAsksRetry() {
     QVERIFY(!QFileInfo::exists(w.Path("missing")));
     if (retry) {
         VERIFY_SAME(ReadFile(good), ExpectedImage(sound));
-        QCOMPARE(w.f.LogLines().last(), SavedLine(good));
+        QCOMPARE(w.f.Log().Lines().last(), SavedLine(good));
     } else {
-        QCOMPARE(w.f.LogLines(), SummaryLines(w.f));
+        QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
     }
-    QCOMPARE(w.f.Modified, !retry);
-    QCOMPARE(w.f.ImageReady, retry);
+    QCOMPARE(w.f.Document().Modified(), !retry);
+    QCOMPARE(w.f.Document().ImageReady(), retry);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -529,8 +531,8 @@ void TestImageCommands::failedWriteKeepsTheOldFile() {
 
     QCOMPARE(ReadFile(path), old);
     QCOMPARE(w.Files(), QStringList({"engine.wav", "old.bin"})); // no partial file left beside
-    QVERIFY(w.f.Modified && !w.f.ImageReady);
-    QCOMPARE(w.f.LogLines(), SummaryLines(w.f));
+    QVERIFY(w.f.Document().Modified() && !w.f.Document().ImageReady());
+    QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
     QCOMPARE(w.f.windowTitle(), TitleFor(wave));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -568,7 +570,7 @@ void TestImageCommands::openRejects() {
         QVERIFY(WriteFile(path, content));
     }
     const QStringList fields = ShownTexts(w.f);
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     const QString name = QDir::toNativeSeparators(path);
     w.prompter.ExpectOpen(text::kOpenBinFilter, path);
     w.prompter.ExpectMessage(reason == 0   ? QString(text::kCannotOpenFile)
@@ -580,11 +582,12 @@ void TestImageCommands::openRejects() {
         w.f.OpenBin->click();
     }
 
-    VERIFY_SAME(Working(), before);
+    VERIFY_SAME(Working(w.f), before);
     QCOMPARE(ShownTexts(w.f), fields);
-    QVERIFY(w.f.Modified && !w.f.ImageReady && !w.f.ImageLoaded);
+    QVERIFY(w.f.Document().Modified() && !w.f.Document().ImageReady() &&
+            !w.f.Document().ImageLoaded());
     // The command cleared the log; a refused pipe is named there.
-    QCOMPARE(w.f.LogLines(),
+    QCOMPARE(w.f.Log().Lines(),
              size == -2 ? QStringList{text::kNotRegularFile + name} : QStringList{});
     QCOMPARE(w.f.windowTitle(), reason == 0 ? QString(text::kTitle) : TitleFor(path));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -605,7 +608,7 @@ void TestImageCommands::openShowsTheImage() {
     const QByteArray image = ExpectedImage(SoundBytes(70000));
     const QString path = w.Write("image.bin", image + QByteArray(extra, '\x5A'));
     QVERIFY(!path.isEmpty());
-    w.f.SetProgressColour(ProgressColour::Failure);
+    w.f.Progress().SetColour(ProgressColour::Failure);
     bool permissionsApplied = true;
     if (readOnly) {
         QVERIFY(
@@ -624,17 +627,17 @@ void TestImageCommands::openShowsTheImage() {
             "permission bits do not apply to this user: the file was opened with them ignored");
     }
 
-    VERIFY_SAME(Working(), image);
+    VERIFY_SAME(Working(w.f), image);
     QCOMPARE(ShownTexts(w.f), QStringList(kValidTracks) << "10"
                                                         << ".5"
                                                         << ".02");
-    QCOMPARE(w.f.LogLines(), SummaryLines(w.f));
-    QVERIFY(!w.f.Modified);
-    QVERIFY(w.f.ImageReady && w.f.ImageLoaded);
-    QVERIFY(!w.f.SoundLoaded);
-    QVERIFY(w.f.SummaryEnabled);
+    QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
+    QVERIFY(!w.f.Document().Modified());
+    QVERIFY(w.f.Document().ImageReady() && w.f.Document().ImageLoaded());
+    QVERIFY(!w.f.Document().SoundLoaded());
+    QVERIFY(w.f.Fields().SummaryEnabled());
     QCOMPARE(w.f.windowTitle(), TitleFor(path));
-    QCOMPARE(w.f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(w.f.Progress().Colour(), looks::kRest);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -667,8 +670,8 @@ void TestImageCommands::openThenBuild() {
     want.replace(static_cast<qsizetype>(kParameterOffset) + 2, 2, rebuilt);
     SetChecksum(want);
     VERIFY_SAME(ReadFile(path), want);
-    VERIFY_SAME(Working(), want);
-    QVERIFY(!w.f.Modified && w.f.ImageReady);
+    VERIFY_SAME(Working(w.f), want);
+    QVERIFY(!w.f.Document().Modified() && w.f.Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -707,7 +710,7 @@ void TestImageCommands::closeWhenModified() {
     if (fill) {
         FillTracks(w.f, kValidTracks);
     }
-    QVERIFY(w.f.Modified);
+    QVERIFY(w.f.Document().Modified());
     const QString path = w.Path("engine.bin");
     w.prompter.ExpectQuestion(text::kCloseQuestion, yes ? Answer::Yes : Answer::No);
     if (!message.isEmpty()) {
@@ -725,7 +728,7 @@ void TestImageCommands::closeWhenModified() {
     QVERIFY(!w.f.isVisible());
     QCOMPARE(QFileInfo::exists(path), saved);
     if (saved) {
-        VERIFY_SAME(ReadFile(path), Working());
+        VERIFY_SAME(ReadFile(path), Working(w.f));
     }
     QCOMPARE(w.Files().size(), (import ? 1 : 0) + (saved ? 1 : 0));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -751,19 +754,20 @@ void TestImageCommands::roundTrip() {
     const QString path = w.Path("engine.bin");
     w.Build(path);
     const QByteArray saved = ReadFile(path);
-    VERIFY_SAME(saved, Working());
+    VERIFY_SAME(saved, Working(w.f));
 
     w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
     w.f.ClearButton->click();
     QVERIFY(w.f.Edit(1)->text().isEmpty());
-    Scribble(0x5C);
+    Scribble(w.f, 0x5C);
     w.Open(path);
 
-    VERIFY_SAME(Working(), saved);
+    VERIFY_SAME(Working(w.f), saved);
     QCOMPARE(ShownTexts(w.f), QStringList(tracks) << "2.75"
                                                   << "1.2"
                                                   << ".07");
-    QVERIFY(!w.f.Modified && w.f.ImageReady && w.f.ImageLoaded && !w.f.SoundLoaded);
+    QVERIFY(!w.f.Document().Modified() && w.f.Document().ImageReady() &&
+            w.f.Document().ImageLoaded() && !w.f.Document().SoundLoaded());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

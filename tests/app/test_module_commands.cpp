@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 using namespace oktu;
 using namespace oktu::test;
@@ -23,19 +24,19 @@ bool Same(ConstImage a, std::span<const std::uint8_t> b) {
     return b.size() == kImageSize && std::equal(a.begin(), a.end(), b.begin());
 }
 
-ConstImage Working() {
-    return ConstImage(ImageBuffer, kImageSize);
+ConstImage Working(TForm1& form) {
+    return std::as_const(form.Document()).Bytes();
 }
 
-// A window with an image ready in ImageBuffer, talking to a scripted module.
+// A window with an image ready to program, talking to a scripted module.
 struct ModuleWindow : WindowFixture {
     ScriptedModule module;
     ModuleWindow() {
         port = &module;
         Make();
         const auto image = PatternImage(7);
-        std::copy(image.begin(), image.end(), ImageBuffer);
-        form->ImageReady = true;
+        std::ranges::copy(image, form->Document().Bytes().begin());
+        form->Document().SetImageReady(true);
     }
     ~ModuleWindow() { form.reset(); } // the window lets go of the port before the port goes
     TForm1& f() { return *form; }
@@ -70,11 +71,11 @@ class TestModuleCommands : public QObject {
 
 void TestModuleCommands::programNeedsAnImage() {
     ModuleWindow w;
-    w.f().ImageReady = false;
+    w.f().Document().SetImageReady(false);
     w.prompter.ExpectMessage(text::kNothingToProgram);
     w.f().ProgramFlash->click();
     QVERIFY(w.module.Ops().empty());
-    QCOMPARE(w.f().LogLines(), QStringList{QString()});
+    QCOMPARE(w.f().Log().Lines(), QStringList{QString()});
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -90,13 +91,13 @@ void TestModuleCommands::programFirstPulseGoesToTheChosenPort() {
     QCOMPARE(ops[1], std::string("SetRate 57600"));
     QCOMPARE(ops[2], std::string("Open"));
     QCOMPARE(ops[3], std::string("RtsOn"));
-    QCOMPARE(w.f().LogLines().at(1), QString("Connected to: COM2 at: 57600Bauds"));
-    QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)));
+    QCOMPARE(w.f().Log().Lines().at(1), QString("Connected to: COM2 at: 57600Bauds"));
+    QVERIFY(Same(w.module.Flash(), Working(w.f())));
     QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
-    QCOMPARE(w.f().ProgressBoxColour(), looks::kSuccess);
-    QCOMPARE(w.f().LogLines().last(), QString("Disconnected to:COM2"));
+    QCOMPARE(w.f().Progress().Colour(), looks::kSuccess);
+    QCOMPARE(w.f().Log().Lines().last(), QString("Disconnected to:COM2"));
     QCOMPARE(FileBytes(w.Path("OKTU.ini")), QByteArray("12")); // the second port and the third rate
-    QVERIFY(!w.f().TaskRunning && w.f().AbortButton->isHidden());
+    QVERIFY(!w.f().Tasks().Running() && w.f().AbortButton->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -120,8 +121,8 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
     for (int n = 1; n <= 21; ++n) {
         SetField(f, n, tracks[n - 1]);
     }
-    f.SoundLoaded = soundLoaded;
-    QVERIFY(f.Modified);
+    f.Document().SetSoundLoaded(soundLoaded);
+    QVERIFY(f.Document().Modified());
     w.prompter.ExpectQuestion(text::kSaveBeforeProgramming, Answer::Ok);
     if (!soundLoaded) {
         w.prompter.ExpectMessage(text::kOpenSoundFirst);
@@ -129,23 +130,23 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
         w.prompter.ExpectSave(text::kSaveBinFilter,
                               saveChosen ? std::optional(w.Path("new.bin")) : std::nullopt);
     }
-    const std::vector<std::uint8_t> before(ImageBuffer, ImageBuffer + kImageSize);
+    const std::vector<std::uint8_t> before(Working(f).begin(), Working(f).end());
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     if (!programmed) {
         QVERIFY(w.module.Ops().empty());
-        QVERIFY(std::equal(before.begin(), before.end(), ImageBuffer));
+        QVERIFY(std::ranges::equal(before, Working(f)));
     } else {
-        QCOMPARE(ImageBuffer[0x3], std::uint8_t{0x00}); // entry 1 = "1" s: 00 3D 89
-        QCOMPARE(ImageBuffer[0x4], std::uint8_t{0x3D});
-        QCOMPARE(ImageBuffer[0x5], std::uint8_t{0x89});
-        QVERIFY(HasSignature(Working()));
-        QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)));
-        QCOMPARE(f.Modified, !saveChosen);
+        QCOMPARE(Working(f)[0x3], std::uint8_t{0x00}); // entry 1 = "1" s: 00 3D 89
+        QCOMPARE(Working(f)[0x4], std::uint8_t{0x3D});
+        QCOMPARE(Working(f)[0x5], std::uint8_t{0x89});
+        QVERIFY(HasSignature(Working(f)));
+        QVERIFY(Same(w.module.Flash(), Working(f)));
+        QCOMPARE(f.Document().Modified(), !saveChosen);
         if (saveChosen) {
-            QVERIFY(Same(Working(), std::span(reinterpret_cast<const std::uint8_t*>(
-                                                  FileBytes(w.Path("new.bin")).constData()),
-                                              kImageSize)));
+            QVERIFY(Same(Working(f), std::span(reinterpret_cast<const std::uint8_t*>(
+                                                   FileBytes(w.Path("new.bin")).constData()),
+                                               kImageSize)));
         }
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -165,12 +166,12 @@ void TestModuleCommands::abortWhileProgramming() {
     QVERIFY(w.module.PagesReceived() > 40);
     QVERIFY(w.module.PagesReceived() <= 41 + 16);
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
-    QCOMPARE(f.LogLines().filter(text::kTaskAborted).size(), 1);
+    QCOMPARE(f.Log().Lines().filter(text::kTaskAborted).size(), 1);
     // The command still makes its closing RTS pulse and closes the port.
     const auto& ops = w.module.Ops();
     QCOMPARE(std::vector(ops.end() - 3, ops.end()),
              (std::vector<std::string>{"RtsOn", "RtsOff", "Close"}));
-    QVERIFY(!f.TaskRunning && f.AbortButton->isHidden() && f.Panel1->isEnabled());
+    QVERIFY(!f.Tasks().Running() && f.AbortButton->isHidden() && f.Panel1->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -192,7 +193,7 @@ void TestModuleCommands::closingDuringATask() {
             w.prompter.ExpectQuestion(text::kAbortQuestion, yes ? Answer::Yes : Answer::No);
             if (yes) {
                 // The window closes once the task has returned, after its own question.
-                f.Modified = true;
+                f.Document().SetModified(true);
                 w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
             }
             f.close(); // refused while the task runs
@@ -212,7 +213,7 @@ void TestModuleCommands::closingDuringATask() {
         QTest::qWait(20);
         QVERIFY(f.isVisible());
     }
-    QVERIFY(Same(w.module.Flash(), std::span(ImageBuffer, kImageSize)) != yes);
+    QVERIFY(Same(w.module.Flash(), Working(f)) != yes);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -233,7 +234,7 @@ void TestModuleCommands::clearTracksDuringATaskKeepsTheAbortButton() {
     QVERIFY(abortShown);
     QCOMPARE(w.module.PagesReceived(), kPageCount); // the task ran on to its end
     QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(!f.ImageReady); // the clear itself took effect
+    QVERIFY(!f.Document().ImageReady()); // the clear itself took effect
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -241,12 +242,12 @@ void TestModuleCommands::noPortSelected() {
     ModuleWindow w;
     w.ports.clear();
     w.f().InitForm();
-    w.f().ImageReady = true;
+    w.f().Document().SetImageReady(true);
     w.prompter.ExpectMessage(Q(text::kNoPortSelected));
     w.f().ReadFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(w.module.Ops().empty());
-    QVERIFY(!w.f().TaskRunning && w.f().AbortButton->isHidden());
+    QVERIFY(!w.f().Tasks().Running() && w.f().AbortButton->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -263,10 +264,10 @@ void TestModuleCommands::readSavesACompleteImage() {
                                          static_cast<std::size_t>(saved.size()))));
     QCOMPARE(std::count(w.module.Sent().begin(), w.module.Sent().end(), 'R'), 4097);
     QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kWaiting));
-    QCOMPARE(w.f().LogLines().last(),
+    QCOMPARE(w.f().Log().Lines().last(),
              Q(text::kSavedPrefix) + w.Path("read.bin") + Q(text::kSavedSuffix));
     QCOMPARE(w.f().windowTitle(), QString("OKTU V1.0  -  ") + w.Path("read.bin"));
-    QVERIFY(!w.f().TaskRunning);
+    QVERIFY(!w.f().Tasks().Running());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -276,8 +277,8 @@ void TestModuleCommands::readSavesNothingAfterAShortBlock() {
     w.prompter.ExpectMessage(Q(text::kIncompleteBlock));
     w.f().ReadFlash->click(); // no save dialog
     QVERIFY(w.WaitForTask());
-    QVERIFY(w.f().LogLines().contains(Q(text::kIncompleteBlock)));
-    QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
+    QVERIFY(w.f().Log().Lines().contains(Q(text::kIncompleteBlock)));
+    QCOMPARE(w.f().Progress().Colour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -287,19 +288,19 @@ void TestModuleCommands::readSavesNothingAfterUnexpectedData() {
     w.prompter.ExpectMessage(Q(text::kUnexpectedData));
     w.f().ReadFlash->click(); // no save dialog
     QVERIFY(w.WaitForTask());
-    QVERIFY(w.f().LogLines().contains(Q(text::kUnexpectedData)));
-    QCOMPARE(w.f().ProgressBoxColour(), looks::kFailure);
+    QVERIFY(w.f().Log().Lines().contains(Q(text::kUnexpectedData)));
+    QCOMPARE(w.f().Progress().Colour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
 void TestModuleCommands::verifyWithoutImageAsksForOne() {
     ModuleWindow w;
-    w.f().ImageReady = false;
+    w.f().Document().SetImageReady(false);
     w.prompter.ExpectMessage(text::kOpenFileToCompare);
     w.prompter.ExpectOpen(text::kOpenBinFilter, std::nullopt);
     w.f().VerifyFlashClick->click();
     QVERIFY(w.module.Ops().empty());
-    QVERIFY(!w.f().ImageReady);
+    QVERIFY(!w.f().Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -316,17 +317,17 @@ void TestModuleCommands::verifyReportsTheFirstDifference() {
     QFETCH(int, offset);
     QFETCH(QString, caption);
     ModuleWindow w;
-    std::copy(ImageBuffer, ImageBuffer + kImageSize, w.module.Flash().begin());
+    std::ranges::copy(Working(w.f()), w.module.Flash().begin());
     if (offset >= 0) {
         w.module.Flash()[static_cast<std::size_t>(offset)] ^= 0x01;
     }
     w.f().VerifyFlashClick->click();
     QVERIFY(w.WaitForTask());
     QCOMPARE(w.f().GroupBoxProgress->title(), caption);
-    QVERIFY(w.f().LogLines().contains(caption));
-    QCOMPARE(w.f().ProgressBoxColour(), offset < 0 ? looks::kSuccess : looks::kFailure);
+    QVERIFY(w.f().Log().Lines().contains(caption));
+    QCOMPARE(w.f().Progress().Colour(), offset < 0 ? looks::kSuccess : looks::kFailure);
     QVERIFY(!w.module.IsOpen());
-    QVERIFY(w.f().ImageReady);
+    QVERIFY(w.f().Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

@@ -55,8 +55,8 @@ struct TaskWindow : WindowFixture {
     ~TaskWindow() { form.reset(); } // the window lets go of the port before the port goes
     TForm1& MakeReady() {
         Make();
-        std::ranges::copy(Pattern(), ImageBuffer);
-        form->ImageReady = true;
+        std::ranges::copy(Pattern(), form->Document().Bytes().begin());
+        form->Document().SetImageReady(true);
         return *form;
     }
 };
@@ -114,7 +114,8 @@ void AskAt(TaskWindow& w, Step step, bool close, Answer answer) {
             w.prompter.ExpectQuestion(text::kAbortQuestion, answer);
             if (close) {
                 if (answer == Answer::Yes) {
-                    w.form->Modified = true; // the window's own question comes after the task
+                    w.form->Document().SetModified(
+                        true); // the window's own question comes after the task
                     w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
                 }
                 w.form->close();
@@ -412,15 +413,15 @@ void TestModuleTask::busyStateAtOnce() {
     TaskWindow w;
     TForm1& f = w.MakeReady();
     std::ranges::copy(Pattern(), w.module.Flash().begin());
-    f.SetProgressColour(ProgressColour::Success);
+    f.Progress().SetColour(ProgressColour::Success);
     if (command == Command::Read) {
         w.prompter.ExpectSave(text::kSaveBinFilter, std::nullopt);
     }
     Button(f, command)->click();
-    QVERIFY(f.TaskRunning);
+    QVERIFY(f.Tasks().Running());
     QVERIFY(!f.AbortButton->isHidden());
     QVERIFY(!f.Panel1->isEnabled() && !f.Panel2->isEnabled());
-    QCOMPARE(f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(f.Progress().Colour(), looks::kRest);
     QVERIFY(w.WaitForTask());
     QVERIFY(f.AbortButton->isHidden() && f.Panel1->isEnabled() && f.Panel2->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -504,13 +505,14 @@ void TestModuleTask::taskKeepsTheImageOfItsStart() {
     TForm1& f = w.MakeReady();
     std::ranges::copy(Pattern(), w.module.Flash().begin());
     w.module.At(command == Command::Program ? Step::Page(10) : Step::Block(10), [&w] {
-        w.OnWindowThread([] { std::fill_n(ImageBuffer, kImageSize, std::uint8_t{0x5A}); });
+        w.OnWindowThread(
+            [&w] { std::ranges::fill(w.form->Document().Bytes(), std::uint8_t{0x5A}); });
     });
     Button(f, command)->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(ImageBuffer[kImageSize / 2], std::uint8_t{0x5A}); // it did change
+    QCOMPARE(f.Document().Bytes()[kImageSize / 2], std::uint8_t{0x5A}); // it did change
     QVERIFY(std::ranges::equal(w.module.Flash(), Pattern()));
-    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(f.Progress().Colour(), looks::kSuccess);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

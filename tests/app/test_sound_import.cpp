@@ -18,14 +18,14 @@ using namespace oktu::test;
 
 namespace {
 
-QByteArray Working() {
-    return QByteArray(reinterpret_cast<const char*>(ImageBuffer),
+QByteArray Working(TForm1& form) {
+    return QByteArray(reinterpret_cast<const char*>(form.Document().Bytes().data()),
                       static_cast<qsizetype>(kImageSize));
 }
 
-void Scribble() {
+void Scribble(TForm1& form) {
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        ImageBuffer[i] = static_cast<std::uint8_t>((i * 29 + i / 331 + 3) & 0xFF);
+        form.Document().Bytes()[i] = static_cast<std::uint8_t>((i * 29 + i / 331 + 3) & 0xFF);
     }
 }
 
@@ -66,7 +66,7 @@ struct SoundWindow : WindowFixture {
     SoundWindow() : f(Make()) {
         f.show();
         active = QTest::qWaitForWindowActive(&f);
-        Scribble();
+        Scribble(f);
     }
     // A 1 kHz tone at -6 dBFS.
     QString Tone(const QString& name, int format, int rate, int channels, double seconds) {
@@ -101,12 +101,12 @@ class TestSoundImport : public QObject {
 void TestSoundImport::yesConverts() {
     SoundWindow w;
     QVERIFY(w.active);
-    w.f.Modified = false;
-    w.f.ImageReady = true; // kept, as by any import
-    w.f.SetProgressColour(ProgressColour::Failure);
+    w.f.Document().SetModified(false);
+    w.f.Document().SetImageReady(true); // kept, as by any import
+    w.f.Progress().SetColour(ProgressColour::Failure);
     const QString path = w.Tone("engine.wav", kWav16, 44100, 2, 2.0);
     QVERIFY(!path.isEmpty());
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
     w.prompter.ExpectQuestion("engine.wav: 44100 Hz, 16-bit, 2 channels, 2.00 s. The module plays "
                               "15625 Hz 8-bit mono. Convert it?",
@@ -116,23 +116,25 @@ void TestSoundImport::yesConverts() {
 
     const std::vector<std::uint8_t> samples = Converted(path);
     QCOMPARE(samples.size(), std::size_t{31250});
-    QVERIFY(Working() == WithSamples(before, samples));
+    QVERIFY(Working(w.f) == WithSamples(before, samples));
     // The tone as the module plays it: 1 kHz at half of full scale.
-    const auto region =
-        Middle(std::span<const std::uint8_t>(ImageBuffer + kSoundOffset, samples.size()), 1000);
+    const auto region = Middle(
+        std::span<const std::uint8_t>(w.f.Document().Bytes().data() + kSoundOffset, samples.size()),
+        1000);
     QVERIFY2(std::abs(CrossingFrequency(region) - 1000) <= 5,
              qPrintable(QString::number(CrossingFrequency(region))));
     QVERIFY2(std::abs(Decibels(SineAmplitude(region)) - Decibels(0.5)) <= 1.0,
              qPrintable(QString::number(SineAmplitude(region))));
-    QCOMPARE(w.f.LogLines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
-                                          "Converted to 15625 Hz 8-bit mono from",
-                                          "44100 Hz, 16-bit, 2 channels, 2.00 s",
-                                          "Peak level -6.0 dBFS, 0 samples clipped",
-                                          text::kFillAllFields, text::kPressBuild}));
+    QCOMPARE(w.f.Log().Lines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
+                                             "Converted to 15625 Hz 8-bit mono from",
+                                             "44100 Hz, 16-bit, 2 channels, 2.00 s",
+                                             "Peak level -6.0 dBFS, 0 samples clipped",
+                                             text::kFillAllFields, text::kPressBuild}));
     QCOMPARE(w.f.windowTitle(), TitleFor(path));
-    QVERIFY(w.f.SoundLoaded && w.f.Modified && w.f.ImageReady && !w.f.ImageLoaded);
+    QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified() &&
+            w.f.Document().ImageReady() && !w.f.Document().ImageLoaded());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(1)));
-    QCOMPARE(w.f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(w.f.Progress().Colour(), looks::kRest);
 
     // The build keeps the converted sound, and the saved image holds it.
     const QStringList tracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
@@ -155,7 +157,7 @@ void TestSoundImport::noImportsTheBytes() {
     QVERIFY(w.active);
     SetField(w.f, 1, "2");
     const QString path = w.Tone("engine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 96000, 1, 0.5);
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
     w.prompter.ExpectQuestion("engine.flac: 96000 Hz, 24-bit, 1 channel, 0.50 s. The module plays "
                               "15625 Hz 8-bit mono. Convert it?",
@@ -163,9 +165,10 @@ void TestSoundImport::noImportsTheBytes() {
 
     w.f.OpenWave->click();
 
-    QVERIFY(Working() == RawImport(before, ReadFile(path)));
-    QCOMPARE(w.f.LogLines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
-    QVERIFY(w.f.SoundLoaded && w.f.Modified);
+    QVERIFY(Working(w.f) == RawImport(before, ReadFile(path)));
+    QCOMPARE(w.f.Log().Lines(),
+             QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
+    QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -192,14 +195,14 @@ void TestSoundImport::noQuestionForTheByteRule() {
         }
         path = w.Bytes("engine.wav", bytes);
     }
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
 
     w.f.OpenWave->click();
 
-    QVERIFY(Working() == RawImport(before, ReadFile(path)));
-    QVERIFY(w.f.SoundLoaded);
-    QCOMPARE(w.f.LogLines().size(), 4); // the file, the path and the two hints
+    QVERIFY(Working(w.f) == RawImport(before, ReadFile(path)));
+    QVERIFY(w.f.Document().SoundLoaded());
+    QCOMPARE(w.f.Log().Lines().size(), 4); // the file, the path and the two hints
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -250,13 +253,13 @@ void TestSoundImport::refusalsChangeNothing() {
     } else {
         path = w.dir.path();
     }
-    w.f.Modified = false;
-    w.f.AddLogLine("earlier line");
-    QStringList log = w.f.LogLines();
+    w.f.Document().SetModified(false);
+    w.f.Log().Add("earlier line");
+    QStringList log = w.f.Log().Lines();
     if (kind == "fifo" || kind == "folder") { // why it was not opened
         log << text::kNotRegularFile + QDir::toNativeSeparators(path);
     }
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
     if (!question.isEmpty()) {
         w.prompter.ExpectQuestion(question, Answer::Yes);
@@ -265,9 +268,10 @@ void TestSoundImport::refusalsChangeNothing() {
 
     w.f.OpenWave->click();
 
-    QVERIFY(Working() == before);
-    QVERIFY(!w.f.SoundLoaded && !w.f.Modified && !w.f.ImageReady && !w.f.ImageLoaded);
-    QCOMPARE(w.f.LogLines(), log);
+    QVERIFY(Working(w.f) == before);
+    QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified() &&
+            !w.f.Document().ImageReady() && !w.f.Document().ImageLoaded());
+    QCOMPARE(w.f.Log().Lines(), log);
     QCOMPARE(w.f.windowTitle(), QString(text::kTitle));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -276,7 +280,7 @@ void TestSoundImport::tooLongAfterConversion() {
     SoundWindow w;
     QVERIFY(w.active);
     const QString path = w.Tone("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, 1, 70.0);
-    const QByteArray before = Working();
+    const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
     w.prompter.ExpectQuestion("long.wav: 8000 Hz, 8-bit, 1 channel, 70.00 s. The module plays "
                               "15625 Hz 8-bit mono. Convert it?",
@@ -285,10 +289,10 @@ void TestSoundImport::tooLongAfterConversion() {
 
     w.f.OpenWave->click();
 
-    QVERIFY(Working() == before);
-    QVERIFY(!w.f.SoundLoaded && !w.f.Modified);
+    QVERIFY(Working(w.f) == before);
+    QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified());
     // As for a raw sound, the log and the title name the file whose length was judged.
-    QCOMPARE(w.f.LogLines(),
+    QCOMPARE(w.f.Log().Lines(),
              QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
                           "The sound lasts 70.00 s; the module holds at most 67.08 s",
                           text::kFillAllFields, text::kPressBuild}));

@@ -160,15 +160,15 @@ struct Scene : WindowFixture {
     // Clicks a command and waits until a module task it started has ended.
     void Run(QAbstractButton* button) {
         button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!form->TaskRunning, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Tasks().Running(), 30000);
     }
 
     // An image ready to program, and the same bytes in the module's flash.
     void Ready() {
         const std::vector<std::uint8_t> image = PatternImage(7);
-        std::copy(image.begin(), image.end(), ImageBuffer);
+        std::ranges::copy(image, form->Document().Bytes().begin());
         std::copy(image.begin(), image.end(), module.Flash().begin());
-        form->ImageReady = true;
+        form->Document().SetImageReady(true);
     }
 
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -181,7 +181,7 @@ struct Scene : WindowFixture {
 
     // Builds from the valid track ends with these fields changed, the sound taken as loaded.
     void BuildWith(const QMap<int, QString>& changes) {
-        form->SoundLoaded = true;
+        form->Document().SetSoundLoaded(true);
         for (int n = 1; n <= kFieldCount; ++n) {
             if (n <= kTrackFieldCount || changes.contains(n)) {
                 SetField(*form, n, changes.value(n, kValidTracks.value(n - 1)));
@@ -203,7 +203,7 @@ struct Scene : WindowFixture {
         for (const ScriptedPrompter::Box& box : prompter.shown) {
             Add(seen, Place(box.kind), box.text, d);
         }
-        for (const QString& line : form->LogLines()) {
+        for (const QString& line : form->Log().Lines()) {
             Add(seen, "log", line, d);
         }
         for (const QString& caption : captions) {
@@ -329,7 +329,7 @@ void TestUserTexts::initTestCase() {
     // ---- The checks of a build ----
     Window("build, nothing loaded", [](Scene& s) { s.f().BuildFile->click(); });
     Window("build, fields empty", [](Scene& s) {
-        s.f().SoundLoaded = true;
+        s.f().Document().SetSoundLoaded(true);
         s.f().BuildFile->click();
     });
     const QMap<QString, QMap<int, QString>> refusedBuilds = {
@@ -454,7 +454,7 @@ void TestUserTexts::initTestCase() {
     Window("program, nothing ready", [](Scene& s) { s.Run(s.f().ProgramFlash); });
     Window("program, fields modified", [](Scene& s) {
         s.Ready();
-        s.f().Modified = true;
+        s.f().Document().SetModified(true);
         s.Run(s.f().ProgramFlash);
     });
     Window("program, aborted", [](Scene& s) {

@@ -161,7 +161,7 @@ void TestWaveformStrip::dragWritesTheFieldAndTheSummary() {
     QSignalSpy finished(f.Strip, &WaveformStrip::markerDragFinished);
     WaveformView* v = s.View();
     QCOMPARE(v->Marker(3), std::optional<std::int64_t>(46875));
-    f.Modified = false;
+    f.Document().SetModified(false);
     const double from = v->XOf(46875);
     Drag(v, from, from + 20);
 
@@ -172,10 +172,10 @@ void TestWaveformStrip::dragWritesTheFieldAndTheSummary() {
     QVERIFY2(std::fabs(TextToFloat(text.toStdString()) - want) <= pixel / 2 + 0.0005,
              qPrintable(text));
     QCOMPARE(v->Marker(3), std::optional(SampleOf(text)));
-    QVERIFY(f.Modified);
+    QVERIFY(f.Document().Modified());
     const int ms = static_cast<int>(std::lround(TextToFloat(text.toStdString()) * 1000));
-    QVERIFY(f.LogLines().contains("Track \t# 3 \t= \t" + Ms(ms - 2000) + "\tsec"));
-    QVERIFY(f.LogLines().contains("Track \t# 4 \t= \t" + Ms(4000 - ms) + "\tsec"));
+    QVERIFY(f.Log().Lines().contains("Track \t# 3 \t= \t" + Ms(ms - 2000) + "\tsec"));
+    QVERIFY(f.Log().Lines().contains("Track \t# 4 \t= \t" + Ms(4000 - ms) + "\tsec"));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 3);
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
@@ -339,7 +339,7 @@ void TestWaveformStrip::followsTheWorkingImage() {
     TForm1& f = s.Open();
     WaveformView* v = s.View();
     QCOMPARE(v->Sound().size(), std::size_t{kSamples});
-    QCOMPARE(v->Sound().data(), ImageBuffer + 128);
+    QCOMPARE(v->Sound().data(), f.Document().Bytes().data() + 128);
 
     // An image whose sound is 1,000 samples, then the zeros an import leaves.
     QByteArray image(static_cast<qsizetype>(kImageSize), '\0');
@@ -375,7 +375,7 @@ void TestWaveformStrip::exportThenImportGivesTheSameTable() {
     const QString path = s.Path("tracks.txt");
     s.prompter.ExpectSave(text::kLabelFilter, path, "txt");
     QTest::mouseClick(f.Strip->ExportLabels, Qt::LeftButton);
-    QCOMPARE(f.LogLines().last(), "Label file written: " + QDir::toNativeSeparators(path));
+    QCOMPARE(f.Log().Lines().last(), "Label file written: " + QDir::toNativeSeparators(path));
     const QStringList lines = QString::fromUtf8(ReadFile(path)).split('\n');
     QCOMPARE(lines.size(), 21);
     QCOMPARE(lines[0], QString("0.000000\t1.234560\tCranking"));
@@ -395,9 +395,9 @@ void TestWaveformStrip::exportThenImportGivesTheSameTable() {
                  TimeToAddress(TextToFloat(typed[k - 1].toStdString())));
         QCOMPARE(s.View()->Marker(k), std::optional(SampleOf(typed[k - 1])));
     }
-    QVERIFY(f.Modified);
-    QCOMPARE(f.LogLines().size(), 22); // the summary, once, and the file read
-    QCOMPARE(f.LogLines().last(),
+    QVERIFY(f.Document().Modified());
+    QCOMPARE(f.Log().Lines().size(), 22); // the summary, once, and the file read
+    QCOMPARE(f.Log().Lines().last(),
              "Track ends read from the label file " + QDir::toNativeSeparators(path));
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
 }
@@ -432,8 +432,8 @@ void TestWaveformStrip::refusedLabelFilesChangeNothing() {
     QFETCH(QString, message);
     Strip s;
     TForm1& f = s.Open();
-    f.Modified = false;
-    f.AddLogLine("before");
+    f.Document().SetModified(false);
+    f.Log().Add("before");
     const QString path = s.Path(name.isEmpty() ? "none.txt" : name);
     if (!name.isEmpty()) {
         QVERIFY(WriteFile(path, content));
@@ -445,8 +445,8 @@ void TestWaveformStrip::refusedLabelFilesChangeNothing() {
     for (int k = 1; k <= 21; ++k) {
         QCOMPARE(f.Edit(k)->text(), kEnds[k - 1]);
     }
-    QVERIFY(!f.Modified);
-    QCOMPARE(f.LogLines().last(), QString("before"));
+    QVERIFY(!f.Document().Modified());
+    QCOMPARE(f.Log().Lines().last(), QString("before"));
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
 }
 
@@ -470,8 +470,9 @@ void TestWaveformStrip::clickPlaysATrackAsTheModuleDoes() {
     Strip s;
     TForm1& f = s.Open();
     WaveformView* v = s.View();
-    const auto sound = [](int from, int n) {
-        return QByteArray(reinterpret_cast<const char*>(ImageBuffer + 128 + from), n);
+    const auto sound = [&f](int from, int n) {
+        return QByteArray(reinterpret_cast<const char*>(f.Document().Bytes().data() + 128 + from),
+                          n);
     };
     // Track 5, a running track, between 4 s and 5 s: looped.
     Click(v, v->XOf(70000));
@@ -565,9 +566,9 @@ void TestWaveformStrip::noSoundOutputIsOneLogLine() {
     Strip s;
     TForm1& f = s.Open();
     s.out.available = false;
-    const QStringList before = f.LogLines();
+    const QStringList before = f.Log().Lines();
     Click(s.View(), s.View()->XOf(70000));
-    QCOMPARE(f.LogLines(), before + QStringList{"No sound output available"});
+    QCOMPARE(f.Log().Lines(), before + QStringList{"No sound output available"});
     QVERIFY(!f.Strip->Player().Playing());
     QCOMPARE(s.out.starts, 0);
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));

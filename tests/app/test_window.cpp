@@ -1,5 +1,6 @@
 // The main window's start state, layout, keyboard order, busy state, abort and box rules.
 #include "SystemLimits.h"
+#include "WaveformStrip.h"
 #include "WindowFixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -68,6 +70,10 @@ class TestWindow : public QObject {
     void startState();
     void layout_data();
     void layout();
+    void sizeLimits();
+    void stripTakesTheRoom_data();
+    void stripTakesTheRoom();
+    void remembersItsPlace();
     void keyboardOrder();
     void focusInGunTrackAtFirstShow();
     void busyStateDuringTaskAndAfter();
@@ -91,10 +97,10 @@ void TestWindow::startState() {
     TForm1& f = w.Make();
     QCOMPARE(f.windowTitle(), QString("OKTU V1.0"));
     QCOMPARE(f.GroupBoxProgress->title(), QString("Waiting"));
-    QCOMPARE(f.ProgressBoxColour(), looks::kRest);
+    QCOMPARE(f.Progress().Colour(), looks::kRest);
     QCOMPARE(f.ProgressBar1->value(), 0);
     QVERIFY(f.AbortButton->isHidden());
-    QCOMPARE(f.LogLines(), QStringList{QString()}); // one empty line
+    QCOMPARE(f.Log().Lines(), QStringList{QString()}); // one empty line
     QVERIFY(f.CheckBox1->isChecked());
     for (int n = 1; n <= 21; ++n) {
         QVERIFY2(f.Edit(n)->text().isEmpty(), qPrintable(QString::number(n)));
@@ -102,14 +108,97 @@ void TestWindow::startState() {
     QCOMPARE(f.Edit(22)->text(), QString("10"));
     QCOMPARE(f.Edit(23)->text(), QString("0.5"));
     QCOMPARE(f.Edit(24)->text(), QString("0.02"));
-    QVERIFY(!f.SoundLoaded && !f.ImageLoaded && !f.Modified && !f.ImageReady && !f.AbortRequested);
-    QVERIFY(f.SummaryEnabled);
+    QVERIFY(!f.Document().SoundLoaded() && !f.Document().ImageLoaded() &&
+            !f.Document().Modified() && !f.Document().ImageReady() && !f.Tasks().AbortRequested());
+    QVERIFY(f.Fields().SummaryEnabled());
     QCOMPARE(f.cmbPort->currentRow(), 0);
     QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
     QCOMPARE(f.size(),
              QSize(825, 760)); // the controls' 546 rows, and the waveform strip under them
-    QCOMPARE(f.minimumSize(), f.maximumSize()); // fixed size
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindow::sizeLimits() {
+    WindowFixture w;
+    TForm1& f = w.Make();
+    // Resizable; the smallest size fits a 1366x768 screen with a title bar and a panel.
+    QVERIFY(f.minimumSize() != f.maximumSize());
+    QVERIFY(f.minimumWidth() <= 1366 - 16 && f.minimumHeight() <= 700);
+    QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // The content never shrinks below the control block and the strip's smallest height.
+    QCOMPARE(f.ControlArea->minimumSize(), QSize(825, 546 + WaveformStrip::kMinimumHeight));
+    QVERIFY(546 + WaveformStrip::kMinimumHeight <= 700);
+}
+
+void TestWindow::stripTakesTheRoom_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("strip");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("first size") << QSize(825, 760) << QRect(0, 546, 825, 214) << false;
+    QTest::newRow("a large screen") << QSize(1900, 1000) << QRect(0, 546, 1900, 454) << false;
+    QTest::newRow("a laptop screen") << QSize(1350, 700) << QRect(0, 546, 1350, 154) << false;
+    QTest::newRow("smaller than the content")
+        << QSize(500, 400) << QRect(0, 546, 825, WaveformStrip::kMinimumHeight) << true;
+}
+
+void TestWindow::stripTakesTheRoom() {
+    QFETCH(QSize, window);
+    QFETCH(QRect, strip);
+    QFETCH(bool, scrolls);
+    WindowFixture w;
+    TForm1& f = w.Make();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(window);
+    QTRY_COMPARE(f.Strip->geometry(), strip);
+    // The waveform and its scroll bar span the strip; the waveform takes its height.
+    QCOMPARE(f.Strip->View->width(), strip.width() - 32);
+    QCOMPARE(f.Strip->View->height(), strip.height() - 58);
+    QCOMPARE(f.Strip->ScrollBar->geometry().bottom(), strip.height() - 7);
+    // The control block stays where it is, whatever the size.
+    QCOMPARE(f.Memo1->geometry(), QRect(528, 72, 281, 465));
+    QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 825, 33));
+    QTRY_COMPARE(f.Scroller->verticalScrollBar()->isVisible(), scrolls);
+    QTRY_COMPARE(f.Scroller->horizontalScrollBar()->isVisible(), scrolls);
+    if (scrolls) {
+        // A control out of sight comes into view when it takes the focus.
+        f.Edit(18)->setFocus();
+        QTRY_VERIFY(f.Scroller->verticalScrollBar()->value() > 0);
+    }
+}
+
+void TestWindow::remembersItsPlace() {
+    QTemporaryDir dir;
+    const QString place = dir.filePath("window.ini");
+    QRect first;
+    {
+        WindowFixture w;
+        TForm1& f = w.Make();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.close()); // with no file: not remembered
+        QVERIFY(!QFileInfo::exists(place));
+    }
+    {
+        WindowFixture w;
+        w.placeFile = place;
+        TForm1& f = w.Make();
+        f.PlaceOnScreen();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(700, 650);
+        QTRY_COMPARE(f.size(), QSize(700, 650));
+        first = f.geometry();
+        QVERIFY(f.close());
+        QVERIFY(QFileInfo::exists(place));
+    }
+    WindowFixture w;
+    w.placeFile = place;
+    TForm1& f = w.Make();
+    f.PlaceOnScreen();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), first.size());
 }
 
 void TestWindow::layout_data() {
@@ -201,13 +290,13 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
-    f.ImageReady = true;
-    f.AbortRequested = true; // entering the busy state clears it
+    f.Document().SetImageReady(true);
+    f.Tasks().SetAbortRequested(true); // entering the busy state clears it
     bool sawBusy = false;
     w.onPause = [&](int) {
         w.OnWindowThread([&] {
             sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() &&
-                      !f.Panel2->isEnabled() && !f.AbortRequested && f.TaskRunning;
+                      !f.Panel2->isEnabled() && !f.Tasks().AbortRequested() && f.Tasks().Running();
         });
     };
     w.prompter.ExpectMessage("Error : No respond from the modul, operation aborted");
@@ -215,7 +304,7 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     QVERIFY(w.WaitForTask());
     QVERIFY(sawBusy);
     QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
+    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
     QVERIFY(f.ClearButton->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -226,13 +315,13 @@ void TestWindow::busyStateLeftWhenTaskThrows() {
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
-    f.ImageReady = true;
+    f.Document().SetImageReady(true);
     w.prompter.ExpectError("COM1: No such file or directory.");
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
-    QCOMPARE(f.LogLines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
+    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
+    QCOMPARE(f.Log().Lines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -251,10 +340,10 @@ void TestWindow::abortQuestion() {
     w.prompter.ExpectQuestion("Do you really want to abort the task ?",
                               yes ? Answer::Yes : Answer::No);
     f.AbortButtonClick();
-    QCOMPARE(f.AbortRequested, yes);
+    QCOMPARE(f.Tasks().AbortRequested(), yes);
     QCOMPARE(f.GroupBoxProgress->title(), yes ? QString("Waiting") : QString("Reading Flash"));
     QCOMPARE(f.ProgressBar1->value(), yes ? 0 : 77);
-    QCOMPARE(f.LogLines().last(), yes ? QString("Task aborted by user") : QString());
+    QCOMPARE(f.Log().Lines().last(), yes ? QString("Task aborted by user") : QString());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -321,14 +410,14 @@ void TestWindow::statusLogWrapsLongLines() {
     TForm1& f = w.Make();
     f.show();
     const QString longLine = "No respond from the modul, operation aborted and much more to say";
-    f.AddLogLine(longLine);
-    f.AddLogLine("/a/very/long/path/without/any/blank/at/all/that/goes/on/and/on/engine.wav");
+    f.Log().Add(longLine);
+    f.Log().Add("/a/very/long/path/without/any/blank/at/all/that/goes/on/and/on/engine.wav");
     QCoreApplication::processEvents();
     const QList<int> lines = VisualLines(f.Memo1);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[1] >= 2 && lines[2] >= 2, "long lines wrap at the log's width");
     QCOMPARE(f.Memo1->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(f.LogLines().value(1), longLine); // the line itself is whole
+    QCOMPARE(f.Log().Lines().value(1), longLine); // the line itself is whole
 }
 
 // The "=", the durations and "sec" of the summary stand in columns, as laid out in the log's
@@ -342,9 +431,9 @@ void TestWindow::summaryColumnsLineUp() {
     for (int n = 1; n <= 21; ++n) {
         f.Edit(n)->setText(ends[n - 1]);
     }
-    f.ShowDurations();
+    f.Fields().ShowDurations();
     QCoreApplication::processEvents();
-    QCOMPARE(f.LogLines().size(), 21);
+    QCOMPARE(f.Log().Lines().size(), 21);
     QCOMPARE(VisualLines(f.Memo1), QList<int>(21, 1)); // no summary line wraps
 
     QList<qreal> equals, values, secs;

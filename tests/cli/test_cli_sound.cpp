@@ -235,8 +235,8 @@ void TestCliSound::buildRefusals_data() {
                                  "decoded: it is cut or corrupt\n";
     QTest::newRow("too long once converted")
         << "long"
-        << QString(text::kSoundTooLong) +
-               "\nThe sound lasts 68.00 s; the module holds at most 67.08 s\n";
+        << "The sound lasts 68.00 s; the module holds at most 67.08 s\n" +
+               QString(text::kSoundTooLong) + "\n";
     QTest::newRow("FIFO") << "fifo"
                           << QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile + "\n";
 }

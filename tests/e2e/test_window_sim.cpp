@@ -23,8 +23,8 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray Working() {
-    return QByteArray(reinterpret_cast<const char*>(ImageBuffer), kImageSize);
+QByteArray Working(TForm1& form) {
+    return QByteArray(reinterpret_cast<const char*>(form.Document().Bytes().data()), kImageSize);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -65,16 +65,16 @@ void TestWindowSim::buildProgramReadVerify() {
     }
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("built.bin"));
     f.BuildFileClick();
-    QVERIFY(f.ImageReady && !f.Modified);
+    QVERIFY(f.Document().ImageReady() && !f.Document().Modified());
     const QByteArray built = FileBytes(w.Path("built.bin"));
-    QCOMPARE(built, Working());
+    QCOMPARE(built, Working(f));
 
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
-    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
+    QCOMPARE(f.Progress().Colour(), looks::kSuccess);
     QCOMPARE(sim.Flash(), built);
-    QVERIFY(f.LogLines().contains(Q(text::kRtsUnavailable) + sim.PortPath()));
+    QVERIFY(f.Log().Lines().contains(Q(text::kRtsUnavailable) + sim.PortPath()));
 
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
     f.ReadFlash->click();
@@ -85,8 +85,8 @@ void TestWindowSim::buildProgramReadVerify() {
     f.VerifyFlashClick->click();
     QVERIFY(w.WaitForTask());
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kCheckingSuccessful));
-    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
-    QCOMPARE(f.LogLines().last(), QString("Disconnected to:") + sim.PortPath());
+    QCOMPARE(f.Progress().Colour(), looks::kSuccess);
+    QCOMPARE(f.Log().Lines().last(), QString("Disconnected to:") + sim.PortPath());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -100,14 +100,14 @@ void TestWindowSim::verifyFindsACorruptedByte() {
     WindowFixture w;
     w.ports = {{sim.Port(), ""}};
     TForm1& f = w.Make();
-    std::copy(image.begin(), image.end(), reinterpret_cast<char*>(ImageBuffer));
-    f.ImageReady = true;
+    std::copy(image.begin(), image.end(), reinterpret_cast<char*>(f.Document().Bytes().data()));
+    f.Document().SetImageReady(true);
     f.VerifyFlashClick->click();
     QVERIFY(w.WaitForTask());
     const QString caption = Q(text::kCheckingFailedAt) + "2A5C3";
     QCOMPARE(f.GroupBoxProgress->title(), caption);
-    QVERIFY(f.LogLines().contains(caption));
-    QCOMPARE(f.ProgressBoxColour(), looks::kFailure);
+    QVERIFY(f.Log().Lines().contains(caption));
+    QCOMPARE(f.Progress().Colour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -150,11 +150,10 @@ void TestWindowSim::programAfterALineWentDead() {
     w.ports = {{dead.Port(), ""}, {fresh.Port(), ""}};
     TForm1& f = w.Make();
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        ImageBuffer[i] = static_cast<std::uint8_t>((i * 7) >> 2);
+        f.Document().Bytes()[i] = static_cast<std::uint8_t>((i * 7) >> 2);
     }
-    StoreChecksum(Image(ImageBuffer, kImageSize),
-                  ImageChecksum(ConstImage(ImageBuffer, kImageSize)));
-    f.ImageReady = true;
+    StoreChecksum(f.Document().Bytes(), ImageChecksum(f.Document().Bytes()));
+    f.Document().SetImageReady(true);
     const auto choose = [&f](const QString& port) {
         const QList<QListWidgetItem*> items = f.cmbPort->findItems(port, Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
@@ -166,15 +165,15 @@ void TestWindowSim::programAfterALineWentDead() {
                            "': " + Q(text::kPortDeviceGone));
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(f.LogLines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
-    QVERIFY(!f.TaskRunning);
+    QCOMPARE(f.Log().Lines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
+    QVERIFY(!f.Tasks().Running());
 
     choose(fresh.PortPath());
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
-    QCOMPARE(f.ProgressBoxColour(), looks::kSuccess);
-    QCOMPARE(fresh.Flash(), Working());
+    QCOMPARE(f.Progress().Colour(), looks::kSuccess);
+    QCOMPARE(fresh.Flash(), Working(f));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

@@ -2,6 +2,7 @@
 // the serial port. They call the same library routines as the window, with the window's texts.
 #include "Jobs.h"
 
+#include "BuildCase.h"
 #include "CliTexts.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
@@ -72,20 +73,14 @@ bool SaveImage(const QString& path, ConstImage image) {
     return false;
 }
 
-// The 24 field texts of a build; nullopt after the conversion error was told, naming its field.
-std::optional<FieldValues> ReadFields(const QStringList& tracks, const QStringList& params) {
+// The 24 field texts of a build: the track ends, then the parameters.
+FieldTexts FieldTextsOf(const QStringList& tracks, const QStringList& params) {
     FieldTexts texts;
     const QStringList all = tracks + params;
     for (qsizetype i = 0; i < all.size() && i < kFieldCount; ++i) {
         texts[static_cast<std::size_t>(i)] = all[i].toStdString();
     }
-    try {
-        return ReadFieldValues(texts);
-    } catch (const ConversionError& e) {
-        // The error box's form: the message with its full stop.
-        Err(std::string(e.what()) + ". " + EditName(e.edit()));
-        return std::nullopt;
-    }
+    return texts;
 }
 
 // Expands tabs to stops every 8 columns, as a terminal would show them.
@@ -195,27 +190,26 @@ int RunBuild(const Options& o) {
         return kExitFailed;
     }
 
-    std::optional<FieldValues> v = ReadFields(*tracks, o.params);
-    if (!v) {
+    std::optional<usecases::BuildRefusal> refusal;
+    try {
+        if (o.smoothLoops) {
+            // A text that is no number is told as a build tells it, before any seam is looked
+            // at; the ends then move before the checks, which judge the ends that are built.
+            (void)ReadFieldValues(FieldTextsOf(*tracks, o.params));
+            if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs, !o.noChecks)) {
+                return kExitFailed;
+            }
+        }
+        refusal = usecases::BuildFromFields(image, FieldTextsOf(*tracks, o.params), !o.noChecks);
+    } catch (const ConversionError& e) {
+        // The error box's form: the message with its full stop.
+        Err(std::string(e.what()) + ". " + EditName(e.edit()));
         return kExitFailed;
     }
-    if (o.smoothLoops) {
-        // The ends move before the checks, which then judge the ends that are built.
-        if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs, !o.noChecks)) {
-            return kExitFailed;
-        }
-        v = ReadFields(*tracks, o.params);
-        if (!v) {
-            return kExitFailed;
-        }
+    if (refusal) {
+        Err(refusal->message + " " + EditName(refusal->focusEdit));
+        return kExitFailed;
     }
-    if (!o.noChecks) {
-        if (const auto failure = CheckSettings(v->times, v->parameters)) {
-            Err(failure->message + " " + EditName(failure->focusEdit));
-            return kExitFailed;
-        }
-    }
-    BuildImage(image, v->times, v->parameters);
     if (!SaveImage(o.output, image)) {
         return kExitFailed;
     }

@@ -10,6 +10,7 @@
 #include "SetFile.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
+#include "SoundImportCase.h"
 #include "TextFiles.h"
 #include "WaveFile.h"
 
@@ -30,23 +31,6 @@ namespace {
 
 sound::Opened Open(const QString& path) {
     return sound::SoundSource::OpenFile(QFile::encodeName(path).toStdString());
-}
-
-// The byte rule: file bytes from 127 on.
-bool ImportRaw(const QString& path, Image image, std::size_t* length) {
-    const auto bytes = ReadFileStart(path, kImportReadSize);
-    if (!bytes) {
-        RefuseInput(path);
-        return false;
-    }
-    if (ImportSound(image, *bytes) == ImportResult::TooLong) {
-        Err(oktu::text::kSoundTooLong);
-        return false;
-    }
-    if (length != nullptr) {
-        *length = bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0;
-    }
-    return true;
 }
 
 // Only a regular file is replaced: the new file is renamed over the old entry.
@@ -143,51 +127,35 @@ std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, con
 }
 
 bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length) {
-    if (raw) {
-        return ImportRaw(path, image, length);
-    }
-    sound::Opened opened = Open(path);
-    switch (opened.status) {
-    case sound::OpenStatus::CannotOpen:
-        RefuseInput(path);
-        return false;
-    case sound::OpenStatus::Unusable:
-        Err(sound::DecodeRefusal(Name(path), opened.reason));
-        return false;
-    case sound::OpenStatus::NotAudio:
-        opened.source.reset();
-        return ImportRaw(path, image, length);
-    case sound::OpenStatus::Opened:
+    usecases::SoundImportRequest request;
+    request.path = path;
+    request.name = Name(path);
+    request.raw = raw;
+    const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, image);
+    switch (outcome.status) {
+    case usecases::SoundImportStatus::Imported:
+        if (outcome.converted) {
+            Out(outcome.summary);
+        }
+        if (length != nullptr) {
+            *length = outcome.samples;
+        }
+        return true;
+    case usecases::SoundImportStatus::CannotOpen:
+        if (!outcome.reason.empty()) {
+            Err(outcome.reason);
+        }
+        break;
+    case usecases::SoundImportStatus::Refused:
+        break;
+    case usecases::SoundImportStatus::TooLong:
+        for (const std::string& line : outcome.lines) {
+            Err(line);
+        }
         break;
     }
-    if (opened.source->Format().moduleWave) {
-        opened.source.reset();
-        return ImportRaw(path, image, length);
-    }
-    std::vector<std::uint8_t> samples;
-    const sound::ConvertResult converted =
-        sound::ConvertSound(*opened.source, kMaxSoundSamples, samples);
-    switch (converted.status) {
-    case sound::ConvertStatus::Converted:
-        break;
-    case sound::ConvertStatus::TooLong:
-        Err(oktu::text::kSoundTooLong);
-        Err(sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples));
-        return false;
-    case sound::ConvertStatus::Failed:
-    case sound::ConvertStatus::Stopped:
-        Err(sound::DecodeRefusal(Name(path), converted.reason));
-        return false;
-    }
-    if (ImportSamples(image, samples) == ImportResult::TooLong) {
-        Err(oktu::text::kSoundTooLong);
-        return false;
-    }
-    Out(sound::ConversionSummary(Name(path), converted.report));
-    if (length != nullptr) {
-        *length = samples.size();
-    }
-    return true;
+    Err(outcome.message);
+    return false;
 }
 
 int RunConvert(const Options& o) {

@@ -1,0 +1,180 @@
+// The working image and its file commands: sound import, build and save, image open.
+#include "ImageDocument.h"
+
+#include "BuildCase.h"
+#include "Prompter.h"
+#include "SoundImportCase.h"
+#include "UserText.h"
+#include "Waveform.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace oktu {
+
+ImageDocument::ImageDocument(Prompter& boxes, DocumentView& view)
+    : boxes_(boxes), view_(view), bytes_(kImageSize, 0) {}
+
+void ImageDocument::Reset() {
+    path_.clear();
+    soundLoaded_ = false;
+    imageLoaded_ = false;
+    modified_ = false;
+    imageReady_ = false;
+    ShowSound(0);
+}
+
+void ImageDocument::ShowSound(std::size_t samples) {
+    view_.ShowSound(samples == 0
+                        ? std::span<const std::uint8_t>()
+                        : std::span<const std::uint8_t>(Bytes().subspan(kSoundOffset, samples)));
+}
+
+void ImageDocument::ShowFile(const QString& path) {
+    path_ = path;
+    view_.ShowFile(path);
+}
+
+void ImageDocument::ImportSound() {
+    const auto path = boxes_.OpenFile(text::kWaveFilter);
+    if (!path) {
+        return;
+    }
+    // A sound in another form than the module's is offered for conversion; the module's own WAV
+    // and whatever is no sound keep the byte rule.
+    usecases::SoundImportRequest request;
+    request.path = *path;
+    request.name = QFileInfo(*path).fileName().toStdString();
+    request.convert = [this](const std::string& question) {
+        return boxes_.Question(Q(question), Buttons::YesNo) == Answer::Yes;
+    };
+    const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, Bytes());
+    switch (outcome.status) {
+    case usecases::SoundImportStatus::CannotOpen:
+        if (!outcome.reason.empty()) {
+            view_.AddLogLine(Q(outcome.reason));
+        }
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::Refused:
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::TooLong:
+        ShowSoundFile(*path, outcome.lines);
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::Imported:
+        ShowSoundFile(*path, outcome.lines);
+        SoundImported(outcome.samples);
+        return;
+    }
+}
+
+void ImageDocument::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {
+    view_.ClearLog();
+    view_.AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
+    for (const std::string& line : lines) {
+        view_.AddLogLine(Q(line));
+    }
+    ShowFile(path);
+    if (view_.Fields()[0].empty()) {
+        view_.AddLogLine(text::kFillAllFields);
+        view_.AddLogLine(text::kPressBuild);
+    }
+}
+
+void ImageDocument::SoundImported(std::size_t samples) {
+    view_.FocusField(1);
+    soundLoaded_ = true;
+    ShowSound(samples);
+    // The import replaced the parameters, signature and checksum: the image must be built again
+    // before it is programmed or the window closes.
+    modified_ = true;
+}
+
+void ImageDocument::RefuseInput(const QString& path) {
+    if (const std::string why = InputRefusal(path); !why.empty()) {
+        view_.AddLogLine(QString::fromStdString(why));
+    }
+    boxes_.Message(text::kCannotOpenFile);
+}
+
+ImageDocument::BuildResult ImageDocument::BuildAndSave() {
+    view_.ShowDurations();
+    if (!soundLoaded_ && !imageLoaded_) {
+        boxes_.Message(text::kOpenSoundFirst);
+        return BuildResult::NotBuilt;
+    }
+    if (const auto refusal = usecases::BuildFromFields(Bytes(), view_.Fields(), view_.TestsOn())) {
+        boxes_.Message(Q(refusal->message));
+        view_.FocusField(refusal->focusEdit);
+        return BuildResult::NotBuilt;
+    }
+    if (!SaveImage(Bytes())) {
+        return BuildResult::BuiltNotSaved;
+    }
+    modified_ = false;
+    imageReady_ = true;
+    return BuildResult::Saved;
+}
+
+bool ImageDocument::SaveImage(ConstImage image) {
+    for (;;) {
+        const auto path = boxes_.SaveFile(text::kSaveBinFilter, text::kBinExtension);
+        if (!path) {
+            return false;
+        }
+        switch (SaveImageFile(*path, image)) {
+        case SaveStatus::CannotOpen:
+            if (boxes_.Question(text::kCannotWrite, Buttons::RetryCancel) == Answer::Retry) {
+                continue;
+            }
+            return false;
+        case SaveStatus::WriteFailed:
+            boxes_.Message(QString(text::kWriteFailed) + QDir::toNativeSeparators(*path));
+            return false;
+        case SaveStatus::Saved:
+            view_.AddLogLine(text::kSavedPrefix + QDir::toNativeSeparators(*path) +
+                             text::kSavedSuffix);
+            ShowFile(*path);
+            view_.ResetProgress();
+            return true;
+        }
+    }
+}
+
+bool ImageDocument::OpenImage() {
+    const auto path = boxes_.OpenFile(text::kOpenBinFilter);
+    if (!path) {
+        return false;
+    }
+    const LoadStatus status = LoadImageFile(*path, Bytes());
+    if (status != LoadStatus::CannotOpen) {
+        ShowFile(*path); // a refused file is still named
+    }
+    if (status == LoadStatus::ReadFailed) {
+        // The system failed in the middle of the read: the buffer is no longer a whole image.
+        imageReady_ = false;
+        ShowSound(SoundInImage(Bytes()).size());
+    }
+    if (status == LoadStatus::CannotOpen) {
+        RefuseInput(*path);
+        return false;
+    }
+    if (status != LoadStatus::Accepted) {
+        boxes_.Message(QString::fromStdString(
+            LoadRefusal(status, QDir::toNativeSeparators(*path).toStdString())));
+        return false;
+    }
+    const ConstImage image = std::as_const(*this).Bytes();
+    ShowSound(SoundInImage(image).size());
+    view_.ShowFields(FieldTextsOfImage(image));
+    modified_ = false;
+    imageReady_ = true;
+    imageLoaded_ = true;
+    return true;
+}
+
+} // namespace oktu

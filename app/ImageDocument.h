@@ -1,0 +1,106 @@
+// The working image: its 1 MiB of bytes, where it stands (sound or image loaded, changed since
+// its last build, ready to program), the file it came from, and the file commands that fill
+// it and save it. It owns no control: what it shows goes through a DocumentView.
+#pragma once
+
+#include "ImageFiles.h"
+#include "SoundImage.h"
+#include "TrackSettings.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace oktu {
+
+class Prompter;
+
+namespace text {
+inline constexpr char kWaveFilter[] = "Fichier wav|*.wav";
+inline constexpr char kOpenBinFilter[] = "Fichier bin|*.*bin";
+inline constexpr char kSaveBinFilter[] = "Fichier bin|*.bin";
+inline constexpr char kBinExtension[] = "bin";
+inline constexpr char kWaveFileOpened[] = " Wave File Opened :";
+inline constexpr char kFillAllFields[] = "Now FILL ALL FIELDS with APPROPRIATE values";
+inline constexpr char kPressBuild[] = "When done Press  'Build and Save File'  button";
+inline constexpr char kOpenSoundFirst[] = "Before Saving Please Open an Original Sound";
+} // namespace text
+
+// What the document shows and reads of the window.
+class DocumentView {
+  public:
+    virtual ~DocumentView() = default;
+    virtual void ClearLog() = 0;
+    virtual void AddLogLine(const QString& line) = 0;
+    // The file the window now stands for (its title).
+    virtual void ShowFile(const QString& path) = 0;
+    // The image's sound; it stays in place until the next call.
+    virtual void ShowSound(std::span<const std::uint8_t> samples) = 0;
+    // After a save: the progress bar back at its start.
+    virtual void ResetProgress() = 0;
+    // The fields.
+    virtual FieldTexts Fields() const = 0;
+    virtual void ShowFields(const FieldTexts& texts) = 0;
+    virtual void ShowDurations() = 0;
+    virtual bool TestsOn() const = 0;
+    virtual void FocusField(int edit) = 0;
+};
+
+class ImageDocument {
+  public:
+    ImageDocument(Prompter& boxes, DocumentView& view);
+    ImageDocument(const ImageDocument&) = delete;
+    ImageDocument& operator=(const ImageDocument&) = delete;
+
+    // Zero-filled at first, so that images built from the same inputs are the same bytes.
+    Image Bytes() { return Image(bytes_.data(), kImageSize); }
+    ConstImage Bytes() const { return ConstImage(bytes_.data(), kImageSize); }
+
+    bool SoundLoaded() const { return soundLoaded_; }
+    bool ImageLoaded() const { return imageLoaded_; }
+    // Changed since it was last built, saved or opened.
+    bool Modified() const { return modified_; }
+    // Built and saved, or opened: ready to program or compare.
+    bool ImageReady() const { return imageReady_; }
+    void SetSoundLoaded(bool loaded) { soundLoaded_ = loaded; }
+    void SetImageLoaded(bool loaded) { imageLoaded_ = loaded; }
+    void SetModified(bool modified) { modified_ = modified; }
+    void SetImageReady(bool ready) { imageReady_ = ready; }
+    // The last file read or written; empty before the first.
+    const QString& Path() const { return path_; }
+
+    // A start or "Clear tracks": nothing loaded, nothing changed, no file, no sound shown. The
+    // bytes stay.
+    void Reset();
+
+    // "Open Original Sound File": the user's sound into the image.
+    void ImportSound();
+    enum class BuildResult { NotBuilt, BuiltNotSaved, Saved };
+    // "Build and Save File": the fields into the image, then the image into a file.
+    BuildResult BuildAndSave();
+    // Asks for a file and writes image (the working one, or one read from the module) there.
+    bool SaveImage(ConstImage image);
+    // "Open File": an image file into the image and the fields.
+    bool OpenImage();
+
+  private:
+    void ShowSound(std::size_t samples);
+    void ShowFile(const QString& path);
+    void ShowSoundFile(const QString& path, const std::vector<std::string>& lines);
+    void SoundImported(std::size_t samples);
+    // A sound or image file that could not be opened: why, when known, then the message box.
+    void RefuseInput(const QString& path);
+
+    Prompter& boxes_;
+    DocumentView& view_;
+    std::vector<std::uint8_t> bytes_;
+    QString path_;
+    bool soundLoaded_ = false;
+    bool imageLoaded_ = false;
+    bool modified_ = false;
+    bool imageReady_ = false;
+};
+
+} // namespace oktu

@@ -1,0 +1,346 @@
+// The window's parts made on their own: the image document and the port picker without a
+// window, the fields over plain line edits, the module tasks against the scripted module.
+#include "ImageDocument.h"
+#include "ModuleTasks.h"
+#include "PortPicker.h"
+#include "ProgressBox.h"
+#include "ScriptedModule.h"
+#include "ScriptedPrompter.h"
+#include "StatusLog.h"
+#include "TrackFields.h"
+#include "WindowControls.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+
+using namespace oktu;
+using namespace oktu::test;
+
+namespace {
+
+// What a document shows, kept instead of shown; the fields are plain texts.
+struct RecordingView : DocumentView {
+    QStringList log;
+    QString file;
+    std::span<const std::uint8_t> sound;
+    FieldTexts fields{};
+    bool testsOn = true;
+    int focused = 0;
+    int summaries = 0;
+    void ClearLog() override { log.clear(); }
+    void AddLogLine(const QString& line) override { log << line; }
+    void ShowFile(const QString& path) override { file = path; }
+    void ShowSound(std::span<const std::uint8_t> samples) override { sound = samples; }
+    void ResetProgress() override {}
+    FieldTexts Fields() const override { return fields; }
+    void ShowFields(const FieldTexts& texts) override { fields = texts; }
+    void ShowDurations() override { ++summaries; }
+    bool TestsOn() const override { return testsOn; }
+    void FocusField(int edit) override { focused = edit; }
+};
+
+// Track ends every second from 1.25 s, and parameters within their limits.
+FieldTexts GoodFields() {
+    FieldTexts texts;
+    for (int n = 1; n <= 18; ++n) {
+        texts[static_cast<std::size_t>(n - 1)] = std::to_string(n) + ".25";
+    }
+    texts[18] = "18.75";
+    texts[19] = "19.3";
+    texts[20] = "19.9";
+    texts[21] = "2.75";
+    texts[22] = "1.2";
+    texts[23] = "0.07";
+    return texts;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The controls the parts work on, on a plain widget that is never shown.
+struct PlainControls {
+    QWidget window;
+    std::array<QLineEdit*, kFieldCount> edits{};
+    QCheckBox* testsSwitch = new QCheckBox(&window);
+    QPlainTextEdit* memo = new QPlainTextEdit(&window);
+    QGroupBox* box = new QGroupBox(&window);
+    QProgressBar* bar = new QProgressBar(box);
+    QLabel* rate = new QLabel(box);
+    QListWidget* ports = new QListWidget(&window);
+    QListWidget* bauds = new QListWidget(&window);
+    QToolButton* abort = new QToolButton(&window);
+    QWidget* panel = new QWidget(&window);
+    PlainControls() {
+        for (auto& e : edits) {
+            e = new QLineEdit(&window);
+        }
+        testsSwitch->setChecked(true);
+    }
+};
+
+} // namespace
+
+class TestWindowParts : public QObject {
+    Q_OBJECT
+  private slots:
+    void documentBuildsSavesAndOpens();
+    void documentBuildNeedsASound();
+    void documentRefusesFieldsThatFailTheChecks();
+    void portPickerTakesTheSavedChoice_data();
+    void portPickerTakesTheSavedChoice();
+    void fieldsHoldTheWarningUntilTheEditEnds();
+    void fieldsShowOneSummaryForAnOpenedImage();
+    void tasksProgramTheDocument();
+    void tasksReadSavesThroughTheDocument();
+};
+
+void TestWindowParts::documentBuildsSavesAndOpens() {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    RecordingView view;
+    ImageDocument built(prompter, view);
+    view.fields = GoodFields();
+    built.SetSoundLoaded(true);
+    built.SetModified(true);
+    const QString path = dir.filePath("engine.bin");
+    prompter.ExpectSave(text::kSaveBinFilter, path);
+    QCOMPARE(built.BuildAndSave(), ImageDocument::BuildResult::Saved);
+    QVERIFY(!built.Modified() && built.ImageReady());
+    QCOMPARE(built.Path(), path);
+    QCOMPARE(view.file, path);
+    QCOMPARE(view.summaries, 1);
+    const QByteArray saved = FileBytes(path);
+    QVERIFY(std::ranges::equal(saved, std::as_const(built).Bytes(), [](char a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(a) == b;
+    }));
+
+    // A second document has bytes of its own: the open fills it, not the first one.
+    RecordingView otherView;
+    ImageDocument opened(prompter, otherView);
+    QVERIFY(std::ranges::all_of(std::as_const(opened).Bytes(), [](auto b) { return b == 0; }));
+    prompter.ExpectOpen(text::kOpenBinFilter, path);
+    QVERIFY(opened.OpenImage());
+    QVERIFY(std::ranges::equal(std::as_const(opened).Bytes(), std::as_const(built).Bytes()));
+    QVERIFY(opened.ImageReady() && opened.ImageLoaded() && !opened.Modified());
+    QCOMPARE(otherView.fields, FieldTextsOfImage(std::as_const(built).Bytes()));
+    opened.Bytes()[kImageSize / 2] ^= 0xFF;
+    QVERIFY(std::as_const(opened).Bytes()[kImageSize / 2] !=
+            std::as_const(built).Bytes()[kImageSize / 2]);
+    QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+}
+
+void TestWindowParts::documentBuildNeedsASound() {
+    ScriptedPrompter prompter;
+    RecordingView view;
+    ImageDocument document(prompter, view);
+    view.fields = GoodFields();
+    prompter.ExpectMessage(text::kOpenSoundFirst);
+    QCOMPARE(document.BuildAndSave(), ImageDocument::BuildResult::NotBuilt);
+    QVERIFY(!document.ImageReady());
+    QVERIFY(std::ranges::all_of(std::as_const(document).Bytes(), [](auto b) { return b == 0; }));
+    QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+}
+
+void TestWindowParts::documentRefusesFieldsThatFailTheChecks() {
+    ScriptedPrompter prompter;
+    RecordingView view;
+    ImageDocument document(prompter, view);
+    document.SetSoundLoaded(true);
+    view.fields = GoodFields();
+    std::swap(view.fields[4], view.fields[5]); // track 5 ends after track 6
+    const FieldValues v = ReadFieldValues(view.fields);
+    const auto failure = CheckSettings(v.times, v.parameters);
+    QVERIFY(failure.has_value());
+    prompter.ExpectMessage(QString::fromStdString(failure->message));
+    QCOMPARE(document.BuildAndSave(), ImageDocument::BuildResult::NotBuilt);
+    QCOMPARE(view.focused, failure->focusEdit);
+    QVERIFY(std::ranges::all_of(std::as_const(document).Bytes(), [](auto b) { return b == 0; }));
+    QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+}
+
+void TestWindowParts::portPickerTakesTheSavedChoice_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("baud");
+    QTest::newRow("no settings file") << false << 0 << kDefaultBaudIndex;
+    QTest::newRow("second port, first rate") << true << 1 << 0;
+    QTest::newRow("third port, last rate") << true << 2 << kBaudCount - 1;
+}
+
+void TestWindowParts::portPickerTakesTheSavedChoice() {
+    QFETCH(bool, saved);
+    QFETCH(int, port);
+    QFETCH(int, baud);
+    QTemporaryDir dir;
+    const std::string settings = dir.filePath("OKTU.ini").toStdString();
+    if (saved) {
+        QVERIFY(WriteSettingsFile(settings, PortChoice{port, baud}));
+    }
+    PlainControls c;
+    PortPicker picker(
+        c.ports, c.bauds,
+        [] {
+            return std::vector<SystemPort>{{"COM1", ""}, {"COM2", "USB"}, {"COM3", ""}};
+        },
+        settings);
+    picker.Setup();
+    QCOMPARE(c.ports->count(), 3);
+    QCOMPARE(c.bauds->count(), kBaudCount);
+    QCOMPARE(c.ports->item(1)->toolTip(), QString("USB"));
+    PortSelection s = picker.Selection();
+    QCOMPARE(s.portIndex, port);
+    QCOMPARE(s.portName, c.ports->item(port)->text().toStdString());
+    QCOMPARE(s.baudIndex, baud);
+    // The copy a task reads follows the lists.
+    c.ports->setCurrentRow(port == 0 ? 2 : 0);
+    c.bauds->setCurrentRow(1);
+    s = picker.Selection();
+    QCOMPARE(s.portIndex, port == 0 ? 2 : 0);
+    QCOMPARE(s.baudIndex, 1);
+}
+
+void TestWindowParts::fieldsHoldTheWarningUntilTheEditEnds() {
+    PlainControls c;
+    ScriptedPrompter prompter;
+    StatusLog log(c.memo);
+    int changes = 0;
+    TrackFields fields(c.edits, c.testsSwitch, prompter, log, [&changes] { ++changes; });
+    // Typed as the user types: the reaction runs at every key, the box waits.
+    c.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.window));
+    fields.Edit(22)->setFocus();
+    QTest::keyClicks(fields.Edit(22), "99");
+    QCOMPARE(changes, 2);
+    QVERIFY2(prompter.shown.isEmpty(), "no box while typing");
+    const auto warning = CheckParameterLimit(99, kFields[21].upperLimit);
+    QVERIFY(warning.has_value());
+    prompter.ExpectMessage(QString::fromUtf8(warning->data(), qsizetype(warning->size())));
+    QTest::keyClick(fields.Edit(22), Qt::Key_Return);
+    QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+    fields.FieldEditEnded(22); // once per edit
+    QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+
+    // A track field's change redraws the summary in the log.
+    fields.Edit(1)->setText("1.5");
+    TrackTexts texts;
+    texts[0] = "1.5";
+    QStringList want;
+    for (const std::string& entry : DurationSummary(texts)) {
+        want << QString::fromStdString(entry).split("\r\n");
+    }
+    QCOMPARE(log.Lines(), want);
+    QCOMPARE(changes, 3);
+}
+
+void TestWindowParts::fieldsShowOneSummaryForAnOpenedImage() {
+    PlainControls c;
+    ScriptedPrompter prompter;
+    StatusLog log(c.memo);
+    TrackFields fields(c.edits, c.testsSwitch, prompter, log, [] {});
+    const FieldTexts texts = GoodFields();
+    fields.SetTexts(texts);
+    QCOMPARE(fields.Texts(), texts);
+    QVERIFY(fields.SummaryEnabled());
+    TrackTexts tracks;
+    std::copy_n(texts.begin(), kTrackFieldCount, tracks.begin());
+    QStringList want;
+    for (const std::string& entry : DurationSummary(tracks)) {
+        want << QString::fromStdString(entry).split("\r\n");
+    }
+    QCOMPARE(log.Lines(), want);
+    QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+}
+
+namespace {
+
+// Module tasks over plain controls, a scripted module and a document of their own.
+struct TaskParts {
+    QTemporaryDir dir;
+    PlainControls c;
+    ScriptedPrompter prompter;
+    ScriptedModule module;
+    std::vector<std::string> journal;
+    StatusLog log{c.memo};
+    ProgressBox progress{c.box, c.bar, c.rate};
+    PortPicker ports{c.ports, c.bauds,
+                     [] {
+                         return std::vector<SystemPort>{{"COM1", ""}};
+                     },
+                     dir.filePath("OKTU.ini").toStdString()};
+    ModuleTasks tasks{TaskDeps{&module, [](int) {}, false,
+                               [this](const WindowEvent& e) { journal.push_back(Describe(e)); }},
+                      prompter,
+                      progress,
+                      log,
+                      ports,
+                      BusyControls{&c.window, c.abort, {c.panel}}};
+    RecordingView view;
+    ImageDocument document{tasks.Boxes(), view};
+    TaskParts() { ports.Setup(); }
+    ~TaskParts() { tasks.Stop(); } // the port goes after the task has let go of it
+    bool Wait() {
+        return QTest::qWaitFor([this] { return !tasks.Running(); }, 120000);
+    }
+};
+
+} // namespace
+
+void TestWindowParts::tasksProgramTheDocument() {
+    TaskParts t;
+    t.prompter.ExpectMessage(text::kNothingToProgram);
+    t.tasks.Program(t.document);
+    QVERIFY(t.module.Ops().empty() && !t.tasks.Running());
+    QCOMPARE(t.journal,
+             std::vector<std::string>{std::string("Box message ") + text::kNothingToProgram});
+    t.journal.clear();
+
+    const auto image = PatternImage(9);
+    std::ranges::copy(image, t.document.Bytes().begin());
+    t.document.SetImageReady(true);
+    t.tasks.Program(t.document);
+    QVERIFY(t.tasks.Running() && !t.c.panel->isEnabled() && !t.c.abort->isHidden());
+    QVERIFY(t.Wait());
+    QVERIFY(std::ranges::equal(t.module.Flash(), image));
+    QCOMPARE(t.progress.Colour(), looks::kSuccess);
+    QCOMPARE(t.c.box->title(), QString::fromUtf8(text::kProgrammingSuccessful.data(),
+                                                 qsizetype(text::kProgrammingSuccessful.size())));
+    QVERIFY(t.c.panel->isEnabled() && t.c.abort->isHidden());
+    QVERIFY(!t.journal.empty());
+    QCOMPARE(t.journal.front(), std::string("Busy"));
+    QCOMPARE(t.journal.back(), std::string("Idle"));
+    QVERIFY2(t.prompter.Clean(), qPrintable(t.prompter.Problems()));
+}
+
+void TestWindowParts::tasksReadSavesThroughTheDocument() {
+    TaskParts t;
+    const auto flash = PatternImage(4);
+    std::ranges::copy(flash, t.module.Flash().begin());
+    const QString path = t.dir.filePath("read.bin");
+    t.prompter.ExpectSave(text::kSaveBinFilter, path);
+    t.tasks.Read(t.document);
+    QVERIFY(t.Wait());
+    const QByteArray saved = FileBytes(path);
+    QVERIFY(std::ranges::equal(
+        saved, flash, [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    QCOMPARE(t.view.file, path);
+    // The read-back is the tasks' own: the working image is untouched.
+    QVERIFY(std::ranges::all_of(std::as_const(t.document).Bytes(), [](auto b) { return b == 0; }));
+    QVERIFY2(t.prompter.Clean(), qPrintable(t.prompter.Problems()));
+}
+
+QTEST_MAIN(TestWindowParts)
+#include "test_window_parts.moc"

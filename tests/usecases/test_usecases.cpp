@@ -1,0 +1,206 @@
+// The sound import and the build that the window and oktu-cli share, on files of every kind.
+#include "BuildCase.h"
+#include "ImageFiles.h"
+#include "SoundFixtures.h"
+#include "SoundImport.h"
+#include "SoundImportCase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace oktu;
+using namespace oktu::test;
+using namespace oktu::usecases;
+
+Q_DECLARE_METATYPE(oktu::usecases::SoundImportStatus)
+
+namespace {
+
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int kModuleWave = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+
+std::vector<std::uint8_t> Scribbled() {
+    std::vector<std::uint8_t> image(kImageSize);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<std::uint8_t>((i * 31 + i / 257) & 0xFF);
+    }
+    return image;
+}
+
+FieldTexts GoodFields() {
+    FieldTexts texts;
+    for (int n = 1; n <= 18; ++n) {
+        texts[static_cast<std::size_t>(n - 1)] = std::to_string(n) + ".25";
+    }
+    texts[18] = "18.75";
+    texts[19] = "19.3";
+    texts[20] = "19.9";
+    texts[21] = "2.75";
+    texts[22] = "1.2";
+    texts[23] = "0.07";
+    return texts;
+}
+
+} // namespace
+
+class TestUseCases : public QObject {
+    Q_OBJECT
+  private slots:
+    void importSound_data();
+    void importSound();
+    void buildFromFields();
+    void buildRefusalChangesNothing();
+};
+
+void TestUseCases::importSound_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<bool>("answer"); // to the conversion question
+    QTest::addColumn<SoundImportStatus>("status");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("no sound: the byte rule")
+        << "bytes" << false << true << SoundImportStatus::Imported << 0 << false;
+    QTest::newRow("the module's own WAV: the byte rule")
+        << "module" << false << true << SoundImportStatus::Imported << 0 << false;
+    QTest::newRow("another WAV, converted")
+        << "cd" << false << true << SoundImportStatus::Imported << 1 << true;
+    QTest::newRow("another WAV, conversion declined")
+        << "cd" << false << false << SoundImportStatus::Imported << 1 << false;
+    QTest::newRow("another WAV, raw asked for")
+        << "cd" << true << true << SoundImportStatus::Imported << 0 << false;
+    QTest::newRow("too long once converted")
+        << "long" << false << true << SoundImportStatus::TooLong << 1 << true;
+    QTest::newRow("too long by the byte rule")
+        << "huge" << false << true << SoundImportStatus::TooLong << 0 << false;
+    QTest::newRow("missing") << "missing" << false << true << SoundImportStatus::CannotOpen << 0
+                             << false;
+    QTest::newRow("a folder") << "folder" << false << true << SoundImportStatus::CannotOpen << 0
+                              << false;
+    QTest::newRow("a WAV with no sound")
+        << "empty" << false << true << SoundImportStatus::Refused << 0 << false;
+}
+
+void TestUseCases::importSound() {
+    QFETCH(QString, kind);
+    QFETCH(bool, raw);
+    QFETCH(bool, answer);
+    QFETCH(SoundImportStatus, status);
+    QFETCH(int, asked);
+    QFETCH(bool, converted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sound.wav");
+    const std::string p = path.toStdString();
+    if (kind == "bytes") {
+        std::vector<std::uint8_t> bytes(1000);
+        std::ranges::generate(bytes, [n = 0]() mutable { return std::uint8_t(n++ * 7); });
+        QVERIFY(WriteBytes(p, bytes));
+    } else if (kind == "module") {
+        QVERIFY(WriteSound(p, kModuleWave, 15625, 1, 5000, Sine(440, 0.5, 15625)));
+    } else if (kind == "cd") {
+        QVERIFY(WriteSound(p, kWav16, 44100, 2, 22050, Sine(1000, 0.5, 44100)));
+    } else if (kind == "long") {
+        QVERIFY(WriteSound(p, kModuleWave, 8000, 1, 68 * 8000, Sine(440, 0.5, 8000)));
+    } else if (kind == "huge") {
+        QVERIFY(WriteBytes(p, std::vector<std::uint8_t>(kImportLimit, 0x55)));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("sound.wav"));
+    } else if (kind == "empty") {
+        QVERIFY(WriteSound(p, kWav16, 44100, 2, 0, Sine(1000, 0.5, 44100)));
+    }
+    const std::vector<std::uint8_t> before = Scribbled();
+    std::vector<std::uint8_t> image = before;
+    int questions = 0;
+    SoundImportRequest request{path, "sound.wav", raw, [&](const std::string& question) {
+                                   ++questions;
+                                   return !question.empty() && answer;
+                               }};
+
+    const SoundImportOutcome o = ImportSoundFile(request, Image(image.data(), kImageSize));
+
+    QCOMPARE(o.status, status);
+    QCOMPARE(questions, asked);
+    QCOMPARE(o.converted, converted);
+    if (status != SoundImportStatus::Imported) {
+        QVERIFY(image == before); // a refused sound changes nothing
+        QVERIFY(!o.message.empty());
+    }
+    switch (status) {
+    case SoundImportStatus::Imported:
+        QVERIFY(o.message.empty());
+        if (converted) {
+            // 0.5 s at the module's rate.
+            QVERIFY2(o.samples >= 7810 && o.samples <= 7815,
+                     qPrintable(QString::number(o.samples)));
+            QVERIFY(!o.lines.empty());
+            QVERIFY(o.summary.find("sound.wav") != std::string::npos);
+        } else {
+            // The byte rule: the file from its 128th byte on.
+            const std::vector<std::uint8_t> file = FileBytes(p);
+            QCOMPARE(o.samples, file.size() - 127);
+            QVERIFY(std::equal(file.begin() + 127, file.end(), image.begin() + kSoundOffset));
+            QVERIFY(o.lines.empty() && o.summary.empty());
+        }
+        break;
+    case SoundImportStatus::TooLong:
+        QCOMPARE(o.message, std::string(text::kSoundTooLong));
+        if (converted) {
+            QCOMPARE(o.lines, std::vector<std::string>{
+                                  "The sound lasts 68.00 s; the module holds at most 67.08 s"});
+        } else {
+            QVERIFY(o.lines.empty());
+        }
+        break;
+    case SoundImportStatus::CannotOpen:
+        QCOMPARE(o.message, std::string(text::kCannotOpenFile));
+        QCOMPARE(o.reason.empty(), kind == "missing");
+        break;
+    case SoundImportStatus::Refused:
+        QVERIFY(o.message.find("sound.wav") != std::string::npos);
+        break;
+    }
+}
+
+void TestUseCases::buildFromFields() {
+    std::vector<std::uint8_t> image(kImageSize, 0);
+    const FieldTexts texts = GoodFields();
+    QVERIFY(!BuildFromFields(Image(image.data(), kImageSize), texts, true).has_value());
+    // The fields read back from the built image are the values typed.
+    const FieldTexts back = FieldTextsOfImage(ConstImage(image.data(), kImageSize));
+    const FieldValues want = ReadFieldValues(texts);
+    const FieldValues got = ReadFieldValues(back);
+    for (std::size_t i = 0; i < want.times.size(); ++i) {
+        QVERIFY2(std::abs(want.times[i] - got.times[i]) < 0.001, qPrintable(QString::number(i)));
+    }
+}
+
+void TestUseCases::buildRefusalChangesNothing() {
+    const std::vector<std::uint8_t> before = Scribbled();
+    std::vector<std::uint8_t> image = before;
+    FieldTexts texts = GoodFields();
+    std::swap(texts[4], texts[5]); // track 5 ends after track 6
+    const auto refusal = BuildFromFields(Image(image.data(), kImageSize), texts, true);
+    QVERIFY(refusal.has_value());
+    QVERIFY(!refusal->message.empty());
+    QVERIFY(refusal->focusEdit >= 5 && refusal->focusEdit <= 6);
+    QVERIFY(image == before);
+    // Without the checks the same texts build.
+    QVERIFY(!BuildFromFields(Image(image.data(), kImageSize), texts, false).has_value());
+    QVERIFY(image != before);
+    // A text that is no number names its field.
+    texts[2] = "abc";
+    image = before;
+    try {
+        BuildFromFields(Image(image.data(), kImageSize), texts, false);
+        QFAIL("no conversion error");
+    } catch (const ConversionError& e) {
+        QCOMPARE(e.edit(), 3);
+    }
+    QVERIFY(image == before);
+}
+
+QTEST_MAIN(TestUseCases)
+#include "test_usecases.moc"

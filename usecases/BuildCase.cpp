@@ -1,0 +1,19 @@
+// The shared build: field texts, their checks, the image's header.
+#include "BuildCase.h"
+
+#include "ImageBuild.h"
+
+namespace oktu::usecases {
+
+std::optional<BuildRefusal> BuildFromFields(Image image, const FieldTexts& texts, bool checks) {
+    const FieldValues v = ReadFieldValues(texts);
+    if (checks) {
+        if (const auto failure = CheckSettings(v.times, v.parameters)) {
+            return BuildRefusal{failure->message, failure->focusEdit};
+        }
+    }
+    BuildImage(image, v.times, v.parameters);
+    return std::nullopt;
+}
+
+} // namespace oktu::usecases

@@ -1,0 +1,101 @@
+// The shared sound import: the byte rule, or a conversion to the module's sound.
+#include "SoundImportCase.h"
+
+#include "ImageFiles.h"
+#include "SoundConvert.h"
+#include "SoundImport.h"
+#include "SoundSource.h"
+
+#include <QFile>
+
+namespace oktu::usecases {
+
+namespace {
+
+SoundImportOutcome CannotOpen(const QString& path) {
+    SoundImportOutcome o;
+    o.status = SoundImportStatus::CannotOpen;
+    o.reason = InputRefusal(path);
+    o.message = text::kCannotOpenFile;
+    return o;
+}
+
+SoundImportOutcome Refused(std::string message) {
+    SoundImportOutcome o;
+    o.status = SoundImportStatus::Refused;
+    o.message = std::move(message);
+    return o;
+}
+
+// File bytes from 127 on.
+SoundImportOutcome ImportRaw(const QString& path, Image image) {
+    const auto bytes = ReadFileStart(path, kImportReadSize);
+    if (!bytes) {
+        return CannotOpen(path);
+    }
+    SoundImportOutcome o;
+    if (ImportSound(image, *bytes) == ImportResult::TooLong) {
+        o.status = SoundImportStatus::TooLong;
+        o.message = text::kSoundTooLong;
+        return o;
+    }
+    o.status = SoundImportStatus::Imported;
+    o.samples = bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0;
+    return o;
+}
+
+SoundImportOutcome ImportConverted(const SoundImportRequest& r, sound::SoundSource& source,
+                                   Image image) {
+    std::vector<std::uint8_t> samples;
+    const sound::ConvertResult converted = sound::ConvertSound(source, kMaxSoundSamples, samples);
+    if (converted.status == sound::ConvertStatus::Failed ||
+        converted.status == sound::ConvertStatus::Stopped) {
+        return Refused(sound::DecodeRefusal(r.name, converted.reason));
+    }
+    SoundImportOutcome o;
+    o.converted = true;
+    if (converted.status == sound::ConvertStatus::TooLong ||
+        ImportSamples(image, samples) == ImportResult::TooLong) {
+        o.status = SoundImportStatus::TooLong;
+        o.lines = {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)};
+        o.message = text::kSoundTooLong;
+        return o;
+    }
+    o.status = SoundImportStatus::Imported;
+    o.samples = samples.size();
+    o.lines = sound::ConversionLines(converted.report);
+    o.summary = sound::ConversionSummary(r.name, converted.report);
+    return o;
+}
+
+} // namespace
+
+SoundImportOutcome ImportSoundFile(const SoundImportRequest& r, Image image) {
+    if (r.raw) {
+        return ImportRaw(r.path, image);
+    }
+    {
+        sound::Opened opened =
+            sound::SoundSource::OpenFile(QFile::encodeName(r.path).toStdString());
+        switch (opened.status) {
+        case sound::OpenStatus::CannotOpen:
+            return CannotOpen(r.path);
+        case sound::OpenStatus::Unusable:
+            return Refused(sound::DecodeRefusal(r.name, opened.reason));
+        case sound::OpenStatus::NotAudio:
+            break;
+        case sound::OpenStatus::Opened:
+            if (!opened.source->Format().moduleWave &&
+                (!r.convert ||
+                 r.convert(sound::ConvertQuestion(r.name, opened.source->Format())))) {
+                return ImportConverted(r, *opened.source, image);
+            }
+            break;
+        }
+    }
+    // The module's own WAV, whatever is no sound, and a conversion declined keep the byte rule;
+    // the decoder has let go of the file by now.
+    return ImportRaw(r.path, image);
+}
+
+} // namespace oktu::usecases

@@ -1,0 +1,49 @@
+// The sound import that the window and oktu-cli share: a sound file into an image, converted
+// when it is in another form than the module's, with the lines each front end shows.
+#pragma once
+
+#include "SoundImage.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace oktu::usecases {
+
+struct SoundImportRequest {
+    QString path;
+    // How the messages name the file (the window: its name; oktu-cli: the path as given).
+    std::string name;
+    // The byte rule whatever the file holds, without decoding it.
+    bool raw = false;
+    // Asked with the question's text when the file is a sound in another form than the
+    // module's: true converts it, false keeps the byte rule. Empty: always converts.
+    std::function<bool(const std::string& question)> convert;
+};
+
+enum class SoundImportStatus {
+    Imported,
+    CannotOpen, // the file could not be opened: `reason` (when known), then `message`
+    Refused,    // no usable sound: `message`
+    TooLong,    // `lines` (for a converted sound, how long it is), then `message`
+};
+
+struct SoundImportOutcome {
+    SoundImportStatus status = SoundImportStatus::Refused;
+    std::size_t samples = 0; // Imported: the sound's length in the image
+    bool converted = false;
+    // What the import tells of the sound, after the file's name: the conversion's lines, or how
+    // much too long a converted sound is. Empty for the byte rule.
+    std::vector<std::string> lines;
+    std::string summary; // a conversion in one line: the file, what it was, what it became
+    std::string reason;
+    std::string message;
+};
+
+// The image changes only when the sound is imported.
+SoundImportOutcome ImportSoundFile(const SoundImportRequest& request, Image image);
+
+} // namespace oktu::usecases
