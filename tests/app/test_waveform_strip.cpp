@@ -548,7 +548,8 @@ void TestWaveformStrip::eachTrackLoopsOrPlaysOnce() {
     WaveformView* v = s.View();
     const std::int64_t begin = SampleOf(from);
     const auto length = static_cast<int>(SampleOf(to) - begin);
-    const QByteArray one(reinterpret_cast<const char*>(ImageBuffer + 128 + begin), length);
+    const QByteArray one(reinterpret_cast<const char*>(f.Document().Bytes().data() + 128 + begin),
+                         length);
 
     Click(v, XAt(v, SampleOf(at)));
 
