@@ -121,6 +121,22 @@ void TrackFields::FieldEditEnded(int n) {
     Guarded(boxes_, [this, n] { ShowFieldBoxes(n); });
 }
 
+void TrackFields::FieldEditsEnded(const std::vector<int>& fields) {
+    std::vector<int> ended;
+    for (const int n : fields) {
+        bool& pending = editPending_[static_cast<std::size_t>(n - 1)];
+        if (pending) {
+            pending = false;
+            ended.push_back(n);
+        }
+    }
+    Guarded(boxes_, [this, &ended] {
+        for (const int n : ended) {
+            ShowFieldBoxes(n);
+        }
+    });
+}
+
 void TrackFields::PlaceFieldText(int n, const QString& text) {
     placing_ = true;
     Edit(n)->setText(text);

@@ -64,6 +64,7 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
 void WaveformView::SetSound(std::span<const std::uint8_t> samples) {
     pyramid_ = WaveformPyramid(samples);
     EndDrag();
+    selectedMarker_ = 0;
     pressAt_.reset();
     first_ = 0;
     spp_ = FitSamplesPerPixel();
@@ -250,6 +251,7 @@ void WaveformView::mousePressEvent(QMouseEvent* event) {
     pressAt_ = event->position();
     pressCandidates_ = MarkersNear(event->position().x());
     dragField_ = 0;
+    SelectMarker(pressCandidates_.empty() ? 0 : pressCandidates_.front());
 }
 
 void WaveformView::mouseMoveEvent(QMouseEvent* event) {
@@ -267,6 +269,7 @@ void WaveformView::mouseMoveEvent(QMouseEvent* event) {
         dragField_ = x > pressAt_->x() ? pressCandidates_.back() : pressCandidates_.front();
         dragBounds_ = DragBounds(dragField_);
         pressCandidates_.clear();
+        SelectMarker(dragField_);
     }
     if (dragField_ != 0) {
         DragTo(x, event->modifiers() & Qt::ShiftModifier);
@@ -293,9 +296,15 @@ void WaveformView::DragTo(double x, bool snap) {
             std::min(dragBounds_.end, static_cast<std::int64_t>(std::llround(at + spp_ / 2)))};
         preferred = at / kModuleRate;
     }
-    if (const auto current = Marker(dragField_);
+    PlaceMarker(dragField_, accepted, preferred);
+}
+
+// The text nearest to `preferred` that lands the marker inside `accepted`, given to its field;
+// a marker already there keeps the text as it was written.
+bool WaveformView::PlaceMarker(int field, Span accepted, double preferred) {
+    if (const auto current = Marker(field);
         current && *current >= accepted.begin && *current <= accepted.end) {
-        return; // already where the pointer is: the text stays as it was written
+        return false;
     }
     const double reach =
         static_cast<double>(accepted.end - accepted.begin + 2) / kModuleRate + 0.001;
@@ -306,9 +315,78 @@ void WaveformView::DragTo(double x, bool snap) {
             return s >= accepted.begin && s <= accepted.end;
         },
         reach);
-    if (text) {
-        emit markerDragged(dragField_, QString::fromStdString(*text));
+    if (!text) {
+        return false;
     }
+    emit markerDragged(field, QString::fromStdString(*text));
+    return true;
+}
+
+void WaveformView::SelectMarker(int field) {
+    if (selectedMarker_ != field) {
+        selectedMarker_ = field;
+        update();
+    }
+}
+
+bool WaveformView::MoveMarkerTo(int field, std::int64_t boundary) {
+    const Span bounds = DragBounds(field);
+    const std::int64_t at = std::clamp(boundary, bounds.begin, bounds.end);
+    if (!PlaceMarker(field, {at, at}, (static_cast<double>(at) + 0.5) / kModuleRate)) {
+        return false;
+    }
+    emit markerDragFinished(field); // a key move is a whole edit of the field
+    return true;
+}
+
+std::optional<std::int64_t> WaveformView::NextRisingZero(std::int64_t boundary, int step,
+                                                         Span bounds) const {
+    const auto samples = pyramid_.samples();
+    const auto size = static_cast<std::int64_t>(samples.size());
+    for (std::int64_t i = boundary + step; i >= bounds.begin && i <= bounds.end; i += step) {
+        if (i >= 1 && i < size && samples[static_cast<std::size_t>(i - 1)] < 128 &&
+            samples[static_cast<std::size_t>(i)] >= 128) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// Arrows: one sample, with Shift to the next rising zero crossing; Page Up / Page Down: 10 ms.
+bool WaveformView::MoveSelectedMarker(QKeyEvent* event) {
+    const int field = selectedMarker_;
+    const auto marker = field != 0 ? Marker(field) : std::nullopt;
+    if (!marker || pyramid_.size() == 0) {
+        return false;
+    }
+    const std::int64_t page = std::llround(kPageSeconds * kModuleRate);
+    std::int64_t target = *marker;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+        if (event->modifiers() & Qt::ShiftModifier) {
+            const auto zero = NextRisingZero(*marker, step, DragBounds(field));
+            if (!zero) {
+                return true; // none that way: the marker stays
+            }
+            target = *zero;
+        } else {
+            target += step;
+        }
+        break;
+    }
+    case Qt::Key_PageUp:
+        target += page;
+        break;
+    case Qt::Key_PageDown:
+        target -= page;
+        break;
+    default:
+        return false;
+    }
+    MoveMarkerTo(field, target);
+    return true;
 }
 
 void WaveformView::EndDrag() {
@@ -354,7 +432,23 @@ void WaveformView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+bool WaveformView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The strip's own keys go to it while it has the focus, before any of the window's.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Space) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void WaveformView::keyPressEvent(QKeyEvent* event) {
+    if (MoveSelectedMarker(event)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -497,7 +591,7 @@ void WaveformView::PaintMarkers(QPainter& p) const {
             continue;
         }
         const QColor colour = MarkerColour(k);
-        p.setPen(QPen(colour, k == dragField_ ? 2 : 1));
+        p.setPen(QPen(colour, k == dragField_ || k == selectedMarker_ ? 2 : 1));
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         const QString number = QString::number(k);
         const int w = metrics.horizontalAdvance(number) + 4;
