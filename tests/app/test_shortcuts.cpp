@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -308,6 +309,14 @@ void TestShortcuts::undoKeysReachTheFieldsUndoFromAField() {
         QCOMPARE(f.Edit(1)->text(), QString("2.5"));
     }
     QCOMPARE(f.Undo().Stack().count(), 1);
+    // The keys reach the undo from the status log and the lists too.
+    for (QWidget* at : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.cmbPort)}) {
+        at->setFocus();
+        Press(Keys(Command::Undo).first());
+        QCOMPARE(f.Edit(1)->text(), QString());
+        Press(Keys(Command::Redo).first());
+        QCOMPARE(f.Edit(1)->text(), QString("2.5"));
+    }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
