@@ -136,22 +136,22 @@ void TForm1::Wire() {
 
 void TForm1::BindKeys() {
     keys_ = new Shortcuts(this);
-    const auto click = [this](Command command, QAbstractButton* button) {
+    const auto click = [this](WindowCommand command, QAbstractButton* button) {
         keys_->Bind(
             command, [button] { button->click(); }, button);
     };
-    click(Command::OpenSound, OpenWave);
-    click(Command::OpenImage, OpenBin);
-    click(Command::BuildAndSave, BuildFile);
-    click(Command::Program, ProgramFlash);
-    click(Command::Read, ReadFlash);
-    click(Command::Verify, VerifyFlashClick);
-    click(Command::ClearTracks, ClearButton);
-    click(Command::TestsSwitch, CheckBox1);
-    click(Command::ImportLabels, Strip->ImportLabels);
-    click(Command::ExportLabels, Strip->ExportLabels);
+    click(WindowCommand::OpenSound, OpenWave);
+    click(WindowCommand::OpenImage, OpenBin);
+    click(WindowCommand::BuildAndSave, BuildFile);
+    click(WindowCommand::Program, ProgramFlash);
+    click(WindowCommand::Read, ReadFlash);
+    click(WindowCommand::Verify, VerifyFlashClick);
+    click(WindowCommand::ClearTracks, ClearButton);
+    click(WindowCommand::TestsSwitch, CheckBox1);
+    click(WindowCommand::ImportLabels, Strip->ImportLabels);
+    click(WindowCommand::ExportLabels, Strip->ExportLabels);
     keys_->Bind(
-        Command::Abort,
+        WindowCommand::Abort,
         [this] {
             if (!AbortButton->isHidden()) { // the task's abort, only while one runs
                 AbortButton->click();
@@ -159,12 +159,14 @@ void TForm1::BindKeys() {
         },
         AbortButton);
     keys_->Bind(
-        Command::Guide, [this] { Guarded([this] { Label29Click(); }); }, Label29);
-    keys_->Bind(Command::Play, [this] { Strip->TogglePlayOf(FocusedTrackField()); });
-    keys_->Bind(Command::Loop, [this] { Strip->TogglePlayOf(FocusedTrackField(), true); });
+        WindowCommand::Guide, [this] { Guarded([this] { Label29Click(); }); }, Label29);
+    keys_->Bind(WindowCommand::Play, [this] { Strip->TogglePlayOf(FocusedTrackField()); });
+    keys_->Bind(WindowCommand::Loop, [this] { Strip->TogglePlayOf(FocusedTrackField(), true); });
 
-    QAction* undo = keys_->Bind(Command::Undo, [this] { Guarded([this] { undo_->Undo(); }); });
-    QAction* redo = keys_->Bind(Command::Redo, [this] { Guarded([this] { undo_->Redo(); }); });
+    QAction* undo =
+        keys_->Bind(WindowCommand::Undo, [this] { Guarded([this] { undo_->Undo(); }); });
+    QAction* redo =
+        keys_->Bind(WindowCommand::Redo, [this] { Guarded([this] { undo_->Redo(); }); });
     undo->setText(text::kUndo);
     redo->setText(text::kRedo);
     undo_->SetStateChanged([this, undo, redo] {

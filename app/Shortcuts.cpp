@@ -16,15 +16,15 @@ constexpr bool TableInCommandOrder() {
     }
     return true;
 }
-static_assert(TableInCommandOrder(), "one row for each command, in the order of Command");
+static_assert(TableInCommandOrder(), "one row for each command, in the order of WindowCommand");
 
 } // namespace
 
-const CommandKeys& KeysOf(Command command) {
+const CommandKeys& KeysOf(WindowCommand command) {
     return kCommandKeys[static_cast<std::size_t>(command)];
 }
 
-QList<QKeySequence> Keys(Command command) {
+QList<QKeySequence> Keys(WindowCommand command) {
     const CommandKeys& row = KeysOf(command);
     QList<QKeySequence> keys;
     if (row.standard != QKeySequence::UnknownKey) {
@@ -39,18 +39,18 @@ QList<QKeySequence> Keys(Command command) {
     return keys;
 }
 
-QString KeyText(Command command) {
+QString KeyText(WindowCommand command) {
     const QList<QKeySequence> keys = Keys(command);
     return keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
 }
 
-QString HintWithKey(const QString& hint, Command command) {
+QString HintWithKey(const QString& hint, WindowCommand command) {
     return QStringLiteral("%1 (%2)").arg(hint, KeyText(command));
 }
 
 Shortcuts::Shortcuts(QWidget* window) : QObject(window), window_(window) {}
 
-QAction* Shortcuts::Bind(Command command, std::function<void()> run, QWidget* hinted) {
+QAction* Shortcuts::Bind(WindowCommand command, std::function<void()> run, QWidget* hinted) {
     auto* action = new QAction(window_);
     action->setShortcuts(Keys(command));
     action->setShortcutContext(Qt::WindowShortcut);

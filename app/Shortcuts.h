@@ -15,7 +15,7 @@ class QWidget;
 
 namespace oktu {
 
-enum class Command {
+enum class WindowCommand {
     OpenSound,
     OpenImage,
     BuildAndSave,
@@ -35,7 +35,7 @@ enum class Command {
 };
 
 struct CommandKeys {
-    Command command;
+    WindowCommand command;
     // The desktop's own key for the command, where it has one; its keys come first.
     QKeySequence::StandardKey standard;
     // The window's own key, in Qt's portable form; empty when the desktop's key is enough.
@@ -60,31 +60,32 @@ inline constexpr char kRedo[] = "Redo";
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.
 // Clear tracks takes the key of "New": it starts afresh, after asking.
 inline constexpr std::array<CommandKeys, 16> kCommandKeys = {{
-    {Command::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
-    {Command::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
-    {Command::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
-    {Command::Program, QKeySequence::UnknownKey, "Ctrl+P", nullptr},
-    {Command::Read, QKeySequence::UnknownKey, "Ctrl+R", nullptr},
-    {Command::Verify, QKeySequence::UnknownKey, "Ctrl+Shift+V", nullptr},
-    {Command::Abort, QKeySequence::Cancel, "Esc", text::kAbortHint},
-    {Command::ClearTracks, QKeySequence::New, "", nullptr},
-    {Command::TestsSwitch, QKeySequence::UnknownKey, "Ctrl+T", text::kTestsSwitchHint},
-    {Command::ImportLabels, QKeySequence::UnknownKey, "Ctrl+L", text::kImportLabelsHint},
-    {Command::ExportLabels, QKeySequence::UnknownKey, "Ctrl+Shift+L", text::kExportLabelsHint},
-    {Command::Play, QKeySequence::UnknownKey, "F5", nullptr},
-    {Command::Loop, QKeySequence::UnknownKey, "Shift+F5", nullptr},
-    {Command::Undo, QKeySequence::Undo, "Ctrl+Z", nullptr},
-    {Command::Redo, QKeySequence::Redo, "Ctrl+Shift+Z", nullptr},
-    {Command::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
+    {WindowCommand::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
+    {WindowCommand::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
+    {WindowCommand::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
+    {WindowCommand::Program, QKeySequence::UnknownKey, "Ctrl+P", nullptr},
+    {WindowCommand::Read, QKeySequence::UnknownKey, "Ctrl+R", nullptr},
+    {WindowCommand::Verify, QKeySequence::UnknownKey, "Ctrl+Shift+V", nullptr},
+    {WindowCommand::Abort, QKeySequence::Cancel, "Esc", text::kAbortHint},
+    {WindowCommand::ClearTracks, QKeySequence::New, "", nullptr},
+    {WindowCommand::TestsSwitch, QKeySequence::UnknownKey, "Ctrl+T", text::kTestsSwitchHint},
+    {WindowCommand::ImportLabels, QKeySequence::UnknownKey, "Ctrl+L", text::kImportLabelsHint},
+    {WindowCommand::ExportLabels, QKeySequence::UnknownKey, "Ctrl+Shift+L",
+     text::kExportLabelsHint},
+    {WindowCommand::Play, QKeySequence::UnknownKey, "F5", nullptr},
+    {WindowCommand::Loop, QKeySequence::UnknownKey, "Shift+F5", nullptr},
+    {WindowCommand::Undo, QKeySequence::Undo, "Ctrl+Z", nullptr},
+    {WindowCommand::Redo, QKeySequence::Redo, "Ctrl+Shift+Z", nullptr},
+    {WindowCommand::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
 }};
 
-const CommandKeys& KeysOf(Command command);
+const CommandKeys& KeysOf(WindowCommand command);
 // Every key of the command: the desktop's own first, then the window's, each once.
-QList<QKeySequence> Keys(Command command);
+QList<QKeySequence> Keys(WindowCommand command);
 // The key the hints and the guide name: the first of Keys, as the desktop writes it.
-QString KeyText(Command command);
+QString KeyText(WindowCommand command);
 // "Program flash (Ctrl+P)".
-QString HintWithKey(const QString& hint, Command command);
+QString HintWithKey(const QString& hint, WindowCommand command);
 
 // The window's actions: one for each command, bound to its keys in the whole window.
 class Shortcuts : public QObject {
@@ -93,8 +94,10 @@ class Shortcuts : public QObject {
 
     // Binds the command's keys to run; hinted, when given, shows its hint with the key (its own
     // hint, or the table's).
-    QAction* Bind(Command command, std::function<void()> run, QWidget* hinted = nullptr);
-    QAction* Action(Command command) const { return actions_[static_cast<std::size_t>(command)]; }
+    QAction* Bind(WindowCommand command, std::function<void()> run, QWidget* hinted = nullptr);
+    QAction* Action(WindowCommand command) const {
+        return actions_[static_cast<std::size_t>(command)];
+    }
 
   private:
     QWidget* window_;

@@ -88,8 +88,12 @@ struct Window : WindowFixture {
         QTest::keyClick(e, Qt::Key_Tab);
         QCoreApplication::sendPostedEvents(); // the edit's end runs once the focus has moved
     }
-    void Undo() { QTest::keySequence(QApplication::focusWidget(), Keys(Command::Undo).first()); }
-    void Redo() { QTest::keySequence(QApplication::focusWidget(), Keys(Command::Redo).first()); }
+    void Undo() {
+        QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::Undo).first());
+    }
+    void Redo() {
+        QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::Redo).first());
+    }
 };
 
 } // namespace
@@ -241,15 +245,27 @@ void TestFieldUndo::keysMoveTheSelectedMarker() {
     QVERIFY(w.Summary("Track \t# 5 \t= \t1.001\tsec"));
 
     for (qsizetype i = texts.size() - 2; i >= 0; --i) {
-        QTest::keySequence(v, Keys(Command::Undo).first());
+        QTest::keySequence(v, Keys(WindowCommand::Undo).first());
         QCOMPARE(f.Edit(5)->text(), texts[i]);
     }
     QCOMPARE(w.Texts(), start);
     QVERIFY(w.Summary("Track \t# 5 \t= \t1\tsec"));
-    QTest::keySequence(v, Keys(Command::Redo).first());
+    QTest::keySequence(v, Keys(WindowCommand::Redo).first());
     QCOMPARE(f.Edit(5)->text(), texts[1]);
 
+    // A click away from the markers lets the marker go: the arrows scroll again.
+    QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(static_cast<int>(v->XOf(5.5 * 15625)), 60));
+    f.Strip->StopPlaying();
+    QCOMPARE(v->SelectedMarker(), 0);
+    const QStringList kept = w.Texts();
+    QTest::keyClick(v, Qt::Key_Right);
+    QTest::keyClick(v, Qt::Key_PageUp);
+    QCOMPARE(w.Texts(), kept);
+
     // A marker stops at its neighbour.
+    QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(x), 60));
+    QCOMPARE(v->SelectedMarker(), 5);
     f.Edit(5)->setText("5.9999");
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(v, Qt::Key_PageUp);
@@ -272,7 +288,7 @@ void TestFieldUndo::labelImportIsOneStep() {
     const QString path = w.Path("labels.txt");
     QVERIFY(WriteFile(path, labels));
     w.prompter.ExpectOpen("Label files|*.txt", path);
-    QTest::keySequence(QApplication::focusWidget(), Keys(Command::ImportLabels).first());
+    QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::ImportLabels).first());
     QCOMPARE(w.Texts().mid(0, 21), imported);
     QCOMPARE(f.Undo().Stack().count(), 1);
     QVERIFY(w.Summary("Cranking \t# 1  \t= \t1.25\tsec"));
@@ -298,7 +314,7 @@ void TestFieldUndo::clearTracksIsOneStep() {
     w.Type(22, "5");
     const QStringList before = w.Texts();
     w.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
-    QTest::keySequence(QApplication::focusWidget(), Keys(Command::ClearTracks).first());
+    QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::ClearTracks).first());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QStringList cleared(21, QString());
     cleared << "10"
@@ -360,7 +376,7 @@ void TestFieldUndo::stripMenuOffersUndoAndRedo() {
     QAction* redo = menu[1];
     QCOMPARE(undo->text(), QString("Undo"));
     QCOMPARE(redo->text(), QString("Redo"));
-    QCOMPARE(undo->shortcuts(), Keys(Command::Undo));
+    QCOMPARE(undo->shortcuts(), Keys(WindowCommand::Undo));
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
 
     f.Edit(4)->setFocus();

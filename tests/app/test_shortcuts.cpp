@@ -20,7 +20,7 @@ using namespace oktu;
 using namespace oktu::test;
 using Kind = ScriptedPrompter::Kind;
 
-Q_DECLARE_METATYPE(oktu::Command)
+Q_DECLARE_METATYPE(oktu::WindowCommand)
 Q_DECLARE_METATYPE(oktu::test::ScriptedPrompter::Kind)
 
 namespace {
@@ -97,31 +97,32 @@ class TestShortcuts : public QObject {
 };
 
 void TestShortcuts::keysReachTheirCommand_data() {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<WindowCommand>("command");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("imageReady");
     const QString portFails = "COM1: No such file or directory.";
-    QTest::newRow("open sound") << Command::OpenSound << Kind::Open << "Fichier wav|*.wav" << false;
-    QTest::newRow("open image") << Command::OpenImage << Kind::Open << "Fichier bin|*.*bin"
+    QTest::newRow("open sound") << WindowCommand::OpenSound << Kind::Open << "Fichier wav|*.wav"
                                 << false;
-    QTest::newRow("build and save") << Command::BuildAndSave << Kind::Message
+    QTest::newRow("open image") << WindowCommand::OpenImage << Kind::Open << "Fichier bin|*.*bin"
+                                << false;
+    QTest::newRow("build and save") << WindowCommand::BuildAndSave << Kind::Message
                                     << "Before Saving Please Open an Original Sound" << false;
-    QTest::newRow("program") << Command::Program << Kind::Error << portFails << true;
-    QTest::newRow("read") << Command::Read << Kind::Error << portFails << false;
-    QTest::newRow("verify") << Command::Verify << Kind::Error << portFails << true;
-    QTest::newRow("clear tracks") << Command::ClearTracks << Kind::Question
+    QTest::newRow("program") << WindowCommand::Program << Kind::Error << portFails << true;
+    QTest::newRow("read") << WindowCommand::Read << Kind::Error << portFails << false;
+    QTest::newRow("verify") << WindowCommand::Verify << Kind::Error << portFails << true;
+    QTest::newRow("clear tracks") << WindowCommand::ClearTracks << Kind::Question
                                   << "Do you really want to clear all data tracks" << false;
-    QTest::newRow("tests switch") << Command::TestsSwitch << Kind::Message
+    QTest::newRow("tests switch") << WindowCommand::TestsSwitch << Kind::Message
                                   << "WARNING All tests disabled" << false;
     QTest::newRow("import labels")
-        << Command::ImportLabels << Kind::Open << "Label files|*.txt" << false;
-    QTest::newRow("export labels") << Command::ExportLabels << Kind::Error
+        << WindowCommand::ImportLabels << Kind::Open << "Label files|*.txt" << false;
+    QTest::newRow("export labels") << WindowCommand::ExportLabels << Kind::Error
                                    << "'' is not a valid floating point value." << false;
 }
 
 void TestShortcuts::keysReachTheirCommand() {
-    QFETCH(Command, command);
+    QFETCH(WindowCommand, command);
     QFETCH(Kind, kind);
     QFETCH(QString, text);
     QFETCH(bool, imageReady);
@@ -168,12 +169,13 @@ void TestShortcuts::everyCommandHasKeys() {
             all << key;
         }
     }
-    QCOMPARE(Keys(Command::OpenSound).first(), QKeySequence(QKeySequence::Open).toString());
-    QCOMPARE(Keys(Command::BuildAndSave).first(), QKeySequence(QKeySequence::Save).toString());
-    QVERIFY(Keys(Command::OpenImage).contains(QKeySequence("Ctrl+Shift+O")));
-    QVERIFY(Keys(Command::Undo).contains(QKeySequence("Ctrl+Z")));
-    QVERIFY(Keys(Command::Redo).contains(QKeySequence("Ctrl+Shift+Z")));
-    QVERIFY(Keys(Command::Guide).contains(QKeySequence("F1")));
+    QCOMPARE(Keys(WindowCommand::OpenSound).first(), QKeySequence(QKeySequence::Open).toString());
+    QCOMPARE(Keys(WindowCommand::BuildAndSave).first(),
+             QKeySequence(QKeySequence::Save).toString());
+    QVERIFY(Keys(WindowCommand::OpenImage).contains(QKeySequence("Ctrl+Shift+O")));
+    QVERIFY(Keys(WindowCommand::Undo).contains(QKeySequence("Ctrl+Z")));
+    QVERIFY(Keys(WindowCommand::Redo).contains(QKeySequence("Ctrl+Shift+Z")));
+    QVERIFY(Keys(WindowCommand::Guide).contains(QKeySequence("F1")));
 }
 
 void TestShortcuts::hintsNameTheKeys_data() {
@@ -246,7 +248,7 @@ void TestShortcuts::escAbortsOnlyARunningTask() {
         }
     };
     w.prompter.ExpectQuestion("Do you really want to abort the task ?", Answer::Yes);
-    Press(Keys(Command::Program).first());
+    Press(Keys(WindowCommand::Program).first());
     QVERIFY(w.WaitForTask());
     QVERIFY(pressed);
     QVERIFY(!w.prompter.shown.isEmpty());
@@ -269,20 +271,20 @@ void TestShortcuts::playAndLoopTheFocusedTrack() {
     w.prompter.Reset();
 
     f.Edit(2)->setFocus();
-    Press(Keys(Command::Play).first()); // track 2, a running track: looped as the module does
+    Press(Keys(WindowCommand::Play).first()); // track 2, a running track: looped as the module does
     QCOMPARE(out.starts, 1);
     QVERIFY(f.Strip->Player().Playing() && f.Strip->Player().Loops());
     QCOMPARE(f.Strip->View->SelectedTrack(), 2);
-    Press(Keys(Command::Play).first()); // again: stops
+    Press(Keys(WindowCommand::Play).first()); // again: stops
     QCOMPARE(out.stops, 1);
     QVERIFY(!f.Strip->Player().Playing());
 
     f.Edit(1)->setFocus();
-    Press(Keys(Command::Play).first()); // the cranking: once
+    Press(Keys(WindowCommand::Play).first()); // the cranking: once
     QVERIFY(f.Strip->Player().Playing() && !f.Strip->Player().Loops());
     QCOMPARE(f.Strip->View->SelectedTrack(), 1);
-    Press(Keys(Command::Play).first());
-    Press(Keys(Command::Loop).first()); // the cranking in a loop
+    Press(Keys(WindowCommand::Play).first());
+    Press(Keys(WindowCommand::Loop).first()); // the cranking in a loop
     QVERIFY(f.Strip->Player().Playing() && f.Strip->Player().Loops());
     QCOMPARE(out.starts, 3);
     QCOMPARE(f.Edit(1)->text(), QString("1"));
@@ -295,26 +297,26 @@ void TestShortcuts::undoKeysReachTheFieldsUndoFromAField() {
     QVERIFY(ShowActive(f));
     f.Edit(1)->setFocus();
     QTest::keyClicks(f.Edit(1), "2.5");
-    for (const QKeySequence& undo : Keys(Command::Undo)) {
+    for (const QKeySequence& undo : Keys(WindowCommand::Undo)) {
         // The typing is taken back by the one undo of the fields, not by the field's own.
         Press(undo);
         QCOMPARE(f.Edit(1)->text(), QString());
-        for (const QKeySequence& redo : Keys(Command::Redo)) {
+        for (const QKeySequence& redo : Keys(WindowCommand::Redo)) {
             Press(redo);
             QCOMPARE(f.Edit(1)->text(), QString("2.5"));
             Press(undo);
             QCOMPARE(f.Edit(1)->text(), QString());
         }
-        Press(Keys(Command::Redo).first());
+        Press(Keys(WindowCommand::Redo).first());
         QCOMPARE(f.Edit(1)->text(), QString("2.5"));
     }
     QCOMPARE(f.Undo().Stack().count(), 1);
     // The keys reach the undo from the status log and the lists too.
     for (QWidget* at : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.cmbPort)}) {
         at->setFocus();
-        Press(Keys(Command::Undo).first());
+        Press(Keys(WindowCommand::Undo).first());
         QCOMPARE(f.Edit(1)->text(), QString());
-        Press(Keys(Command::Redo).first());
+        Press(Keys(WindowCommand::Redo).first());
         QCOMPARE(f.Edit(1)->text(), QString("2.5"));
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
