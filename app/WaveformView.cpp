@@ -367,6 +367,9 @@ void WaveformView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Minus:
         ZoomOut();
         break;
+    case Qt::Key_0:
+        Fit();
+        break;
     case Qt::Key_Space:
         emit playToggleRequested();
         break;

@@ -93,6 +93,7 @@ class TestShortcuts : public QObject {
     void escAbortsOnlyARunningTask();
     void playAndLoopTheFocusedTrack();
     void undoKeysReachTheFieldsUndoFromAField();
+    void stripZoomKeys();
     void tabOrderStays();
 };
 
@@ -319,6 +320,31 @@ void TestShortcuts::undoKeysReachTheFieldsUndoFromAField() {
         Press(Keys(WindowCommand::Redo).first());
         QCOMPARE(f.Edit(1)->text(), QString("2.5"));
     }
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestShortcuts::stripZoomKeys() {
+    FakeAudioOutput out;
+    WindowFixture w;
+    w.audio = &out;
+    TForm1& f = w.Make();
+    const QString sound = w.Path("engine.wav");
+    QVERIFY(WriteFile(sound, QByteArray(127, 'h') + QByteArray(5 * 15625, '\x90')));
+    w.prompter.ExpectOpen("Fichier wav|*.wav", sound);
+    f.OpenWaveClick();
+    QVERIFY(ShowActive(f));
+    WaveformView* v = f.Strip->View;
+    v->setFocus();
+    const double fit = v->SamplesPerPixel();
+    QCOMPARE(fit, v->FitSamplesPerPixel());
+    QTest::keyClick(v, Qt::Key_Plus);
+    QTest::keyClick(v, Qt::Key_Plus);
+    QCOMPARE(v->SamplesPerPixel(), fit / 4);
+    QTest::keyClick(v, Qt::Key_Minus);
+    QCOMPARE(v->SamplesPerPixel(), fit / 2);
+    QTest::keyClick(v, Qt::Key_0); // Fit
+    QCOMPARE(v->SamplesPerPixel(), fit);
+    QCOMPARE(v->FirstSample(), 0.0);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

@@ -674,7 +674,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("start", "control", "Fit");
     row("start", "control", "+");
     row("start", "control", "−");
-    row("start", "control", "Show the whole sound");
+    row("start", "control", "Show the whole sound (0)");
     row("start", "control", "Zoom in (+, Ctrl+wheel)");
     row("start", "control", "Zoom out (-, Ctrl+wheel)");
     row("start", "control",
