@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -107,6 +108,7 @@ class TestFieldUndo : public QObject {
     void keysMoveTheSelectedMarker();
     void labelImportIsOneStep();
     void clearTracksIsOneStep();
+    void aStepOfSeveralFieldsStopsAtItsFirstError();
     void openedImageStartsAfresh();
     void stripMenuOffersUndoAndRedo();
 };
@@ -341,6 +343,28 @@ void TestFieldUndo::clearTracksIsOneStep() {
     f.ClearButton->click();
     QCOMPARE(f.Undo().Stack().index(), 0);
     QCOMPARE(f.Undo().Stack().count(), 2);
+}
+
+void TestFieldUndo::aStepOfSeveralFieldsStopsAtItsFirstError() {
+    Window w;
+    TForm1& f = w.Open();
+    // With the tests off every track field's edit end reads all the texts for the summary, so
+    // each of them would meet the same error.
+    w.prompter.ExpectMessage("WARNING All tests disabled");
+    f.CheckBox1->click();
+    w.prompter.ExpectError("'1,5' is not a valid floating point value.");
+    w.Type(1, "1,5");
+    w.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
+    f.ClearButton->click();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+
+    // The clearing undone: 24 fields back, one error box for the first text that is not a
+    // number, as a command ends at its error; the texts all stay.
+    w.prompter.ExpectError("'1,5' is not a valid floating point value.");
+    w.Undo();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QCOMPARE(f.Edit(1)->text(), QString("1,5"));
+    QCOMPARE(f.Edit(21)->text(), QString("19.5"));
 }
 
 void TestFieldUndo::openedImageStartsAfresh() {
