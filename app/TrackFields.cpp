@@ -113,12 +113,7 @@ void TrackFields::FieldChange(int n) {
 }
 
 void TrackFields::FieldEditEnded(int n) {
-    bool& pending = editPending_[static_cast<std::size_t>(n - 1)];
-    if (!pending) {
-        return;
-    }
-    pending = false;
-    Guarded(boxes_, [this, n] { ShowFieldBoxes(n); });
+    FieldEditsEnded({n});
 }
 
 void TrackFields::FieldEditsEnded(const std::vector<int>& fields) {
@@ -129,6 +124,9 @@ void TrackFields::FieldEditsEnded(const std::vector<int>& fields) {
             pending = false;
             ended.push_back(n);
         }
+    }
+    if (ended.empty()) {
+        return;
     }
     Guarded(boxes_, [this, &ended] {
         for (const int n : ended) {
