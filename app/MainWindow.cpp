@@ -6,6 +6,9 @@
 #include "WaveformStrip.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -48,7 +51,10 @@ class TForm1::View : public DocumentView {
     void ShowSound(std::span<const std::uint8_t> samples) override { f_.Strip->SetSound(samples); }
     void ResetProgress() override { f_.Progress().SetPosition(0); }
     FieldTexts Fields() const override { return f_.Fields().Texts(); }
-    void ShowFields(const FieldTexts& texts) override { f_.Fields().SetTexts(texts); }
+    void ShowFields(const FieldTexts& texts) override {
+        f_.Fields().SetTexts(texts);
+        f_.Undo().Restart(); // an opened image is no edit: there is nothing before it to go back to
+    }
     void ShowDurations() override { f_.Fields().ShowDurations(); }
     bool TestsOn() const override { return f_.Fields().TestsOn(); }
     void FocusField(int edit) override { f_.Edit(edit)->setFocus(); }
@@ -98,6 +104,7 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     view_ = std::make_unique<View>(*this);
     fields_ = std::make_unique<TrackFields>(Edits(), CheckBox1, boxes, *log_,
                                             [this] { document_->SetModified(true); });
+    undo_ = std::make_unique<FieldUndo>(*fields_);
     document_ = std::make_unique<ImageDocument>(boxes, *view_);
 
     BuildStrip();
@@ -106,7 +113,9 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     setMinimumSize(kWindowMinimumWidth, kWindowMinimumHeight);
     resize(kControlsWidth, kControlsHeight + WaveformStrip::kHeight);
     Wire();
+    BindKeys();
     InitForm();
+    undo_->Restart();
 }
 
 TForm1::~TForm1() {
@@ -181,15 +190,71 @@ void TForm1::Wire() {
     });
 
     connect(Strip, &WaveformStrip::importLabelsClicked, this,
-            [this] { Guarded([this] { fields_->ImportLabels(); }); });
+            [this] { Guarded([this] { undo_->AsOneStep([this] { fields_->ImportLabels(); }); }); });
     connect(Strip, &WaveformStrip::exportLabelsClicked, this,
             [this] { Guarded([this] { fields_->ExportLabels(); }); });
     // A drag is an edit of the marker's field: its texts run the reaction as typing does, and
     // the boxes it calls for come when the marker is let go.
     Strip->SetPlaceText([this](int n, const QString& t) { fields_->PlaceFieldText(n, t); });
-    connect(Strip, &WaveformStrip::markerDragFinished, this,
-            [this](int n) { fields_->FieldEditEnded(n); });
+    connect(Strip, &WaveformStrip::markerDragFinished, this, [this](int n) {
+        undo_->EndStep();
+        fields_->FieldEditEnded(n);
+    });
     connect(Strip, &WaveformStrip::logLine, this, [this](const QString& line) { log_->Add(line); });
+}
+
+void TForm1::BindKeys() {
+    keys_ = new Shortcuts(this);
+    const auto click = [this](WindowCommand command, QAbstractButton* button) {
+        keys_->Bind(
+            command, [button] { button->click(); }, button);
+    };
+    click(WindowCommand::OpenSound, OpenWave);
+    click(WindowCommand::OpenImage, OpenBin);
+    click(WindowCommand::BuildAndSave, BuildFile);
+    click(WindowCommand::Program, ProgramFlash);
+    click(WindowCommand::Read, ReadFlash);
+    click(WindowCommand::Verify, VerifyFlashClick);
+    click(WindowCommand::ClearTracks, ClearButton);
+    click(WindowCommand::TestsSwitch, CheckBox1);
+    click(WindowCommand::ImportLabels, Strip->ImportLabels);
+    click(WindowCommand::ExportLabels, Strip->ExportLabels);
+    keys_->Bind(
+        WindowCommand::Abort,
+        [this] {
+            if (!AbortButton->isHidden()) { // the task's abort, only while one runs
+                AbortButton->click();
+            }
+        },
+        AbortButton);
+    keys_->Bind(
+        WindowCommand::Guide, [this] { Guarded([this] { Label29Click(); }); }, Label29);
+    keys_->Bind(WindowCommand::Play, [this] { Strip->TogglePlayOf(FocusedTrackField()); });
+    keys_->Bind(WindowCommand::Loop, [this] { Strip->TogglePlayOf(FocusedTrackField(), true); });
+
+    QAction* undo =
+        keys_->Bind(WindowCommand::Undo, [this] { Guarded([this] { undo_->Undo(); }); });
+    QAction* redo =
+        keys_->Bind(WindowCommand::Redo, [this] { Guarded([this] { undo_->Redo(); }); });
+    undo->setText(text::kUndo);
+    redo->setText(text::kRedo);
+    undo_->SetStateChanged([this, undo, redo] {
+        undo->setEnabled(undo_->CanUndo());
+        redo->setEnabled(undo_->CanRedo());
+    });
+    // The strip's context menu: what a right click on a dragged marker most wants.
+    Strip->View->addAction(undo);
+    Strip->View->addAction(redo);
+    Strip->View->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+int TForm1::FocusedTrackField() const {
+    for (int n = 1; n <= kTrackFieldCount; ++n) {
+        if (Edit(n)->hasFocus()) {
+            return n;
+        }
+    }
+    return 0;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -303,7 +368,7 @@ void TForm1::ClearButtonClick() {
     if (tasks_->Boxes().Question(text::kClearQuestion, Buttons::YesNo) != Answer::Yes) {
         return;
     }
-    InitForm();
+    undo_->AsOneStep([this] { InitForm(); });
     Edit(1)->setFocus();
 }
 

@@ -3,12 +3,14 @@
 // controls; it owns the error boundary, the close, the title and the guide link.
 #pragma once
 
+#include "FieldUndo.h"
 #include "ImageDocument.h"
 #include "ModuleTasks.h"
 #include "Playback.h"
 #include "PortPicker.h"
 #include "ProgressBox.h"
 #include "Prompter.h"
+#include "Shortcuts.h"
 #include "StatusLog.h"
 #include "TrackFields.h"
 #include "WindowControls.h"
@@ -79,6 +81,8 @@ class TForm1 : public QWidget, public WindowControls {
     PortPicker& Ports() { return *ports_; }
     StatusLog& Log() { return *log_; }
     ProgressBox& Progress() { return *progress_; }
+    FieldUndo& Undo() { return *undo_; }
+    Shortcuts& Keys() { return *keys_; }
 
     // The size and place of the last start, or else the content's size within the screen.
     void PlaceOnScreen();
@@ -112,6 +116,8 @@ class TForm1 : public QWidget, public WindowControls {
     class View;
     void BuildStrip();
     void Wire();
+    void BindKeys();
+    int FocusedTrackField() const;
     void SetTitleFile(const QString& path);
     void SavePlace();
     // The strip takes the room under the control block.
@@ -125,6 +131,8 @@ class TForm1 : public QWidget, public WindowControls {
     std::unique_ptr<ModuleTasks> tasks_;
     std::unique_ptr<View> view_;
     std::unique_ptr<TrackFields> fields_;
+    std::unique_ptr<FieldUndo> undo_;
+    Shortcuts* keys_ = nullptr;
     std::unique_ptr<ImageDocument> document_;
     bool firstShow_ = true;
     bool placed_ = false; // the last start's place was restored

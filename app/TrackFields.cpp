@@ -113,12 +113,26 @@ void TrackFields::FieldChange(int n) {
 }
 
 void TrackFields::FieldEditEnded(int n) {
-    bool& pending = editPending_[static_cast<std::size_t>(n - 1)];
-    if (!pending) {
+    FieldEditsEnded({n});
+}
+
+void TrackFields::FieldEditsEnded(const std::vector<int>& fields) {
+    std::vector<int> ended;
+    for (const int n : fields) {
+        bool& pending = editPending_[static_cast<std::size_t>(n - 1)];
+        if (pending) {
+            pending = false;
+            ended.push_back(n);
+        }
+    }
+    if (ended.empty()) {
         return;
     }
-    pending = false;
-    Guarded(boxes_, [this, n] { ShowFieldBoxes(n); });
+    Guarded(boxes_, [this, &ended] {
+        for (const int n : ended) {
+            ShowFieldBoxes(n);
+        }
+    });
 }
 
 void TrackFields::PlaceFieldText(int n, const QString& text) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -54,6 +55,9 @@ class TrackFields : public QObject {
     // The end of an edit of EditN (Enter, Tab, the focus moving elsewhere, a marker let go):
     // the boxes the typed text calls for, once per edit.
     void FieldEditEnded(int n);
+    // The end of an edit of several fields at once (an undo): their boxes in field order, until
+    // one is an error, which ends the command as it ends any other.
+    void FieldEditsEnded(const std::vector<int>& fields);
     // Sets EditN's text as the user would type it: the reaction runs, its boxes wait for
     // FieldEditEnded.
     void PlaceFieldText(int n, const QString& text);

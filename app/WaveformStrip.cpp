@@ -95,7 +95,7 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, Audi
         }
     });
     connect(View, &WaveformView::markerDragFinished, this, &WaveformStrip::markerDragFinished);
-    connect(View, &WaveformView::trackClicked, this, &WaveformStrip::PlayTrack);
+    connect(View, &WaveformView::trackClicked, this, [this](int track) { PlayTrack(track); });
     connect(View, &WaveformView::playToggleRequested, this, &WaveformStrip::TogglePlay);
     connect(View, &WaveformView::stopRequested, this, &WaveformStrip::StopPlaying);
     connect(&player_, &TrackPlayer::positionChanged, View, &WaveformView::SetPlayCursor);
@@ -180,7 +180,7 @@ void WaveformStrip::ShowInfo() {
                            Seconds(View->SampleAt(View->width()), decimals)));
 }
 
-void WaveformStrip::PlayTrack(int track) {
+void WaveformStrip::PlayTrack(int track, std::optional<bool> loop) {
     View->SelectTrack(track);
     const auto span = View->TrackSpan(track);
     if (!span) {
@@ -189,7 +189,7 @@ void WaveformStrip::PlayTrack(int track) {
     // A track end before the sound (a negative time) plays from the sound's start.
     const auto begin = static_cast<std::size_t>(std::max<std::int64_t>(span->begin, 0));
     const auto end = static_cast<std::size_t>(std::max<std::int64_t>(span->end, 0));
-    if (!player_.Play(View->Sound(), begin, end, WaveformView::TrackLoops(track))) {
+    if (!player_.Play(View->Sound(), begin, end, loop.value_or(WaveformView::TrackLoops(track)))) {
         emit logLine(text::kNoSoundOutput);
         return;
     }
@@ -202,6 +202,17 @@ void WaveformStrip::TogglePlay() {
         StopPlaying();
     } else if (View->SelectedTrack() != 0) {
         PlayTrack(View->SelectedTrack());
+    }
+}
+
+void WaveformStrip::TogglePlayOf(int field, std::optional<bool> loop) {
+    if (player_.Playing()) {
+        StopPlaying();
+        return;
+    }
+    const int track = field != 0 ? WaveformView::TrackEndedBy(field) : View->SelectedTrack();
+    if (track != 0) {
+        PlayTrack(track, loop);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 class QLabel;
@@ -25,7 +26,7 @@ inline constexpr char kExportLabels[] = "Export labels…";
 inline constexpr char kFit[] = "Fit";
 inline constexpr char kZoomIn[] = "+";
 inline constexpr char kZoomOut[] = "−";
-inline constexpr char kFitHint[] = "Show the whole sound";
+inline constexpr char kFitHint[] = "Show the whole sound (0)";
 inline constexpr char kZoomInHint[] = "Zoom in (+, Ctrl+wheel)";
 inline constexpr char kZoomOutHint[] = "Zoom out (-, Ctrl+wheel)";
 inline constexpr char kViewSpan[] = "%1 to %2 s";
@@ -65,9 +66,12 @@ class WaveformStrip : public QWidget {
     // The sound shown and played; it must stay in place until the next call.
     void SetSound(std::span<const std::uint8_t> samples);
     TrackPlayer& Player() { return player_; }
-    // Selects a track and plays it: once, or looped for the running tracks.
-    void PlayTrack(int track);
+    // Selects a track and plays it: once, or looped for the running tracks; loop: looped or
+    // once whatever the track.
+    void PlayTrack(int track, std::optional<bool> loop = std::nullopt);
     void TogglePlay();
+    // Stops what plays, else plays the track that field 1 to 21 ends (0: the selected track).
+    void TogglePlayOf(int field, std::optional<bool> loop = std::nullopt);
     void StopPlaying();
     // How a dragged marker's time reaches its field (default: the field's text is set).
     void SetPlaceText(std::function<void(int field, const QString& text)> place) {

@@ -64,6 +64,7 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
 void WaveformView::SetSound(std::span<const std::uint8_t> samples) {
     pyramid_ = WaveformPyramid(samples);
     EndDrag();
+    selectedMarker_ = 0;
     pressAt_.reset();
     first_ = 0;
     spp_ = FitSamplesPerPixel();
@@ -250,6 +251,7 @@ void WaveformView::mousePressEvent(QMouseEvent* event) {
     pressAt_ = event->position();
     pressCandidates_ = MarkersNear(event->position().x());
     dragField_ = 0;
+    SelectMarker(pressCandidates_.empty() ? 0 : pressCandidates_.front());
 }
 
 void WaveformView::mouseMoveEvent(QMouseEvent* event) {
@@ -267,6 +269,7 @@ void WaveformView::mouseMoveEvent(QMouseEvent* event) {
         dragField_ = x > pressAt_->x() ? pressCandidates_.back() : pressCandidates_.front();
         dragBounds_ = DragBounds(dragField_);
         pressCandidates_.clear();
+        SelectMarker(dragField_);
     }
     if (dragField_ != 0) {
         DragTo(x, event->modifiers() & Qt::ShiftModifier);
@@ -293,22 +296,7 @@ void WaveformView::DragTo(double x, bool snap) {
             std::min(dragBounds_.end, static_cast<std::int64_t>(std::llround(at + spp_ / 2)))};
         preferred = at / kModuleRate;
     }
-    if (const auto current = Marker(dragField_);
-        current && *current >= accepted.begin && *current <= accepted.end) {
-        return; // already where the pointer is: the text stays as it was written
-    }
-    const double reach =
-        static_cast<double>(accepted.end - accepted.begin + 2) / kModuleRate + 0.001;
-    const auto text = FindTimeText(
-        preferred, 3, 6,
-        [accepted](float v) {
-            const std::int64_t s = SampleOfTime(v);
-            return s >= accepted.begin && s <= accepted.end;
-        },
-        reach);
-    if (text) {
-        emit markerDragged(dragField_, QString::fromStdString(*text));
-    }
+    PlaceMarker(dragField_, accepted, preferred);
 }
 
 void WaveformView::EndDrag() {
@@ -354,7 +342,23 @@ void WaveformView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+bool WaveformView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The strip's own keys go to it while it has the focus, before any of the window's.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Space) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void WaveformView::keyPressEvent(QKeyEvent* event) {
+    if (MoveSelectedMarker(event)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -362,6 +366,9 @@ void WaveformView::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Minus:
         ZoomOut();
+        break;
+    case Qt::Key_0:
+        Fit();
         break;
     case Qt::Key_Space:
         emit playToggleRequested();
@@ -497,7 +504,7 @@ void WaveformView::PaintMarkers(QPainter& p) const {
             continue;
         }
         const QColor colour = MarkerColour(k);
-        p.setPen(QPen(colour, k == dragField_ ? 2 : 1));
+        p.setPen(QPen(colour, k == dragField_ || k == selectedMarker_ ? 2 : 1));
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         const QString number = QString::number(k);
         const int w = metrics.horizontalAdvance(number) + 4;

@@ -31,6 +31,7 @@ class WaveformView : public QWidget {
     static constexpr int kAxisBand = 18;                    // time axis below it
     static constexpr int kMarkerGrip = 5;                   // pixels either side of a marker
     static constexpr int kSnapSamples = 31;                 // 2 ms
+    static constexpr double kPageSeconds = 0.010;           // Page Up / Page Down move a marker
 
     explicit WaveformView(QWidget* parent = nullptr);
 
@@ -65,9 +66,21 @@ class WaveformView : public QWidget {
     int TrackAt(double sample) const; // 0 when none
     static bool TrackLoops(int track) { return track >= 2 && track <= 17; }
     int SelectedTrack() const { return selected_; }
+    // The track that the marker of field 1 to 21 ends (19 begins the gun shoot).
+    static int TrackEndedBy(int field) { return field <= 18 ? field : field <= 20 ? 19 : 20; }
     void SelectTrack(int track);
     void SetPlayCursor(double sample); // negative hides it
     double PlayCursor() const { return cursor_; }
+
+    // The marker the arrow keys move: the last one pressed on; 0 when none.
+    int SelectedMarker() const { return selectedMarker_; }
+    void SelectMarker(int field);
+    // Moves the marker of field to the sample boundary, within its drag bounds, as a drag
+    // would: its field gets the time as text, and the edit ends. False when it stays.
+    bool MoveMarkerTo(int field, std::int64_t boundary);
+    // The next rising zero crossing after (step 1) or before (step -1) the boundary, within
+    // bounds.
+    std::optional<std::int64_t> NextRisingZero(std::int64_t boundary, int step, Span bounds) const;
 
     // Where a drag of `field` may put it: between its neighbours, within the sound.
     Span DragBounds(int field) const;
@@ -92,12 +105,15 @@ class WaveformView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     QRect WaveArea() const;
     double Length() const { return static_cast<double>(pyramid_.size()); }
     std::vector<int> MarkersNear(double x) const;
     void DragTo(double x, bool snap);
+    bool PlaceMarker(int field, Span accepted, double preferred);
+    bool MoveSelectedMarker(QKeyEvent* event);
     void EndDrag();
     void PaintTracks(QPainter& p) const;
     void PaintWave(QPainter& p) const;
@@ -109,6 +125,7 @@ class WaveformView : public QWidget {
     double first_ = 0;
     double spp_ = 1;
     int selected_ = 0;
+    int selectedMarker_ = 0;
     double cursor_ = -1;
     // A press on markers: the candidates until the first move picks one, then the dragged one.
     std::vector<int> pressCandidates_;

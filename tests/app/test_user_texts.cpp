@@ -14,6 +14,7 @@
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -226,6 +227,11 @@ struct Scene : WindowFixture {
                 for (int i = 0; i < list->count(); ++i) {
                     Add(seen, "control", list->item(i)->text(), d);
                 }
+            }
+        }
+        for (const QAction* action : form->findChildren<QAction*>()) {
+            if (!action->text().isEmpty()) {
+                Add(seen, "control", action->text(), d); // the strip's context menu
             }
         }
         if (!prompter.Clean()) {
@@ -726,10 +732,20 @@ void TestUserTexts::userSeesTheText_data() {
     // ---- The window at rest ----
     row("start", "title", "OKTU V1.0");
     row("start", "caption", "Waiting");
-    row("start", "control", "Clear all data tracks");
-    row("start", "control", "Program flash");
-    row("start", "control", "Read flash");
-    row("start", "control", "Verify program");
+    row("start", "control", "Clear all data tracks (Ctrl+N)");
+    row("start", "control", "Program flash (Ctrl+P)");
+    row("start", "control", "Read flash (Ctrl+R)");
+    row("start", "control", "Verify program (Ctrl+Shift+V)");
+    row("start", "control", "Open a sound file (Ctrl+O)");
+    row("start", "control", "Build and save the image file (Ctrl+S)");
+    row("start", "control", "Open an image file (Ctrl+Shift+O)");
+    row("start", "control", "Abort the task (Esc)");
+    row("start", "control", "Tests on or off (Ctrl+T)");
+    row("start", "control", "Read the track ends from a label file (Ctrl+L)");
+    row("start", "control", "Write the track ends as a label file (Ctrl+Shift+L)");
+    row("start", "control", "User guide (F1)");
+    row("start", "control", "Undo");
+    row("start", "control", "Redo");
     row("start", "control", "Tests  On /Off");
     row("start", "control", "FLASH ");
     row("start", "control", "Port");
@@ -755,7 +771,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("start", "control", "Fit");
     row("start", "control", "+");
     row("start", "control", "−");
-    row("start", "control", "Show the whole sound");
+    row("start", "control", "Show the whole sound (0)");
     row("start", "control", "Zoom in (+, Ctrl+wheel)");
     row("start", "control", "Zoom out (-, Ctrl+wheel)");
     row("start", "control",
