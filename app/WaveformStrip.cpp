@@ -33,8 +33,8 @@ QString Seconds(double samples, int decimals) {
 
 } // namespace
 
-WaveformStrip::WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput* output,
-                             ResampleFactory resample, QWidget* parent)
+WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& trackFields,
+                             AudioOutput* output, ResampleFactory resample, QWidget* parent)
     : QWidget(parent), fields_(trackFields),
       ownOutput_(output == nullptr ? std::make_unique<QtAudioOutput>() : nullptr),
       player_(output == nullptr ? *ownOutput_ : *output, std::move(resample)) {

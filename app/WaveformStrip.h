@@ -51,7 +51,7 @@ class WaveformStrip : public QWidget {
     static constexpr int kMinimumHeight = 130;
 
     // output null: the default output through Qt Multimedia, owned by the strip.
-    WaveformStrip(const std::array<QLineEdit*, 21>& trackFields, AudioOutput* output,
+    WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& trackFields, AudioOutput* output,
                   ResampleFactory resample, QWidget* parent);
 
     WaveformView* View;
@@ -95,7 +95,7 @@ class WaveformStrip : public QWidget {
     void SyncScrollBar();
     void ShowInfo();
 
-    std::array<QLineEdit*, 21> fields_;
+    std::array<QLineEdit*, kTrackEndCount> fields_;
     std::function<void(int, const QString&)> placeText_;
     std::unique_ptr<AudioOutput> ownOutput_; // before the player, which stops it when it goes
     TrackPlayer player_;

@@ -24,7 +24,7 @@ inline constexpr char kSecondsUnit[] = " s";
 class WaveformView : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kMarkerCount = 21; // the track ends, Edit1 to Edit21
+    static constexpr int kMarkerCount = kTrackEndCount; // the track ends, Edit1 to Edit21
     static constexpr int kTrackCount = 20;  // tracks 1 to 18, the gun shoot, the breech back
     static constexpr double kMinSamplesPerPixel = 1.0 / 32; // deepest zoom: 32 pixels a sample
     static constexpr int kNameBand = 14;                    // track names above the waveform

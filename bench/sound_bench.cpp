@@ -78,7 +78,7 @@ void BM_Resample60sMono44k(benchmark::State& state) {
     }
     std::vector<float> output;
     for (auto _ : state) {
-        oktu::sound::Resampler r(kRate, oktu::sound::kModuleRate);
+        oktu::sound::Resampler r(kRate, oktu::kModuleRate);
         output.clear();
         for (std::size_t at = 0; at < input.size(); at += 4096) {
             r.Process(std::span(input).subspan(at, std::min<std::size_t>(4096, input.size() - at)),

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace oktu::sound;
+using oktu::kModuleRate;
 using oktu::fuzz::Require;
 
 namespace {

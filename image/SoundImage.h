@@ -11,7 +11,9 @@ namespace oktu {
 inline constexpr std::size_t kImageSize = 0x100000; // 1,048,576 bytes, the module's whole flash
 
 inline constexpr std::size_t kTrackTableOffset = 0x00000;
-inline constexpr std::size_t kTrackEntryCount = 22;
+// The track ends the table holds (Edit1 to Edit21); entry 0, the sound's start, comes first.
+inline constexpr int kTrackEndCount = 21;
+inline constexpr std::size_t kTrackEntryCount = kTrackEndCount + 1;
 inline constexpr std::size_t kTrackEntrySize = 3;
 inline constexpr std::size_t kTableAreaSize = 0x80; // the build clears 0 to 0x7F before writing the table
 inline constexpr std::size_t kSoundOffset = 0x00080;
@@ -22,7 +24,8 @@ inline constexpr std::size_t kSignatureSize = 9; // the 8 letters and a zero byt
 inline constexpr std::size_t kChecksumOffset = 0xFFFFE;
 inline constexpr std::size_t kChecksummedSize = kChecksumOffset; // bytes 0x00000 to 0xFFFFD
 
-inline constexpr double kBytesPerSecond = 15625.0; // one sound byte for each 64 µs
+// The module's sample rate: one sound byte (an 8-bit mono sample) for each 64 µs.
+inline constexpr int kModuleRate = 15'625;
 inline constexpr std::array<std::uint8_t, kSignatureSize> kSignature = {'t', 'a', 'r', 'v', 'e',
                                                                         'n', 'o', 'k', 0};
 

@@ -33,7 +33,7 @@ inline constexpr std::string_view kCrankingShort = "ERROR Cranking Delay it too 
 } // namespace text
 
 // ---- The fields -----------------------------------------------------------------------------
-inline constexpr int kTrackFieldCount = 21; // Edit1 to Edit21
+inline constexpr int kTrackFieldCount = kTrackEndCount; // Edit1 to Edit21
 inline constexpr int kFieldCount = 24;      // Edit1 to Edit24
 
 struct FieldInfo {

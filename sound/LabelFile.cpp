@@ -15,7 +15,7 @@ namespace {
 
 constexpr long double kMeetTolerance = 0.0005L; // seconds: regions meet when this close
 constexpr int kRegionCount = 20;
-constexpr int kPointCount = 21;
+constexpr int kPointCount = kTrackEndCount;
 
 struct Label {
     int line = 0;
@@ -175,8 +175,8 @@ std::string LabelTimeForAddress(std::uint32_t address) {
     address &= 0xFFFFFFu;
     // The middle of the address's 64 µs, so that the text's float lands well inside them.
     const double start =
-        (static_cast<double>(address) - static_cast<double>(kSoundOffset)) / kBytesPerSecond;
-    const double middle = start + 0.5 / kBytesPerSecond;
+        (static_cast<double>(address) - static_cast<double>(kSoundOffset)) / kModuleRate;
+    const double middle = start + 0.5 / kModuleRate;
     const auto text = FindTimeText(
         middle, 3, 6, [address](float v) { return TimeToAddress(v) == address; }, 0.001);
     // Every 24-bit address has six-decimal texts; the middle's own text is one of them.
@@ -208,7 +208,7 @@ std::string LabelTimeForValue(float seconds) {
     return text ? *text : Seconds(seconds);
 }
 
-std::string WriteLabelFile(const std::array<std::string, 21>& ends) {
+std::string WriteLabelFile(const std::array<std::string, kTrackEndCount>& ends) {
     std::string out;
     const auto region = [&out](const std::string& start, const std::string& end,
                                std::string_view name) {
@@ -229,7 +229,7 @@ std::string WriteLabelFile(const std::array<std::string, 21>& ends) {
 }
 
 std::string LabelFileForTimes(const TrackTimes& times) {
-    std::array<std::string, 21> ends;
+    std::array<std::string, kTrackEndCount> ends;
     for (std::size_t k = 0; k < ends.size(); ++k) {
         ends[k] = LabelTimeForValue(times[k + 1]);
     }
@@ -237,7 +237,7 @@ std::string LabelFileForTimes(const TrackTimes& times) {
 }
 
 std::string LabelFileForImage(ConstImage image) {
-    std::array<std::string, 21> ends;
+    std::array<std::string, kTrackEndCount> ends;
     for (std::size_t k = 0; k < ends.size(); ++k) {
         const std::size_t at = kTrackTableOffset + (k + 1) * kTrackEntrySize;
         const std::uint32_t address = (static_cast<std::uint32_t>(image[at]) << 16) |

@@ -83,7 +83,7 @@ std::string LabelTimeForAddress(std::uint32_t address);
 std::string LabelTimeForValue(float seconds);
 
 // The 20 regions of the tracks as a label file, from the 21 six-decimal track end texts.
-std::string WriteLabelFile(const std::array<std::string, 21>& trackEnds);
+std::string WriteLabelFile(const std::array<std::string, kTrackEndCount>& trackEnds);
 // The label file of the track ends `times` (entries 1 to 21; entry 0 is the start, 0).
 std::string LabelFileForTimes(const TrackTimes& times);
 // The label file of an image's track address table (entries 1 to 21).

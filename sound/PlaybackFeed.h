@@ -13,7 +13,6 @@
 namespace oktu {
 
 // The module's own samples: 8-bit unsigned, one channel, 15,625 a second.
-inline constexpr int kModuleRate = 15625;
 
 // A track's samples, once through or looped.
 class TrackStream {

@@ -2,6 +2,7 @@
 // the words that tell the user about it.
 #pragma once
 
+#include "SoundImage.h"
 #include "SoundSource.h"
 
 #include <cstddef>
@@ -18,7 +19,6 @@ namespace text {
 inline constexpr char kNoSound[] = "it holds no sound";
 } // namespace text
 
-inline constexpr int kModuleRate = 15'625; // one sample for each 64 µs
 inline constexpr std::uint8_t kSilence = 128;
 
 struct ConversionReport {

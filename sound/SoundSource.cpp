@@ -2,6 +2,8 @@
 // channel.
 #include "SoundSource.h"
 
+#include "SoundImage.h"
+
 #include <sndfile.h>
 
 #include <fcntl.h>
@@ -202,7 +204,7 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
     const int major = info.format & SF_FORMAT_TYPEMASK;
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     impl->exactLength = format.frames > 0 && major != SF_FORMAT_MPEG;
-    const bool moduleShape = info.samplerate == 15'625 && info.channels == 1;
+    const bool moduleShape = info.samplerate == kModuleRate && info.channels == 1;
     format.moduleWave = moduleShape && (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) &&
                         subtype == SF_FORMAT_PCM_U8;
     format.exactModuleSamples =

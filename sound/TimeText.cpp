@@ -42,8 +42,8 @@ std::optional<float> ValueOf(const std::string& text) {
 } // namespace
 
 std::int64_t SampleOfTime(float seconds) {
-    const double address = std::trunc(static_cast<double>(seconds) * kBytesPerSecond +
-                                      static_cast<double>(kSoundOffset));
+    const double address =
+        std::trunc(static_cast<double>(seconds) * kModuleRate + static_cast<double>(kSoundOffset));
     constexpr double kLimit = 9.0e15; // far beyond any image, still exact in a double
     if (!(address > -kLimit)) {
         return static_cast<std::int64_t>(-kLimit);

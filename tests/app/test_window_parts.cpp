@@ -7,6 +7,7 @@
 #include "ScriptedModule.h"
 #include "ScriptedPrompter.h"
 #include "StatusLog.h"
+#include "TaskThread.h"
 #include "TrackFields.h"
 #include "WindowControls.h"
 
@@ -106,6 +107,7 @@ class TestWindowParts : public QObject {
     void fieldsShowOneSummaryForAnOpenedImage();
     void tasksProgramTheDocument();
     void tasksReadSavesThroughTheDocument();
+    void taskThreadWakesTheWindowThread();
 };
 
 void TestWindowParts::documentBuildsSavesAndOpens() {
@@ -340,6 +342,32 @@ void TestWindowParts::tasksReadSavesThroughTheDocument() {
     // The read-back is the tasks' own: the working image is untouched.
     QVERIFY(std::ranges::all_of(std::as_const(t.document).Bytes(), [](auto b) { return b == 0; }));
     QVERIFY2(t.prompter.Clean(), qPrintable(t.prompter.Problems()));
+}
+
+// With no timer, every call the task queues must still reach the window thread: the first of
+// a batch wakes it, and calls held back by an open box go on when the box closes.
+void TestWindowParts::taskThreadWakesTheWindowThread() {
+    TaskThread thread(false);
+    int ran = 0; // the calls run on this thread
+    thread.Hold(true);
+    thread.Run([&] {
+        for (int i = 0; i < 3; ++i) {
+            thread.Post([&] { ++ran; });
+        }
+    });
+    QTest::qWait(100);
+    QCOMPARE(ran, 0); // a box is open
+    thread.Hold(false);
+    QTRY_COMPARE(ran, 3);
+    // The queue ran empty: the next call wakes the window thread again.
+    thread.Run([&] { thread.Post([&] { ++ran; }); });
+    QTRY_COMPARE(ran, 4);
+    // A call the task waits for.
+    bool answered = false;
+    thread.Run([&] { answered = thread.Call([&] { ++ran; }); });
+    QTRY_COMPARE(ran, 5);
+    thread.Stop();
+    QVERIFY(answered);
 }
 
 QTEST_MAIN(TestWindowParts)

@@ -1,14 +1,11 @@
-// A text constant of the rooms (std::string_view, UTF-8) as the QString the window shows.
+// A text constant of the rooms (std::string_view, UTF-8) as the QString the window shows: the
+// program's own conversion.
 #pragma once
 
-#include <QString>
-
-#include <string_view>
+#include "UserText.h"
 
 namespace oktu::test {
 
-inline QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using oktu::Q;
 
 } // namespace oktu::test

@@ -1,5 +1,5 @@
-// The one conversion from the program's texts (UTF-8, as the rooms below the window keep them)
-// to the texts Qt shows.
+// The one conversion from the program's texts (UTF-8 constants and strings, as the rooms keep
+// them) to the texts Qt shows; the window, oktu-cli and the tests use it.
 #pragma once
 
 #include <QString>
