@@ -140,7 +140,7 @@ void BM_SmoothSixteenLoops(benchmark::State& state) {
     double phase = 0.0;
     for (std::size_t n = 0; n < kSamples; ++n) {
         const auto step = static_cast<double>(static_cast<std::int64_t>(n) / kStep);
-        phase += 2 * std::numbers::pi * (30.0 + 6.0 * step) / oktu::sound::kModuleRate;
+        phase += 2 * std::numbers::pi * (30.0 + 6.0 * step) / oktu::kModuleRate;
         double v = 0;
         for (int h = 1; h <= 6; ++h) {
             v += std::sin(h * phase) / h;

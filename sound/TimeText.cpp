@@ -90,10 +90,10 @@ std::optional<std::string> FindTimeText(double preferred, int minDecimals, int m
 
 std::optional<std::string> TimeTextForSample(std::int64_t sample) {
     // The middle of the sample: a text's float lands well inside its 64 µs.
-    const double preferred = (static_cast<double>(sample) + 0.5) / kBytesPerSecond;
+    const double preferred = (static_cast<double>(sample) + 0.5) / kModuleRate;
     return FindTimeText(
         preferred, 3, 6, [sample](float v) { return SampleOfTime(v) == sample; },
-        2.0 / kBytesPerSecond + 0.001);
+        2.0 / kModuleRate + 0.001);
 }
 
 } // namespace oktu

@@ -58,13 +58,13 @@ std::span<const std::uint8_t> SoundOf(ConstImage image, std::size_t length) {
 // The lengths the build's checks allow, in whole samples with a margin for the times' floats:
 // the cranking ends at 0.5 s or later, every running track and the stop last 0.5 s to 6 s.
 sound::SeamLimits CheckedLimits() {
-    constexpr auto kHalfSecond = static_cast<std::int64_t>(kBytesPerSecond / 2) + 1; // 7,813
-    constexpr auto kSixSeconds = static_cast<std::int64_t>(kBytesPerSecond * 6) - 1; // 93,749
+    constexpr auto kHalfSecond = static_cast<std::int64_t>(kModuleRate / 2) + 1; // 7,813
+    constexpr auto kSixSeconds = static_cast<std::int64_t>(kModuleRate * 6) - 1; // 93,749
     return {kHalfSecond, kSixSeconds, kHalfSecond, kHalfSecond, kSixSeconds};
 }
 
 std::size_t RangeInSamples(double ms) {
-    return static_cast<std::size_t>(std::trunc(ms * kBytesPerSecond / 1000.0));
+    return static_cast<std::size_t>(std::trunc(ms * kModuleRate / 1000.0));
 }
 
 // A sample as the six-decimal time text that encodes to it.
