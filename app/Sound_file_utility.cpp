@@ -992,7 +992,9 @@ void TForm1::OpenWaveClick() {
             RefuseInput(*path);
             return;
         case sound::OpenStatus::Unusable:
-            Message(Q(sound::DecodeRefusal(name, opened.reason)));
+            // Why stays in the log: the box is the one of any file that could not be opened.
+            AddLogLine(Q(sound::DecodeRefusal(name, opened.reason)));
+            Message(text::kCannotOpenFile);
             return;
         case sound::OpenStatus::NotAudio:
             break;

@@ -207,33 +207,63 @@ void TestSoundImport::refusalsChangeNothing_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("question"); // empty: none asked
     QTest::addColumn<QString>("message");
-    QTest::newRow("WAV of no sound") << "empty"
-                                     << ""
-                                     << "Cannot decode empty.wav: it holds no sound (0 frames)";
+    // Refused when opened: the box of a file that could not be opened, and why in the log.
+    QTest::addColumn<QString>("why"); // the added log line; empty: none
+    QTest::newRow("WAV of no sound")
+        << "empty"
+        << "" << text::kCannotOpenFile << "Cannot decode empty.wav: it holds no sound (0 frames)";
     QTest::newRow("absurd rate") << "slow"
-                                 << ""
+                                 << "" << text::kCannotOpenFile
                                  << "Cannot decode slow.wav: its sample rate of 10 Hz is outside "
                                     "1000 to 768000 Hz";
+    QTest::newRow("WAV cut in half")
+        << "cut wav"
+        << "" << text::kCannotOpenFile
+        << "Cannot decode half.wav: it is cut, or its header claims more sound than it holds "
+           "(libsndfile: data : 17640 (should be 8820))";
+    QTest::newRow("WAV whose data claims ten times its size")
+        << "lying wav"
+        << "" << text::kCannotOpenFile
+        << "Cannot decode lying.wav: it is cut, or its header claims more sound than it holds "
+           "(libsndfile: data : 176400 (should be 17640))";
     QTest::newRow("cut FLAC, found while converting")
         << "cut"
         << "cut.flac: 44100 Hz, 16-bit, 2 channels, 2.00 s. The module plays 15625 Hz 8-bit mono. "
            "Convert it?"
         << "Cannot decode cut.flac: only 44100 of its 88200 frames could be decoded: it is cut or "
-           "corrupt";
+           "corrupt"
+        << "";
     QTest::newRow("FIFO") << "fifo"
-                          << "" << text::kCannotOpenFile;
+                          << "" << text::kCannotOpenFile << "";
     QTest::newRow("folder") << "folder"
-                            << "" << text::kCannotOpenFile;
+                            << "" << text::kCannotOpenFile << "";
 }
 
 void TestSoundImport::refusalsChangeNothing() {
     QFETCH(QString, kind);
     QFETCH(QString, question);
     QFETCH(QString, message);
+    QFETCH(QString, why);
     SoundWindow w;
     QVERIFY(w.active);
     QString path;
-    if (kind == "empty") {
+    if (kind == "cut wav" || kind == "lying wav") {
+        // 0.2 s of 16-bit mono at 44,100 Hz: 17,640 bytes of sound.
+        const QString whole = w.Tone("whole.wav", kWav16, 44100, 1, 0.2);
+        std::vector<std::uint8_t> bytes = FileBytes(whole.toStdString());
+        const std::size_t data = 36; // the data chunk of a plain WAV
+        QVERIFY(bytes.size() == 44 + 17640 && bytes[data] == 'd' && bytes[data + 3] == 'a');
+        if (kind == "cut wav") {
+            bytes.resize(44 + 17640 / 2);
+            path = w.Bytes("half.wav", bytes);
+        } else {
+            const std::uint32_t claimed = 10 * 17640;
+            for (int i = 0; i < 4; ++i) {
+                bytes[data + 4 + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
+            }
+            path = w.Bytes("lying.wav", bytes);
+        }
+    } else if (kind == "empty") {
         path = w.Tone("empty.wav", kWav16, 44100, 2, 0);
     } else if (kind == "slow") {
         const QString ok = w.Tone("ok.wav", kWav16, 8000, 1, 0.1);
@@ -255,6 +285,9 @@ void TestSoundImport::refusalsChangeNothing() {
     QStringList log = w.f.LogLines();
     if (kind == "fifo" || kind == "folder") { // why it was not opened
         log << text::kNotRegularFile + QDir::toNativeSeparators(path);
+    }
+    if (!why.isEmpty()) {
+        log << why;
     }
     const QByteArray before = Working();
     w.prompter.ExpectOpen(text::kWaveFilter, path);

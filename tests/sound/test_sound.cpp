@@ -492,6 +492,36 @@ void TestSound::malformedInputs_data() {
     QTest::newRow("module WAV of zero frames")
         << WavBytes(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15625, 1, 0) << opened << failed
         << "no sound";
+    // Cut sounds whose headers libsndfile trims to the bytes present: its log tells.
+    QTest::newRow("WAV cut in half")
+        << cut(wav, data + 8 + 4410 * 2) << unusable << none
+        << "claims more sound than it holds (libsndfile: data : 17640 (should be 8820))";
+    QTest::newRow("WAV whose data claims ten times its size")
+        << patched([&](Bytes& b) { Put32(b, data + 4, 176400); }) << unusable << none
+        << "data : 176400 (should be 17640)";
+    // Long enough that half of it still has the stream's headers whole.
+    const auto written = [this](const char* name, int format, int rate, int seconds) {
+        const std::string path = Path(name).toStdString();
+        return WriteSound(path, format, rate, 1, std::int64_t{rate} * seconds,
+                          Sine(1000, 0.5, rate))
+                   ? FileBytes(path)
+                   : Bytes();
+    };
+    const Bytes aiff = written("whole.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1);
+    const Bytes ogg = written("whole.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 5);
+    const Bytes opus = written("whole.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 3);
+    const Bytes mp3 = written("whole.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1);
+    QVERIFY(!aiff.empty() && !ogg.empty() && !opus.empty() && !mp3.empty());
+    QTest::newRow("AIFF cut in half") << cut(aiff, aiff.size() / 2) << unusable << none
+                                      << "claims more sound than it holds (libsndfile: SSND : ";
+    QTest::newRow("Ogg Vorbis cut in half")
+        << cut(ogg, ogg.size() / 2) << unusable << none
+        << "it is cut (libsndfile: Ogg : File ended unexpectedly";
+    // Opus finds its cut only when it reaches it.
+    QTest::newRow("Opus cut in half") << cut(opus, opus.size() / 2) << opened << failed
+                                      << "it is cut (libsndfile: Ogg : File ended unexpectedly";
+    QTest::newRow("MP3 cut in half")
+        << cut(mp3, mp3.size() / 2) << opened << failed << "frames could be decoded: it is cut";
     const std::uint8_t mpegSync[] = {0xFF, 0xFB, 0x90, 0x64};
     QTest::newRow("MP3 frame header, then nothing") << [&] {
         Bytes b(mpegSync, mpegSync + 4);
