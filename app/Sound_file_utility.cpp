@@ -247,6 +247,16 @@ class TForm1::WindowView : public ModuleView {
             f_.tasks_->Sleep(milliseconds);
         }
     }
+    // Asked from inside the task's waits: Yes to the abort question, or the window going away.
+    bool AbortPending() const override { return f_.tasks_->Stopping() || f_.AbortRequested; }
+    void PauseUnlessAborted(int milliseconds) override {
+        if (f_.deps_.pause) {
+            f_.deps_.pause(milliseconds);
+        } else {
+            // The abort's answer notifies the worker: the sleep ends at once.
+            f_.tasks_->Sleep(milliseconds, [this] { return f_.AbortRequested.load(); });
+        }
+    }
 
     void TransferStarted(std::size_t totalBytes) override {
         rate_.Start(totalBytes, TransferRate::Clock::now());

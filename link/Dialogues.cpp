@@ -43,13 +43,24 @@ bool ReadToken(SerialPort& port, std::string_view token) {
            });
 }
 
-enum class Answer { Expected, Other, None };
+enum class Answer { Expected, Other, None, Aborted };
 
 Answer Await(ModuleLink& link, int timeoutMs, std::string_view token) {
     if (!link.WaitForModule(timeoutMs)) {
-        return Answer::None; // already reported
+        // A missing answer has been reported already.
+        return link.AbortPending() ? Answer::Aborted : Answer::None;
     }
-    return ReadToken(link.Port(), token) ? Answer::Expected : Answer::Other;
+    if (ReadToken(link.Port(), token)) {
+        return Answer::Expected;
+    }
+    return link.AbortPending() ? Answer::Aborted : Answer::Other; // a read the abort cut short
+}
+
+// An abort that ended a wait is taken in as at the dialogue's own abort points: the events,
+// then the question whose answer shows the abort.
+void TakeAbort(ModuleView& view) {
+    view.ProcessEvents();
+    static_cast<void>(view.AbortRequested());
 }
 
 void SendRequest(ModuleLink& link, std::string_view command) {
@@ -115,32 +126,47 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
         const Answer answer = Await(link, timeoutMs, token);
         if (answer == Answer::Other) {
             report(message);
+        } else if (answer == Answer::Aborted) {
+            TakeAbort(view);
         }
-        return answer == Answer::Expected;
+        return answer;
+    };
+    const auto ended = [](Answer answer) {
+        return answer == Answer::Aborted ? ProgramOutcome::Aborted : ProgramOutcome::Failed;
     };
 
-    SendRequest(link, kProgramCommand);
-    if (!expect(kAckTimeoutMs, kAck, text::kModulNotReady)) {
-        return ProgramOutcome::Failed;
+    link.SetFlashTouched(false);
+    if (link.AbortPending()) { // asked while the port was being prepared
+        TakeAbort(view);
+        return ProgramOutcome::Aborted;
     }
+    SendRequest(link, kProgramCommand);
+    if (const Answer a = expect(kAckTimeoutMs, kAck, text::kModulNotReady); a != Answer::Expected) {
+        return ended(a);
+    }
+    // The module has taken the request: from here on it erases, then takes the pages.
+    link.SetFlashTouched(true);
     view.SetBarRange(kEraseSteps - 1); // full from the 15th of the 16 steps on
-    if (!expect(kEraseTimeoutMs, kErase, text::kErasingNotPossible)) {
-        return ProgramOutcome::Failed;
+    if (const Answer a = expect(kEraseTimeoutMs, kErase, text::kErasingNotPossible);
+        a != Answer::Expected) {
+        return ended(a);
     }
     view.AddLogLine(std::string(text::kErasingInProgress));
     view.SetCaption(std::string(text::kErasingCaption));
     view.Repaint();
     for (int step = 1; step <= kEraseSteps; ++step) {
-        if (!expect(kEraseStepTimeoutMs, kOpOk, text::kErasingAborted)) {
-            return ProgramOutcome::Failed;
+        if (const Answer a = expect(kEraseStepTimeoutMs, kOpOk, text::kErasingAborted);
+            a != Answer::Expected) {
+            return ended(a);
         }
         view.SetBarPosition(step);
     }
     view.AddLogLine(std::string(text::kErasingDone));
     view.SetBarPosition(0);
     view.SetBarRange(kWholeImageBar);
-    if (!expect(kProgTimeoutMs, kProg, text::kProgrammationNotPossible)) {
-        return ProgramOutcome::Failed;
+    if (const Answer a = expect(kProgTimeoutMs, kProg, text::kProgrammationNotPossible);
+        a != Answer::Expected) {
+        return ended(a);
     }
     view.AddLogLine(std::string(text::kProgrammingFlash));
 
@@ -170,6 +196,10 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
             if (answer == Answer::None) {
                 return ProgramOutcome::Failed;
             }
+            if (answer == Answer::Aborted) {
+                TakeAbort(view);
+                return ProgramOutcome::Aborted;
+            }
             if (answer == Answer::Other) {
                 view.SetColour(ProgressColour::Failure);
                 view.ShowMessage(std::string(text::kWritingFailed));
@@ -186,12 +216,16 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     view.SetBarRange(kCheckSteps);
     for (int step = 1; step <= kCheckSteps; ++step) {
         view.ProcessEvents();
-        if (!link.WaitForModule(kCheckTimeoutMs)) {
+        const Answer answer = Await(link, kCheckTimeoutMs, kOpOk);
+        if (answer == Answer::None) {
             return ProgramOutcome::Failed;
         }
-        const bool ok = ReadToken(port, kOpOk);
+        if (answer == Answer::Aborted) {
+            TakeAbort(view);
+            return ProgramOutcome::Aborted;
+        }
         view.SetBarPosition(step);
-        if (!ok) {
+        if (answer == Answer::Other) {
             return report(text::kCheckingImpossible);
         }
     }
@@ -201,8 +235,13 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     std::array<std::uint8_t, kChecksumSize> checksum{};
     const std::size_t got = port.Read(checksum);
     const bool complete = got == checksum.size();
+    if (!complete && link.AbortPending()) {
+        TakeAbort(view);
+        return ProgramOutcome::Aborted;
+    }
     if (complete && checksum[0] == image[kChecksumOffset] &&
         checksum[1] == image[kChecksumOffset + 1]) {
+        link.SetFlashTouched(false);
         view.SetColour(ProgressColour::Success);
         view.SetBarPosition(0);
         view.SetCaption(std::string(text::kProgrammingSuccessful));
@@ -222,17 +261,27 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
     ModuleView& view = link.View();
     const auto received = block.first(kBlockSize);
 
+    if (link.AbortPending()) { // asked while the port was being prepared
+        TakeAbort(view);
+        return ReadOutcome::Aborted;
+    }
     SendRequest(link, kReadCommand);
     view.AddLogLine(std::string(text::kReadingFlash));
     view.SetCaption(std::string(text::kReadingFlash));
     view.Repaint();
     Transfer transfer(view, kImageSize);
     for (std::size_t b = 0; b < kBlockCount; ++b) {
-        if (!link.WaitForModule(kBlockTimeoutMs)) {
+        const bool answered = link.WaitForModule(kBlockTimeoutMs);
+        // A short block would leave bytes of an earlier block in the read-back image.
+        const bool whole = answered && port.Read(received) == kBlockSize;
+        if (!whole && link.AbortPending()) {
+            TakeAbort(view);
+            return ReadOutcome::Aborted;
+        }
+        if (!answered) {
             return ReadOutcome::NoAnswer;
         }
-        // A short block would leave bytes of an earlier block in the read-back image.
-        if (port.Read(received) < kBlockSize) {
+        if (!whole) {
             view.AddLogLine(std::string(text::kIncompleteBlock));
             view.SetColour(ProgressColour::Failure);
             view.ShowMessage(std::string(text::kIncompleteBlock));
@@ -316,7 +365,7 @@ std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
         return std::nullopt;
     }
     const ProgramOutcome outcome = ProgramModule(link, image);
-    link.PulseRts();
+    link.PulseRts(ModuleLink::Pulse::Whole);
     link.Port().Close();
     return outcome;
 }
@@ -334,7 +383,7 @@ std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
     }
     link.PulseRts();
     const ReadOutcome outcome = ReadModule(link, readBack, block);
-    link.PulseRts();
+    link.PulseRts(ModuleLink::Pulse::Whole);
     link.Port().Close();
     view.SetCaption(std::string(text::kWaiting));
     return outcome;
@@ -348,7 +397,7 @@ std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image
         return std::nullopt;
     }
     // After a difference the compare has closed the port: the pulse opens it once more.
-    link.PulseRts();
+    link.PulseRts(ModuleLink::Pulse::Whole);
     link.Port().Close();
     return outcome;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -12,14 +13,14 @@ namespace oktu {
 
 // A failure of the serial layer at the system; what() names the port and the system's reason.
 class SerialError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // What the serial layer tells its owner. All calls come on the caller's thread, from inside
 // the port's own operations.
 class SerialPortListener {
-public:
+  public:
     virtual ~SerialPortListener() = default;
     // An opening begins, before the device is opened (so also when the opening then fails).
     virtual void PortOpening(const std::string& name) = 0;
@@ -31,7 +32,7 @@ public:
 };
 
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     virtual void SetListener(SerialPortListener* listener) = 0;
@@ -67,6 +68,20 @@ public:
     virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
     // How many received bytes wait to be read, without waiting for more.
     virtual std::size_t BytesWaiting() = 0;
+
+    // While stop() holds, WaitForByte and Read end within kInterruptCheckMs, as at a time-out
+    // (with what has come so far): a module that trickles its answer never holds up an abort.
+    // Empty: nothing ends a wait early.
+    void SetInterruption(std::function<bool()> stop) { interruption_ = std::move(stop); }
+
+  protected:
+    bool Interrupted() const { return interruption_ && interruption_(); }
+
+  private:
+    std::function<bool()> interruption_;
 };
+
+// How long a wait of the serial layer goes on before it looks at its interruption again.
+inline constexpr int kInterruptCheckMs = 50;
 
 } // namespace oktu

@@ -28,12 +28,12 @@
 #include <vector>
 
 using namespace oktu;
-using oktu::test::CliRuns;
-using oktu::test::Result;
 using oktu::test::BitwiseChecksum;
+using oktu::test::CliRuns;
 using oktu::test::Q;
 using oktu::test::RawSound;
 using oktu::test::RequiredImage;
+using oktu::test::Result;
 using oktu::test::SimProcess;
 using oktu::test::TrackAddress;
 namespace clitext = oktu::cli::text;
@@ -143,6 +143,7 @@ class TestCli : public QObject {
     void moduleFaults_data();
     void moduleFaults();
     void ctrlCStopsProgramming();
+    void ctrlCEndsATrickledRead();
     void doctorNamesAMissingPort();
     void doctorChecksEveryListedPort();
 
@@ -691,6 +692,37 @@ void TestCli::ctrlCStopsProgramming() {
     QVERIFY(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()));
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
     QCOMPARE(sim.Flash(), flashBefore);
+}
+
+// A module that sends a block a byte each 0.9 s holds up no Ctrl-C: the read ends as aborted
+// at once, with nothing saved, instead of minutes later.
+void TestCli::ctrlCEndsATrickledRead() {
+    SimProcess sim;
+    QVERIFY(sim.Start({"--trickle", "block:1:900"}));
+    const QString output = Path("trickled.bin");
+    QProcess process;
+    process.start(OKTU_CLI, {"read", output, "--port", sim.PortPath(), "--quiet"});
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    while (!out.contains(text::kReadingFlash.data())) {
+        QVERIFY2(process.waitForReadyRead(10'000), out.constData());
+        out += process.readAllStandardOutput();
+    }
+    QTest::qWait(1500); // in the second block by now
+    QElapsedTimer sinceCtrlC;
+    sinceCtrlC.start();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(20'000));
+    // The closing RTS pulse (0.7 s) is all that remains to do.
+    QVERIFY2(sinceCtrlC.elapsed() < 2500, qPrintable(QString::number(sinceCtrlC.elapsed())));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), kFailed);
+    out += process.readAllStandardOutput();
+    QVERIFY2(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()),
+             out.constData());
+    QVERIFY(!out.contains(text::kIncompleteBlock.data()));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
+    QVERIFY(!QFile::exists(output));
 }
 
 // The lines a user reads: the port, then one finding a line; a missing device fails.

@@ -73,6 +73,18 @@ void TerminalView::Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void TerminalView::PauseUnlessAborted(int milliseconds) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!AbortPending()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= end) {
+            return;
+        }
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(end - now, std::chrono::milliseconds(kInterruptCheckMs)));
+    }
+}
+
 void TerminalView::TransferStarted(std::size_t totalBytes) {
     rate_.Start(totalBytes, Clock::now());
     inTransfer_ = true;

@@ -26,6 +26,8 @@ class TerminalView : public ModuleView {
     void Repaint() override {}
     bool AbortRequested() const override;
     void Pause(int milliseconds) override;
+    bool AbortPending() const override { return AbortRequested(); }
+    void PauseUnlessAborted(int milliseconds) override;
     void TransferStarted(std::size_t totalBytes) override;
     void TransferProgress(std::size_t doneBytes) override;
     void TransferEnded() override;
