@@ -626,9 +626,13 @@ void TestCli::moduleFaults_data() {
                                              << false << QString() << Q(text::kWritingFailed);
     QTest::newRow("read, block 2 short") << "read" << QStringList{"--short-block", "2"} << true
                                          << QString() << Q(text::kIncompleteBlock);
+    // A failure shown only in the progress box and the log is told on stderr too.
     QTest::newRow("verify, flash byte 0x1234 differs")
         << "verify" << QStringList{"--corrupt", "0x1234"} << true
-        << Q(text::kCheckingFailedAt) + "01234" << QString();
+        << Q(text::kCheckingFailedAt) + "01234" << Q(text::kCheckingFailedAt) + "01234";
+    QTest::newRow("program, a wrong checksum")
+        << "program" << QStringList{"--wrong-checksum"} << true << Q(text::kProgrammingFailed)
+        << Q(text::kProgrammingFailed);
     // The module sends only when asked: surplus bytes end the read, nothing is saved.
     const QString unexpected = Q(text::kUnexpectedData);
     QTest::newRow("read, one byte more after block 0")

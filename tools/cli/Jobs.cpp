@@ -3,11 +3,11 @@
 #include "Jobs.h"
 
 #include "CliTexts.h"
-#include "Output.h"
 #include "ImageBuild.h"
 #include "ImageFiles.h"
 #include "LabelFile.h"
 #include "ModuleLink.h"
+#include "Output.h"
 #include "QtSerialPort.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
@@ -301,12 +301,18 @@ int RunModuleJob(const Options& o) {
 
     bool done = false;
     bool aborted = false;
+    // A failure the window shows only in its progress box and log (a checksum, or a flash byte,
+    // that differs): its caption, for standard error.
+    std::string unshownFailure;
     try {
         switch (o.job) {
         case Job::Program: {
             const auto outcome = RunProgram(link, ConstImage(image.data(), kImageSize));
             done = outcome == ProgramOutcome::Success;
             aborted = outcome == ProgramOutcome::Aborted;
+            if (outcome && !done && !aborted && !view.MessageShown()) {
+                unshownFailure = view.Caption();
+            }
             break;
         }
         case Job::Read: {
@@ -326,6 +332,9 @@ int RunModuleJob(const Options& o) {
                                            Image(readBack.data(), kImageSize), block);
             done = outcome == VerifyOutcome::Equal;
             aborted = outcome == VerifyOutcome::NotRead && InterruptGuard::Interrupted();
+            if (outcome == VerifyOutcome::Different) {
+                unshownFailure = view.Caption();
+            }
             break;
         }
         default:
@@ -339,6 +348,8 @@ int RunModuleJob(const Options& o) {
     view.Finish();
     if (aborted) {
         Err(oktu::text::kTaskAborted);
+    } else if (!unshownFailure.empty()) {
+        Err(unshownFailure);
     }
     return done ? kExitDone : kExitFailed;
 }

@@ -35,6 +35,7 @@ void TerminalView::AddLogLine(const std::string& line) {
 }
 
 void TerminalView::ShowMessage(const std::string& message) {
+    messageShown_ = true;
     ClearLine();
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
