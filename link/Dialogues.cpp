@@ -104,6 +104,27 @@ class Transfer {
     ModuleView& view_;
 };
 
+void TellFlashIncomplete(ModuleLink& link) {
+    if (link.FlashTouched()) {
+        link.View().AddLogLine(std::string(text::kFlashIncomplete));
+    }
+}
+
+// A serial error ends a command as every other failure does: the failure colour and a log line
+// (the error's first line; the whole goes to the error box), after the opening's connect line
+// when the opening failed. The error goes on to the caller, and the port is closed after.
+template <typename Command> auto Failing(ModuleLink& link, Command command) {
+    try {
+        return command();
+    } catch (const SerialError& error) {
+        const std::string what = error.what();
+        link.View().SetColour(ProgressColour::Failure);
+        link.View().AddLogLine(what.substr(0, what.find('\n')));
+        TellFlashIncomplete(link);
+        throw;
+    }
+}
+
 std::string Hex5(std::size_t offset) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%05zX", offset);
@@ -208,6 +229,8 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
             transfer.Done(offset + kPageSize);
         }
     } // the transfer ends with the pages
+    // The module checks what it took: an abort has no effect from here on.
+    link.SetAbortable(false);
 
     view.SetCaption(std::string(text::kCheckingInProgress));
     view.AddLogLine(std::string(text::kCheckingInProgress));
@@ -220,10 +243,6 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
         if (answer == Answer::None) {
             return ProgramOutcome::Failed;
         }
-        if (answer == Answer::Aborted) {
-            TakeAbort(view);
-            return ProgramOutcome::Aborted;
-        }
         view.SetBarPosition(step);
         if (answer == Answer::Other) {
             return report(text::kCheckingImpossible);
@@ -235,10 +254,6 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     std::array<std::uint8_t, kChecksumSize> checksum{};
     const std::size_t got = port.Read(checksum);
     const bool complete = got == checksum.size();
-    if (!complete && link.AbortPending()) {
-        TakeAbort(view);
-        return ProgramOutcome::Aborted;
-    }
     if (complete && checksum[0] == image[kChecksumOffset] &&
         checksum[1] == image[kChecksumOffset + 1]) {
         link.SetFlashTouched(false);
@@ -356,50 +371,66 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
 
 std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
     const PortCloser closer(link.Port());
-    // Choosing first sends the opening pulse to the chosen port, not to the one of the last run.
-    if (!link.ChoosePort()) {
-        return std::nullopt;
-    }
-    link.PulseRts();
-    if (!link.OpenModulePort()) {
-        return std::nullopt;
-    }
-    const ProgramOutcome outcome = ProgramModule(link, image);
-    link.PulseRts(ModuleLink::Pulse::Whole);
-    link.Port().Close();
-    return outcome;
+    link.SetFlashTouched(false);
+    link.SetAbortable(true);
+    return Failing(link, [&]() -> std::optional<ProgramOutcome> {
+        // Choosing first sends the opening pulse to the chosen port, not to the one of the last
+        // run.
+        if (!link.ChoosePort()) {
+            return std::nullopt;
+        }
+        link.PulseRts();
+        if (!link.OpenModulePort()) {
+            return std::nullopt;
+        }
+        const ProgramOutcome outcome = ProgramModule(link, image);
+        if (outcome != ProgramOutcome::Success) {
+            TellFlashIncomplete(link);
+        }
+        link.PulseRts(ModuleLink::Pulse::Whole);
+        link.Port().Close();
+        return outcome;
+    });
 }
 
 std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
                                    std::span<std::uint8_t> block) {
     const PortCloser closer(link.Port());
-    ModuleView& view = link.View();
-    view.SetColour(ProgressColour::Rest);
-    view.SetCaption(std::string(text::kReadingFlash));
-    view.SetBarRange(kWholeImageBar);
-    view.SetBarPosition(0);
-    if (!link.OpenModulePort()) {
-        return std::nullopt;
-    }
-    link.PulseRts();
-    const ReadOutcome outcome = ReadModule(link, readBack, block);
-    link.PulseRts(ModuleLink::Pulse::Whole);
-    link.Port().Close();
-    view.SetCaption(std::string(text::kWaiting));
-    return outcome;
+    link.SetFlashTouched(false);
+    link.SetAbortable(true);
+    return Failing(link, [&]() -> std::optional<ReadOutcome> {
+        ModuleView& view = link.View();
+        view.SetColour(ProgressColour::Rest);
+        view.SetCaption(std::string(text::kReadingFlash));
+        view.SetBarRange(kWholeImageBar);
+        view.SetBarPosition(0);
+        if (!link.OpenModulePort()) {
+            return std::nullopt;
+        }
+        link.PulseRts();
+        const ReadOutcome outcome = ReadModule(link, readBack, block);
+        link.PulseRts(ModuleLink::Pulse::Whole);
+        link.Port().Close();
+        view.SetCaption(std::string(text::kWaiting));
+        return outcome;
+    });
 }
 
 std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image readBack,
                                        std::span<std::uint8_t> block) {
     const PortCloser closer(link.Port());
-    const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
-    if (!outcome) {
-        return std::nullopt;
-    }
-    // After a difference the compare has closed the port: the pulse opens it once more.
-    link.PulseRts(ModuleLink::Pulse::Whole);
-    link.Port().Close();
-    return outcome;
+    link.SetFlashTouched(false);
+    link.SetAbortable(true);
+    return Failing(link, [&]() -> std::optional<VerifyOutcome> {
+        const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
+        if (!outcome) {
+            return std::nullopt;
+        }
+        // After a difference the compare has closed the port: the pulse opens it once more.
+        link.PulseRts(ModuleLink::Pulse::Whole);
+        link.Port().Close();
+        return outcome;
+    });
 }
 
 } // namespace oktu

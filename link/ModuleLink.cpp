@@ -38,7 +38,7 @@ ModuleLink::ModuleLink(SerialPort& port, ModuleView& view, std::function<PortSel
     : port_(port), view_(view), selection_(std::move(selection)),
       settingsPath_(std::move(settingsPath)) {
     port_.SetListener(this);
-    port_.SetInterruption([this] { return view_.AbortPending(); });
+    port_.SetInterruption([this] { return AbortPending(); });
 }
 
 ModuleLink::~ModuleLink() {
@@ -100,7 +100,7 @@ bool ModuleLink::WaitForModule(int timeoutMs) {
     if (port_.WaitForByte(timeoutMs)) {
         return true;
     }
-    if (view_.AbortPending()) {
+    if (AbortPending()) {
         return false; // not the module's silence: the dialogue ends as aborted
     }
     view_.AddLogLine(std::string(text::kNoRespondLog));

@@ -56,6 +56,9 @@ inline constexpr std::string_view kCheckingFailedAt = "Flash checking  failed at
 inline constexpr std::string_view kCheckingSuccessful = "Flash Checking  successful";
 inline constexpr std::string_view kWaiting = "Waiting";
 inline constexpr char kTaskAborted[] = "Task aborted by user";
+// After a Program that the module took up but that did not end well.
+inline constexpr std::string_view kFlashIncomplete =
+    "The module's flash is now incomplete: program it again";
 } // namespace text
 
 // ---- Rates ----------------------------------------------------------------------------------
@@ -170,8 +173,10 @@ class ModuleLink : public SerialPortListener {
     // answer (log line, failure colour, message, events processed once) and gives false. A wait
     // that an abort ended gives false and reports nothing: see AbortPending.
     bool WaitForModule(int timeoutMs);
-    // An abort has been asked: the waits end early, and the dialogue ends as aborted.
-    bool AbortPending() const { return view_.AbortPending(); }
+    // An abort has been asked where the dialogue takes one: the waits end early, and the
+    // dialogue ends as aborted. Once the pages are sent, the module's check runs to its end.
+    bool AbortPending() const { return abortable_ && view_.AbortPending(); }
+    void SetAbortable(bool abortable) { abortable_ = abortable; }
     // A Program has asked the module to take a new image: its flash is erased or partly
     // written until the programming ends well.
     bool FlashTouched() const { return flashTouched_; }
@@ -188,6 +193,7 @@ class ModuleLink : public SerialPortListener {
     std::function<PortSelection()> selection_;
     std::string settingsPath_;
     bool flashTouched_ = false;
+    bool abortable_ = true;
 };
 
 // ---- Dialogues ---------------------------------------------------------------------------------

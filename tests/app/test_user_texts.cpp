@@ -785,6 +785,8 @@ void TestUserTexts::userSeesTheText_data() {
         "File modified : Before programing you have to save it");
     row("program, aborted", "question", "Do you really want to abort the task ?");
     row("program, aborted", "log", "Task aborted by user");
+    row("program, aborted", "log", "The module's flash is now incomplete: program it again");
+    row("program, page 0 wrong", "log", "The module's flash is now incomplete: program it again");
 
     // ---- The port, reading and verifying ----
     row("read, COM2 at 38400, silent module", "log", "Connected to: COM2 at: 38400 Bauds");

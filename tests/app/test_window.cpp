@@ -232,7 +232,12 @@ void TestWindow::busyStateLeftWhenTaskThrows() {
     QVERIFY(w.WaitForTask());
     QVERIFY(f.AbortButton->isHidden());
     QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.TaskRunning);
-    QCOMPARE(f.LogLines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
+    // The failed opening follows the connect line, in the failure colour; the module was never
+    // asked for anything, so its flash is not said to be incomplete.
+    const QStringList log = f.LogLines();
+    QCOMPARE(log.mid(log.size() - 2), (QStringList{"Connected to: COM1 at: 115200 Bauds",
+                                                   "COM1: No such file or directory"}));
+    QCOMPARE(f.ProgressBoxColour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

@@ -622,8 +622,11 @@ void TestCli::moduleFaults_data() {
     QTest::addColumn<bool>("flashHoldsImage");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("program, page 3 refused") << "program" << QStringList{"--wrong-token", "page:3"}
-                                             << false << QString() << Q(text::kWritingFailed);
+    // A programming that did not end well says the flash must be programmed again.
+    const QString incomplete = "\n" + Q(text::kFlashIncomplete);
+    QTest::newRow("program, page 3 refused")
+        << "program" << QStringList{"--wrong-token", "page:3"} << false << QString()
+        << Q(text::kWritingFailed) + incomplete;
     QTest::newRow("read, block 2 short") << "read" << QStringList{"--short-block", "2"} << true
                                          << QString() << Q(text::kIncompleteBlock);
     // A failure shown only in the progress box and the log is told on stderr too.
@@ -632,7 +635,7 @@ void TestCli::moduleFaults_data() {
         << Q(text::kCheckingFailedAt) + "01234" << Q(text::kCheckingFailedAt) + "01234";
     QTest::newRow("program, a wrong checksum")
         << "program" << QStringList{"--wrong-checksum"} << true << Q(text::kProgrammingFailed)
-        << Q(text::kProgrammingFailed);
+        << Q(text::kProgrammingFailed) + incomplete;
     // The module sends only when asked: surplus bytes end the read, nothing is saved.
     const QString unexpected = Q(text::kUnexpectedData);
     QTest::newRow("read, one byte more after block 0")
@@ -693,8 +696,11 @@ void TestCli::ctrlCStopsProgramming() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), kFailed);
     out += process.readAllStandardOutput();
-    QVERIFY(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()));
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
+    QVERIFY(out.endsWith(
+        (Q(text::kFlashIncomplete) + "\n" + Q(text::kDisconnectedTo) + sim.PortPath() + "\n")
+            .toUtf8()));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QString(text::kTaskAborted) + "\n" + Q(text::kFlashIncomplete) + "\n");
     QCOMPARE(sim.Flash(), flashBefore);
 }
 

@@ -169,7 +169,13 @@ void TestWindowSim::programAfterALineWentDead() {
                            "': " + Q(text::kPortDeviceGone));
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(f.LogLines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
+    // Ended as every failure is, and the flash cut off halfway is named.
+    const QStringList log = f.LogLines();
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{Q(text::kCannotReadPort) + " '" + dead.PortPath() +
+                              "': " + Q(text::kPortDeviceGone),
+                          Q(text::kFlashIncomplete), Q(text::kDisconnectedTo) + dead.PortPath()}));
+    QCOMPARE(f.ProgressBoxColour(), looks::kFailure);
     QVERIFY(!f.TaskRunning);
 
     choose(fresh.PortPath());

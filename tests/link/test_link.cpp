@@ -652,7 +652,13 @@ void TestLink::programFailure() {
 
     QCOMPARE(Q(rig.view.messages), QStringList{message});
     const QStringList log = rig.Log();
-    QCOMPARE(log.mid(log.size() - 2), (QStringList{lastLine, Disconnected("COM3")}));
+    // Once the module has taken the request, its flash is no longer what it was: the log says so.
+    if (static_cast<Step::Kind>(kind) == Step::Kind::Ack) {
+        QCOMPARE(log.mid(log.size() - 2), (QStringList{lastLine, Disconnected("COM3")}));
+    } else {
+        QCOMPARE(log.mid(log.size() - 3),
+                 (QStringList{lastLine, Q(text::kFlashIncomplete), Disconnected("COM3")}));
+    }
     QCOMPARE(Colour(rig.view), QString("Failure"));
     QCOMPARE(static_cast<int>(rig.module.PagesReceived()), pages);
     QCOMPARE(rig.view.barPositions.empty() ? -1 : rig.view.BarPosition(), lastBar);
@@ -711,8 +717,9 @@ void TestLink::checksumFailure() {
 
     QCOMPARE(Q(rig.view.Caption()), Q(text::kProgrammingFailed));
     const QStringList log = rig.Log();
-    QCOMPARE(log.mid(log.size() - 2),
-             (QStringList{Q(text::kProgrammingFailed), Disconnected("COM3")}));
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{Q(text::kProgrammingFailed), Q(text::kFlashIncomplete),
+                          Disconnected("COM3")}));
     QCOMPARE(Colour(rig.view), QString("Failure"));
     QCOMPARE(rig.view.BarPosition(), 0);
     QVERIFY(rig.view.messages.empty());
@@ -742,8 +749,9 @@ void TestLink::abortWhileProgramming() {
     QCOMPARE(static_cast<int>(rig.module.PagesReceived()), pages);
     QVERIFY(rig.view.messages.empty());
     const QStringList log = rig.Log();
-    QCOMPARE(log.mid(log.size() - 2),
-             (QStringList{Q(text::kProgrammingFlash), Disconnected("COM3")}));
+    QCOMPARE(
+        log.mid(log.size() - 3),
+        (QStringList{Q(text::kProgrammingFlash), Q(text::kFlashIncomplete), Disconnected("COM3")}));
     QVERIFY(std::ranges::count(rig.view.colours, ProgressColour::Failure) == 0);
     QCOMPARE(rig.LastOps(3), kClosing);
 }
@@ -768,7 +776,8 @@ void TestLink::transferNotifications_data() {
     const QString reading = Q(text::kReadingFlash);
     const QString started = "Started 1048576 / ";
     const QString lastPage = "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "4096";
-    QTest::newRow("program: every page") << 0 << kPages << QStringList{started + programmed, lastPage};
+    QTest::newRow("program: every page")
+        << 0 << kPages << QStringList{started + programmed, lastPage};
     QTest::newRow("program: page 100 refused")
         << 1 << 100
         << QStringList{started + programmed,
@@ -781,10 +790,11 @@ void TestLink::transferNotifications_data() {
         << 3 << 100
         << QStringList{started + programmed,
                        "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "112"};
-    QTest::newRow("read: every block") << 4 << kPages
-                                       << QStringList{started + reading, "Ended / " + reading + " / " + reading};
+    QTest::newRow("read: every block")
+        << 4 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
     QTest::newRow("read: block 7 short")
-        << 5 << 7 << QStringList{started + reading, "Ended / " + Q(text::kIncompleteBlock) + " / " + reading};
+        << 5 << 7
+        << QStringList{started + reading, "Ended / " + Q(text::kIncompleteBlock) + " / " + reading};
     QTest::newRow("verify: the compare comes after")
         << 6 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
 }
@@ -1059,7 +1069,16 @@ void TestLink::lineGoneClosesThePort() {
     }
     QVERIFY(!rig.module.IsOpen());
     QCOMPARE(rig.LastOps(1), QStringList{"Close"});
-    QCOMPARE(rig.Log().last(), Disconnected("COM3"));
+    // Ended as every failure is: the failure colour and the error in the log; a programming
+    // cut off adds that the flash must be programmed again.
+    const QStringList log = rig.Log();
+    QStringList tail{"Cannot read from COM3: the line is gone"};
+    if (command == 1) {
+        tail << Q(text::kFlashIncomplete);
+    }
+    tail << Disconnected("COM3");
+    QCOMPARE(log.mid(log.size() - tail.size()), tail);
+    QCOMPARE(Colour(rig.view), QString("Failure"));
 
     rig.module.PlugIn();
     rig.image = Pattern(2);

@@ -279,6 +279,18 @@ int RunPorts(const Options&) {
     return kExitDone;
 }
 
+namespace {
+
+// After a Program that the module took up but that did not end well, stderr says what the log
+// says: the flash must be programmed again.
+void TellFlashIncomplete(const ModuleLink& link) {
+    if (link.FlashTouched()) {
+        Err(std::string(oktu::text::kFlashIncomplete));
+    }
+}
+
+} // namespace
+
 int RunModuleJob(const Options& o) {
     std::vector<std::uint8_t> image(kImageSize, 0);
     if (o.job != Job::Read && !LoadImage(o.file, Image(image.data(), kImageSize))) {
@@ -343,6 +355,7 @@ int RunModuleJob(const Options& o) {
     } catch (const SerialError& e) {
         view.Finish();
         Err(e.what());
+        TellFlashIncomplete(link);
         return kExitFailed;
     }
     view.Finish();
@@ -351,6 +364,7 @@ int RunModuleJob(const Options& o) {
     } else if (!unshownFailure.empty()) {
         Err(unshownFailure);
     }
+    TellFlashIncomplete(link);
     return done ? kExitDone : kExitFailed;
 }
 
