@@ -796,6 +796,7 @@ void TForm1::InitForm() {
     for (const FieldInfo& field : kFields) {
         Edit(field.edit)->setText(Q(field.startText));
     }
+    OpenedTable.reset(); // the fields no longer show an opened image's table
     SoundLoaded = false;
     ImageLoaded = false;
     SetupPortList();
@@ -1102,7 +1103,9 @@ TForm1::BuildResult TForm1::BuildAndSave() {
             return BuildResult::NotBuilt;
         }
     }
-    BuildImage(ImageOf(ImageBuffer), v.times, v.parameters);
+    BuildImage(ImageOf(ImageBuffer),
+               BuildAddresses(v.times, texts, OpenedTable ? &*OpenedTable : nullptr),
+               v.parameters);
     if (!SaveImage(ImageOf(ImageBuffer))) {
         return BuildResult::BuiltNotSaved;
     }
@@ -1166,6 +1169,7 @@ bool TForm1::OpenImage() {
     }
     ShowSound(SoundInImage(ConstImage(ImageBuffer, kImageSize)).size());
     const FieldTexts texts = FieldTextsOfImage(ConstImage(ImageBuffer, kImageSize));
+    OpenedTable = TracksOfImage(ConstImage(ImageBuffer, kImageSize));
     SummaryEnabled = false;
     for (int n = 1; n <= kFieldCount; ++n) {
         if (n == kTrackFieldCount + 1) {

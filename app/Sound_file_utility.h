@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "QtSerialPort.h"
 #include "SoundImage.h"
+#include "TrackSettings.h"
 
 #include <QColor>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -159,6 +161,9 @@ class TForm1 : public QWidget {
     // ---- Application state ----
     bool SoundLoaded = false;
     bool ImageLoaded = false;
+    // The track texts and exact addresses of the image opened last: a field still showing its
+    // text keeps its address at the next build. None before an image is opened.
+    std::optional<OpenedTracks> OpenedTable;
     bool Modified = false;
     bool ImageReady = false;
     bool SummaryEnabled = true;

@@ -128,6 +128,7 @@ class TestCli : public QObject {
     void usageErrors_data();
     void usageErrors();
     void buildMakesTheRequiredImage();
+    void buildFromAnImageKeepsItsTrackTable();
     void infoJsonShowsTheBuiltImage();
     void buildRefusals_data();
     void buildRefusals();
@@ -234,6 +235,9 @@ void TestCli::usageErrors_data() {
                                << QString(clitext::kNoSource);
     QTest::newRow("no tracks") << QStringList{"build", "--sound", "a", "-o", img}
                                << QString(clitext::kMissingTracks);
+    QTest::newRow("no tracks, labels and params of an image")
+        << QStringList{"build", "--image", "b", "--params", "1,2"}
+        << QString(clitext::kMissingOutput);
     QTest::newRow("tracks and labels")
         << QStringList{"build",    "--sound", "a",  "--labels", "l.txt",
                        "--tracks", Tracks(),  "-o", img}
@@ -309,6 +313,35 @@ void TestCli::buildMakesTheRequiredImage() {
     std::array<std::uint32_t, 21> addresses = kTrackAddresses;
     addresses[20] = TrackAddress(19.5);
     QCOMPARE(ReadAll(rebuilt), Required(ReadAll(path), addresses, {2000, 50, 100}));
+}
+
+// An image whose ends stand on samples off the millisecond grid, built again without --tracks:
+// its table stays byte for byte; only what is given changes.
+void TestCli::buildFromAnImageKeepsItsTrackTable() {
+    const QString built = BuiltImage();
+    QVERIFY(!built.isEmpty());
+    Bytes image = ReadAll(built);
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
+        image[static_cast<qsizetype>(3 * k + 2)] ^= 0x03; // up to 3 samples off
+    }
+    const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+    StoreChecksum(bytes, ImageChecksum(bytes));
+    const QString placed = Path("placed.bin");
+    QVERIFY(WriteAll(placed, image));
+
+    const QString same = Path("same.bin");
+    const Result unchanged = Run({"build", "--image", placed, "-o", same});
+    QCOMPARE(unchanged.code, kDone);
+    QCOMPARE(ReadAll(same), image); // the parameters, too, are the image's own
+
+    const QString changed = Path("changed.bin");
+    const Result r = Run({"build", "--image", placed, "--params", "2,0.05,0.1", "-o", changed});
+    QCOMPARE(r.code, kDone);
+    const Bytes out = ReadAll(changed);
+    QCOMPARE(out.left(static_cast<qsizetype>(kTableAreaSize)),
+             image.left(static_cast<qsizetype>(kTableAreaSize)));
+    const ConstImage result(reinterpret_cast<const std::uint8_t*>(out.constData()), kImageSize);
+    QCOMPARE(ParameterToMilliseconds(DecodeParameter(result, 0)), std::int64_t{2000});
 }
 
 void TestCli::infoJsonShowsTheBuiltImage() {

@@ -69,7 +69,10 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
              "FILE"},
             {"raw", "Imports the sound FILE's bytes as they are, from byte 127 on, unconverted."},
             {"image", "Starts from the image FILE.", "FILE"},
-            {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
+            {"tracks",
+             "The 21 track end times in seconds (Edit1 to Edit21), comma-separated. From an "
+             "image they may be left out: its own table is then kept to the sample, and its "
+             "parameters too unless given.",
              "T1,...,T21"},
             {"labels",
              "Instead of --tracks: the label FILE that holds them (20 regions: tracks 1 to 18 "
@@ -164,7 +167,9 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     if (parser.isSet("tracks") && parser.isSet("labels")) {
         return Usage(text::kTracksAndLabels);
     }
-    if (!parser.isSet("tracks") && !parser.isSet("labels")) {
+    // From an image, the tracks may be left out: its own table is kept exactly.
+    o.keepTracks = parser.isSet("image") && !parser.isSet("tracks") && !parser.isSet("labels");
+    if (!parser.isSet("tracks") && !parser.isSet("labels") && !o.keepTracks) {
         return Usage(text::kMissingTracks);
     }
     if (!parser.isSet("output")) {
@@ -177,11 +182,13 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     o.noChecks = parser.isSet("no-checks");
     o.labels = *labels; // read by the job, which may refuse it
     // Every item is a field text as it stands: an empty one is an empty field.
-    if (!parser.isSet("labels")) {
+    if (!parser.isSet("labels") && !o.keepTracks) {
         o.tracks = tracks->split(',');
     }
     o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
-    if (!parser.isSet("labels") && o.tracks.size() != kTrackFieldCount) {
+    // An image's table kept: so are its parameters unless given.
+    o.keepParams = o.keepTracks && !parser.isSet("params");
+    if (!parser.isSet("labels") && !o.keepTracks && o.tracks.size() != kTrackFieldCount) {
         return Usage(text::kTrackCount + QString::number(o.tracks.size()));
     }
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {

@@ -172,8 +172,26 @@ int RunBuild(const Options& o) {
     } else if (!LoadImage(o.image, image)) {
         return kExitFailed;
     }
+    std::optional<OpenedTracks> opened;
+    QStringList params = o.params;
+    if (o.keepTracks) {
+        // The texts the window would show for the image: its checks judge them, and each keeps
+        // the image's exact address.
+        opened = TracksOfImage(image);
+        const FieldTexts shown = FieldTextsOfImage(image);
+        tracks.clear();
+        for (int n = 0; n < kTrackFieldCount; ++n) {
+            tracks << Q(shown[static_cast<std::size_t>(n)]);
+        }
+        if (o.keepParams) {
+            params.clear();
+            for (std::size_t j = 0; j < kParameterCount; ++j) {
+                params << Q(shown[kTrackFieldCount + j]);
+            }
+        }
+    }
 
-    const std::optional<FieldValues> v = ReadFields(tracks, o.params);
+    const std::optional<FieldValues> v = ReadFields(tracks, params);
     if (!v) {
         return kExitFailed;
     }
@@ -183,7 +201,11 @@ int RunBuild(const Options& o) {
             return kExitFailed;
         }
     }
-    BuildImage(image, v->times, v->parameters);
+    FieldTexts texts;
+    for (qsizetype n = 0; n < tracks.size() && n < kTrackFieldCount; ++n) {
+        texts[static_cast<std::size_t>(n)] = tracks[n].toStdString();
+    }
+    BuildImage(image, BuildAddresses(v->times, texts, opened ? &*opened : nullptr), v->parameters);
     if (!SaveImage(o.output, image)) {
         return kExitFailed;
     }
