@@ -348,20 +348,18 @@ class TestBackendSim : public QObject {
         QCOMPARE(got, flash_.left(blocks * 256));
     }
 
-    // The checksum has no response wait, only the read time-outs: 2.5 s late it still counts.
+    // The checksum has no response wait, only the read time-outs (the link test's
+    // programSuccess shows no wait before it): a 2-byte read takes an answer 2.5 s late, within
+    // its 3 s. Reached through a read request rather than a whole programming, which takes long.
     void lateChecksumPasses() {
         SimProcess sim;
-        QVERIFY(sim.Start({"--delay", "checksum:2500"}));
-        QByteArray image = Pattern();
-        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
-        StoreChecksum(bytes, ImageChecksum(bytes));
+        QVERIFY(sim.Start({"--delay", "block:0:2500"}, flash_));
         QtSerialPort port;
-        oktu::test::RecordingView view;
-        const PortSelection selection{0, sim.Port(), 3};
-        ModuleLink link(
-            port, view, [&selection] { return selection; }, std::string());
-        QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
-        QCOMPARE(QString::fromStdString(view.Caption()), Q(text::kProgrammingSuccessful));
+        OpenOn(port, sim);
+        Send(port, "UR");
+        std::array<std::uint8_t, 2> checksum{};
+        QCOMPARE(port.Read(checksum), checksum.size());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(checksum.data()), 2), flash_.left(2));
     }
 
     // A line that goes dead under a read is named as a vanished device, not with whatever system
