@@ -1016,6 +1016,14 @@ void TForm1::OpenWaveClick() {
                 ImportConverted(*path, *opened.source);
                 return;
             }
+            // The byte rule takes a WAV's samples; the bytes of any other form are no sound.
+            if (!opened.source->Format().wave) {
+                if (prompter_->Question(Q(sound::ConvertOrCancelQuestion(name)),
+                                        Buttons::ConvertCancel) == Answer::Convert) {
+                    ImportConverted(*path, *opened.source);
+                }
+                return;
+            }
             break;
         }
     }

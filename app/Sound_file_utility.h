@@ -67,7 +67,10 @@ inline constexpr char kAbortQuestion[] = "Do you really want to abort the task ?
 inline constexpr char kCloseQuestion[] =
     "File modified : do you want to save it before programing ?";
 // Files
-inline constexpr char kWaveFilter[] = "Fichier wav|*.wav";
+// The WAV filter first, as it always was; then every other sound form the import decodes.
+inline constexpr char kWaveFilter[] =
+    "Fichier wav|*.wav|FLAC|*.flac|Ogg Vorbis|*.ogg;*.oga|Opus|*.opus|MP3|*.mp3|"
+    "AIFF|*.aif;*.aiff;*.aifc|All files|*";
 inline constexpr char kOpenBinFilter[] = "Fichier bin|*.*bin";
 inline constexpr char kSaveBinFilter[] = "Fichier bin|*.bin";
 inline constexpr char kBinExtension[] = "bin";

@@ -13,6 +13,8 @@ namespace oktu::sound {
 namespace text {
 inline constexpr char kModuleFormat[] = "15625 Hz 8-bit mono";
 inline constexpr char kQuestionTail[] = ". The module plays 15625 Hz 8-bit mono. Convert it?";
+inline constexpr char kNotWaveTail[] =
+    " is no WAV file: its bytes taken as they are would play as noise. Convert it, or cancel?";
 inline constexpr char kConvertedToFrom[] = "Converted to 15625 Hz 8-bit mono from";
 inline constexpr char kConvertedTo[] = " to ";
 inline constexpr char kConverted[] = "Converted ";
@@ -207,6 +209,10 @@ std::string DescribeSource(const SourceFormat& format) {
 
 std::string ConvertQuestion(const std::string& name, const SourceFormat& format) {
     return name + ": " + DescribeSource(format) + text::kQuestionTail;
+}
+
+std::string ConvertOrCancelQuestion(const std::string& name) {
+    return name + text::kNotWaveTail;
 }
 
 std::vector<std::string> ConversionLines(const ConversionReport& report) {

@@ -252,6 +252,7 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
     impl->exactLength = format.frames > 0 && major != SF_FORMAT_MPEG;
     impl->estimatedLength = format.frames > 0 && major == SF_FORMAT_MPEG;
     const bool moduleShape = info.samplerate == 15'625 && info.channels == 1;
+    format.wave = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
     format.moduleWave = moduleShape && (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) &&
                         subtype == SF_FORMAT_PCM_U8;
     format.exactModuleSamples =

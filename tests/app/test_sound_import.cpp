@@ -1,5 +1,6 @@
 // The sound import through the window when the file is a sound in another form than the
 // module's: the question, a conversion on Yes, the byte rule on No, and the refusals.
+#include "QtText.h"
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
@@ -15,6 +16,7 @@
 
 using namespace oktu;
 using namespace oktu::test;
+using oktu::test::Q;
 
 namespace {
 
@@ -90,6 +92,7 @@ class TestSoundImport : public QObject {
     Q_OBJECT
   private slots:
     void yesConverts();
+    void noImportsTheBytes_data();
     void noImportsTheBytes();
     void noQuestionForTheByteRule_data();
     void noQuestionForTheByteRule();
@@ -150,22 +153,63 @@ void TestSoundImport::yesConverts() {
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
+void TestSoundImport::noImportsTheBytes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("described");
+    QTest::addColumn<int>("second"); // the answer to Convert or Cancel; -1: not asked
+    const auto flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+    const QString flacText = "96000 Hz, 24-bit, 1 channel, 0.50 s";
+    // A WAV's bytes are samples: No takes them by the byte rule.
+    QTest::newRow("WAV: the byte rule")
+        << "engine.wav" << kWav16 << "96000 Hz, 16-bit, 1 channel, 0.50 s" << -1;
+    // Any other form's bytes are no sound: No offers Convert or Cancel instead.
+    QTest::newRow("FLAC, Cancel") << "engine.flac" << flac << flacText
+                                  << static_cast<int>(Answer::Cancel);
+    QTest::newRow("FLAC, Convert")
+        << "engine.flac" << flac << flacText << static_cast<int>(Answer::Convert);
+    QTest::newRow("AIFF, Cancel") << "engine.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16)
+                                  << "96000 Hz, 16-bit, 1 channel, 0.50 s"
+                                  << static_cast<int>(Answer::Cancel);
+}
+
 void TestSoundImport::noImportsTheBytes() {
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(QString, described);
+    QFETCH(int, second);
     SoundWindow w;
     QVERIFY(w.active);
     SetField(w.f, 1, "2");
-    const QString path = w.Tone("engine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 96000, 1, 0.5);
+    w.f.Modified = false;
+    w.f.AddLogLine("earlier line");
+    const QStringList logBefore = w.f.LogLines();
+    const QString path = w.Tone(name, format, 96000, 1, 0.5);
     const QByteArray before = Working();
     w.prompter.ExpectOpen(text::kWaveFilter, path);
-    w.prompter.ExpectQuestion("engine.flac: 96000 Hz, 24-bit, 1 channel, 0.50 s. The module plays "
-                              "15625 Hz 8-bit mono. Convert it?",
+    w.prompter.ExpectQuestion(name + ": " + described +
+                                  ". The module plays 15625 Hz 8-bit mono. Convert it?",
                               Answer::No);
+    if (second >= 0) {
+        w.prompter.ExpectQuestion(Q(sound::ConvertOrCancelQuestion(name.toStdString())),
+                                  static_cast<Answer>(second));
+    }
 
     w.f.OpenWave->click();
 
-    QVERIFY(Working() == RawImport(before, ReadFile(path)));
-    QCOMPARE(w.f.LogLines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
-    QVERIFY(w.f.SoundLoaded && w.f.Modified);
+    if (second < 0) {
+        QVERIFY(Working() == RawImport(before, ReadFile(path)));
+        QCOMPARE(w.f.LogLines(),
+                 QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
+        QVERIFY(w.f.SoundLoaded && w.f.Modified);
+    } else if (static_cast<Answer>(second) == Answer::Convert) {
+        QVERIFY(Working() == WithSamples(before, Converted(path)));
+        QVERIFY(w.f.SoundLoaded && w.f.Modified);
+    } else {
+        QVERIFY(Working() == before);
+        QCOMPARE(w.f.LogLines(), logBefore);
+        QVERIFY(!w.f.SoundLoaded && !w.f.Modified);
+    }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

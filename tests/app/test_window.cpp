@@ -76,6 +76,8 @@ class TestWindow : public QObject {
     void abortQuestion();
     void errorBoxText_data();
     void errorBoxText();
+    void dialogFilters_data();
+    void dialogFilters();
     void applicationName_data();
     void applicationName();
     void closeRightAfterStartAsksNothing();
@@ -284,6 +286,29 @@ void TestWindow::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestWindow::dialogFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("one") << "Fichier bin|*.*bin"
+                         << "Fichier bin (*.*bin)";
+    QTest::newRow("several, with patterns of their own")
+        << "Fichier wav|*.wav|AIFF|*.aif;*.aiff|All files|*"
+        << "Fichier wav (*.wav);;AIFF (*.aif *.aiff);;All files (*)";
+    QTest::newRow("a description without its pattern") << "A|*.a|B"
+                                                       << "A|*.a|B";
+    // The sound dialog: WAV first, every form the import decodes, then everything.
+    QTest::newRow("the sound dialog")
+        << text::kWaveFilter
+        << "Fichier wav (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg *.oga);;Opus (*.opus);;"
+           "MP3 (*.mp3);;AIFF (*.aif *.aiff *.aifc);;All files (*)";
+}
+
+void TestWindow::dialogFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtFilter(filter), qt);
 }
 
 void TestWindow::applicationName_data() {
