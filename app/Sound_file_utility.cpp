@@ -1051,7 +1051,7 @@ void TForm1::ImportConverted(const QString& path, sound::SoundSource& source) {
     }
     if (converted.status == sound::ConvertStatus::TooLong ||
         ImportSamples(ImageOf(ImageBuffer), samples) == ImportResult::TooLong) {
-        ShowSoundFile(path, {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)});
+        ShowSoundFile(path, {sound::TooLongDetail(converted.report, kMaxSoundSamples)});
         Message(text::kSoundTooLong);
         return;
     }

@@ -28,6 +28,9 @@ inline constexpr char kCannotDecode[] = "Cannot decode ";
 inline constexpr char kNoSound[] = "it holds no sound";
 inline constexpr char kSoundLasts[] = "The sound lasts ";
 inline constexpr char kModuleHolds[] = "; the module holds at most ";
+inline constexpr char kLastsLonger[] = "The sound lasts longer than ";
+inline constexpr char kMostItHolds[] = " s, the most the module holds";
+inline constexpr char kSamplesWord[] = " samples)";
 } // namespace text
 
 namespace {
@@ -110,16 +113,8 @@ ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples, const Sa
     report.source = source.Format();
     const SourceFormat& format = report.source;
 
-    // A header that announces too long a sound is believed at once, with a step of room for
-    // the rounding of the length.
-    if (format.frames > 0) {
-        const double expected = static_cast<double>(format.frames) * kModuleRate / format.rate;
-        if (expected > static_cast<double>(maxSamples) + 2.0) {
-            result.status = ConvertStatus::TooLong;
-            report.samples = static_cast<std::size_t>(expected);
-            return result;
-        }
-    }
+    // A header that announces too long a sound is not believed at once: it may lie (a cut file,
+    // a damaged length field), and the sound is refused only once the limit is passed for real.
 
     const bool exact = format.exactModuleSamples;
     std::optional<Resampler> resampler;
@@ -238,6 +233,23 @@ std::string ConversionSummary(const std::string& name, const ConversionReport& r
 
 std::string DecodeRefusal(const std::string& name, const std::string& reason) {
     return text::kCannotDecode + name + ": " + reason;
+}
+
+std::string TooLongDetail(const ConversionReport& report, std::size_t maxSamples) {
+    const double most = static_cast<double>(maxSamples) / kModuleRate;
+    const double announced = report.source.Seconds();
+    // Without a length in its header, the sound's end is not known: only that it goes on.
+    if (announced * kModuleRate <= static_cast<double>(maxSamples)) {
+        return text::kLastsLonger + Fixed(most, 2) + text::kMostItHolds;
+    }
+    // Two lengths that read the same to the hundredth: their samples tell them apart.
+    if (Fixed(announced, 2) == Fixed(most, 2)) {
+        const auto samples = static_cast<std::size_t>(std::llround(announced * kModuleRate));
+        return text::kSoundLasts + Fixed(announced, 2) + " s (" + std::to_string(samples) +
+               text::kSamplesWord + text::kModuleHolds + Fixed(most, 2) + " s (" +
+               std::to_string(maxSamples) + text::kSamplesWord;
+    }
+    return TooLongDetail(announced, maxSamples);
 }
 
 std::string TooLongDetail(double seconds, std::size_t maxSamples) {

@@ -73,5 +73,8 @@ std::string ConversionSummary(const std::string& name, const ConversionReport& r
 std::string DecodeRefusal(const std::string& name, const std::string& reason);
 // The duration of a sound too long for the module, with the longest that fits.
 std::string TooLongDetail(double seconds, std::size_t maxSamples);
+// The same for a conversion that stopped at the limit: its announced length, to the sample when
+// the hundredths do not tell it from the limit; "longer than" the limit when none was announced.
+std::string TooLongDetail(const ConversionReport& report, std::size_t maxSamples);
 
 } // namespace oktu::sound

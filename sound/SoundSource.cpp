@@ -83,12 +83,18 @@ SF_VIRTUAL_IO MemoryIo() {
     return io;
 }
 
+constexpr char kHeaderDamaged[] = "its header is damaged or incomplete";
+
 // libsndfile's words for a failed open; those of its internal errors would mislead here (the
 // file exists and is a regular one, but its header fails a decoder's own checks).
 std::string OpenFailure(int code) {
     const std::string words = sf_error_number(code);
-    if (words.starts_with("Internal error") || words.find("regular file") != std::string::npos) {
-        return "its header is damaged or incomplete (libsndfile: " + words + ")";
+    // Its words about pipes are wrong for a regular file; "internal error" tells nothing.
+    if (words.find("regular file") != std::string::npos) {
+        return kHeaderDamaged;
+    }
+    if (words.find("nternal error") != std::string::npos) {
+        return std::string(kHeaderDamaged) + " (libsndfile: " + words + ")";
     }
     return words;
 }
@@ -143,7 +149,8 @@ constexpr double kMpegShortfall = 0.9;
 
 // libsndfile takes a sound that is cut, or whose header claims more than the file holds, as whole:
 // it shrinks the frame count to the bytes present and says so only in its log. Gives why the
-// sound is not whole, in words, or nothing.
+// sound is not whole, in words, or nothing. file: none for the log of the open that failed last,
+// where the container's own chunk (RIFF, FORM) claiming more than the file holds tells too.
 std::string CutReason(SNDFILE* file) {
     std::string log(16 * 1024, '\0');
     sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
@@ -157,7 +164,9 @@ std::string CutReason(SNDFILE* file) {
         }
         line.erase(0, start);
         // "data : 882000 (should be 440978)": the sound's chunk of a WAV, or an AIFF's.
-        if (line.starts_with("data : ") || line.starts_with("SSND : ")) {
+        const bool container =
+            file == nullptr && (line.starts_with("RIFF : ") || line.starts_with("FORM : "));
+        if (line.starts_with("data : ") || line.starts_with("SSND : ") || container) {
             unsigned long long claimed = 0;
             unsigned long long present = 0;
             if (std::sscanf(line.c_str() + 7, "%llu (should be %llu)", &claimed, &present) == 2 &&
@@ -239,6 +248,12 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
         result.status =
             code == SF_ERR_UNRECOGNISED_FORMAT ? OpenStatus::NotAudio : OpenStatus::Unusable;
         result.reason = OpenFailure(code);
+        // A file cut inside its header fails a decoder's check, which names something else.
+        if (result.status == OpenStatus::Unusable) {
+            if (std::string cut = CutReason(nullptr); !cut.empty()) {
+                result.reason = std::move(cut);
+            }
+        }
         return result;
     }
     const SF_INFO& info = impl->info;

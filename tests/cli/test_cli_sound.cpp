@@ -363,6 +363,8 @@ void TestCliSound::usage_data() {
     QTest::addColumn<QString>("what");
     QTest::newRow("convert without OUT")
         << QStringList{"convert", "in.wav"} << clitext::kMissingWaveOutput;
+    QTest::newRow("convert with an empty OUT")
+        << QStringList{"convert", "in.wav", ""} << clitext::kMissingWaveOutput;
     QTest::newRow("convert with a third file")
         << QStringList{"convert", "in.wav", "out.wav", "more.wav"}
         << QString(clitext::kTooManyArguments) + "more.wav";

@@ -90,6 +90,8 @@ class TestSound : public QObject {
     void peakAndClipping();
     void lengthLimit_data();
     void lengthLimit();
+    void tooLongSaysWhatIsKnown_data();
+    void tooLongSaysWhatIsKnown();
     void formatInWords();
 
     void malformedInputs_data();
@@ -378,6 +380,63 @@ void TestSound::lengthLimit() {
     }
 }
 
+void TestSound::tooLongSaysWhatIsKnown_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<ConvertStatus>("status");
+    QTest::addColumn<QString>("words"); // the too-long detail, or the failure's reason
+    // The hundredths read the same: the samples tell the two lengths apart.
+    // (Two: an AIFF of 8-bit samples pads an odd count to an even one.)
+    QTest::newRow("two samples over the module's limit")
+        << "two over" << qint64(kModuleLimit) << ConvertStatus::TooLong
+        << "The sound lasts 67.08 s (1048194 samples); the module holds at most 67.08 s "
+           "(1048192 samples)";
+    // Reading stopped at the limit: the sound's end is not known.
+    QTest::newRow("a FLAC without a length in its header")
+        << "no length" << qint64(9'999) << ConvertStatus::TooLong
+        << "The sound lasts longer than 0.64 s, the most the module holds";
+    // Believed at once, the header would make a second of sound last 18 days.
+    QTest::newRow("a header claiming 2^36 frames")
+        << "huge" << qint64(kModuleLimit) << ConvertStatus::Failed
+        << "only 31250 of its 68719476735 frames could be decoded: it is cut or corrupt";
+}
+
+void TestSound::tooLongSaysWhatIsKnown() {
+    QFETCH(QString, kind);
+    QFETCH(qint64, limit);
+    QFETCH(ConvertStatus, status);
+    QFETCH(QString, words);
+    QString path;
+    if (kind == "two over") {
+        path = Path("long.aiff");
+        QVERIFY(WriteSound(path.toStdString(), SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 15625, 1,
+                           qint64(kModuleLimit) + 2, Sine(100, 0.1, 15625)));
+    } else {
+        const QString whole = Write("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 31250, 1, 1.0,
+                                    Sine(100, 0.1, 31250));
+        Bytes flac = FileBytes(whole.toStdString());
+        // The 36-bit count of frames in the stream header: 0 says "unknown".
+        flac = AnnouncingMore(flac, 0);
+        if (kind == "huge") {
+            flac[21] |= 0x0F;
+            std::fill(flac.begin() + 22, flac.begin() + 26, std::uint8_t{0xFF});
+        }
+        path = Path(kind + ".flac");
+        QVERIFY(WriteBytes(path.toStdString(), flac));
+    }
+
+    const Converted c = ConvertFile(path, static_cast<std::size_t>(limit));
+
+    QCOMPARE(c.result.status, status);
+    if (status == ConvertStatus::TooLong) {
+        QCOMPARE(
+            QString::fromStdString(TooLongDetail(c.result.report, static_cast<std::size_t>(limit))),
+            words);
+    } else {
+        QCOMPARE(QString::fromStdString(c.result.reason), words);
+    }
+}
+
 void TestSound::formatInWords() {
     const QString path = Write("engine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 12.48,
                                Sine(300, 0.2, 44100));
@@ -458,7 +517,7 @@ void TestSound::malformedInputs_data() {
                           << "not recognised";
     QTest::newRow("RIFF and nothing more")
         << cut(wav, 4) << OpenStatus::NotAudio << none << "not recognised";
-    QTest::newRow("WAV cut in its header") << cut(wav, 30) << unusable << none << "data";
+    QTest::newRow("WAV cut in its header") << cut(wav, 30) << unusable << none << "is cut";
     QTest::newRow("WAV of zero frames") << cut(wav, data + 8) << unusable << none << "no sound";
     QTest::newRow("zero channels")
         << patched([&](Bytes& b) { Put16(b, fmt + 10, 0); }) << unusable << none << "channel";
@@ -520,6 +579,12 @@ void TestSound::malformedInputs_data() {
     // Opus finds its cut only when it reaches it.
     QTest::newRow("Opus cut in half") << cut(opus, opus.size() / 2) << opened << failed
                                       << "it is cut (libsndfile: Ogg : File ended unexpectedly";
+    // Cut inside the header: the decoders' own words (an internal error, pipes) would mislead.
+    QTest::newRow("AIFF cut in its header")
+        << cut(aiff, 40) << unusable << none
+        << "it is cut, or its header claims more sound than it holds (libsndfile: FORM : ";
+    QTest::newRow("MP3 cut after its first frame")
+        << cut(mp3, 200) << unusable << none << "its header is damaged or incomplete";
     QTest::newRow("MP3 cut in half")
         << cut(mp3, mp3.size() / 2) << opened << failed << "frames could be decoded: it is cut";
     const std::uint8_t mpegSync[] = {0xFF, 0xFB, 0x90, 0x64};
@@ -557,6 +622,8 @@ void TestSound::malformedInputs() {
     QCOMPARE(fromFile.open, c.open);
     QCOMPARE(fromFile.result.status, c.result.status);
     QCOMPARE(fromFile.result.reason, c.result.reason);
+    // A regular file, or bytes: no reason speaks of pipes.
+    QVERIFY2(!QString::fromStdString(c.result.reason).contains("pipe"), c.result.reason.c_str());
     QVERIFY(fromFile.samples == c.samples);
 }
 

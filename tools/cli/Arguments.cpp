@@ -294,7 +294,8 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.port = positional.takeFirst();
     }
     if (o.job == Job::Convert) {
-        if (positional.isEmpty()) {
+        // An empty name names no file: it would be found out only after the whole conversion.
+        if (positional.isEmpty() || positional.front().isEmpty()) {
             return Usage(text::kMissingWaveOutput);
         }
         o.output = positional.takeFirst();

@@ -75,7 +75,7 @@ bool ImportSoundFile(const QString& path, bool raw, Image image) {
         break;
     case sound::ConvertStatus::TooLong:
         Err(oktu::text::kSoundTooLong);
-        Err(sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples));
+        Err(sound::TooLongDetail(converted.report, kMaxSoundSamples));
         return false;
     case sound::ConvertStatus::Failed:
     case sound::ConvertStatus::Stopped:
@@ -168,7 +168,7 @@ int RunConvert(const Options& o) {
     }
     Out(sound::ConversionSummary(Name(o.file), converted.report));
     if (converted.report.samples > kMaxSoundSamples) {
-        Out(sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples));
+        Out(sound::TooLongDetail(converted.report, kMaxSoundSamples));
     }
     Out(text::kWaveSaved + Name(o.output));
     return kExitDone;
