@@ -23,6 +23,7 @@ void ImageDocument::Reset() {
     imageLoaded_ = false;
     modified_ = false;
     imageReady_ = false;
+    openedTable_.reset(); // the fields no longer show an opened image's table
     ShowSound(0);
 }
 
@@ -50,6 +51,9 @@ void ImageDocument::ImportSound() {
     request.convert = [this](const std::string& question) {
         return boxes_.Question(Q(question), Buttons::YesNo) == Answer::Yes;
     };
+    request.convertOrCancel = [this](const std::string& question) {
+        return boxes_.Question(Q(question), Buttons::ConvertCancel) == Answer::Convert;
+    };
     const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, Bytes());
     switch (outcome.status) {
     case usecases::SoundImportStatus::CannotOpen:
@@ -57,6 +61,13 @@ void ImageDocument::ImportSound() {
             view_.AddLogLine(Q(outcome.reason));
         }
         boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::Unusable:
+        // Why stays in the log: the box is the one of any file that could not be opened.
+        view_.AddLogLine(Q(outcome.reason));
+        boxes_.Message(Q(outcome.message));
+        return;
+    case usecases::SoundImportStatus::Cancelled:
         return;
     case usecases::SoundImportStatus::Refused:
         boxes_.Message(Q(outcome.message));
@@ -107,7 +118,8 @@ ImageDocument::BuildResult ImageDocument::BuildAndSave() {
         boxes_.Message(text::kOpenSoundFirst);
         return BuildResult::NotBuilt;
     }
-    if (const auto refusal = usecases::BuildFromFields(Bytes(), view_.Fields(), view_.TestsOn())) {
+    if (const auto refusal = usecases::BuildFromFields(Bytes(), view_.Fields(), view_.TestsOn(),
+                                                       openedTable_ ? &*openedTable_ : nullptr)) {
         boxes_.Message(Q(refusal->message));
         view_.FocusField(refusal->focusEdit);
         return BuildResult::NotBuilt;
@@ -170,6 +182,7 @@ bool ImageDocument::OpenImage() {
     }
     const ConstImage image = std::as_const(*this).Bytes();
     ShowSound(SoundInImage(image).size());
+    openedTable_ = TracksOfImage(image);
     view_.ShowFields(FieldTextsOfImage(image));
     modified_ = false;
     imageReady_ = true;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,7 +19,10 @@ namespace oktu {
 class Prompter;
 
 namespace text {
-inline constexpr char kWaveFilter[] = "Fichier wav|*.wav";
+// The WAV filter first, as it always was; then every other sound form the import decodes.
+inline constexpr char kWaveFilter[] =
+    "Fichier wav|*.wav|FLAC|*.flac|Ogg Vorbis|*.ogg;*.oga|Opus|*.opus|MP3|*.mp3|"
+    "AIFF|*.aif;*.aiff;*.aifc|All files|*";
 inline constexpr char kOpenBinFilter[] = "Fichier bin|*.*bin";
 inline constexpr char kSaveBinFilter[] = "Fichier bin|*.bin";
 inline constexpr char kBinExtension[] = "bin";
@@ -101,6 +105,9 @@ class ImageDocument {
     bool imageLoaded_ = false;
     bool modified_ = false;
     bool imageReady_ = false;
+    // The track texts and exact addresses of the image opened last: a field still showing its
+    // text keeps its address at the next build. None before an image is opened.
+    std::optional<OpenedTracks> openedTable_;
 };
 
 } // namespace oktu

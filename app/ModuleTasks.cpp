@@ -104,6 +104,16 @@ class ModuleTasks::TaskView : public ModuleView {
             t_.thread_->Sleep(milliseconds);
         }
     }
+    // Asked from inside the task's waits: Yes to the abort question, or the window going away.
+    bool AbortPending() const override { return t_.thread_->Stopping() || t_.abortRequested_; }
+    void PauseUnlessAborted(int milliseconds) override {
+        if (t_.deps_.pause) {
+            t_.deps_.pause(milliseconds);
+        } else {
+            // The abort's answer notifies the worker: the sleep ends at once.
+            t_.thread_->Sleep(milliseconds, [this] { return t_.abortRequested_.load(); });
+        }
+    }
 
     void TransferStarted(std::size_t totalBytes) override {
         rate_.Start(totalBytes, TransferRate::Clock::now());

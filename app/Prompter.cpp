@@ -1,10 +1,13 @@
 // The Qt dialogs behind the Prompter, and the box title and error text rules.
 #include "Prompter.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
 
 #include <exception>
 
@@ -18,10 +21,15 @@ QString BoxTitle() {
 
 QString QtFilter(const QString& filter) {
     const auto parts = filter.split('|');
-    if (parts.size() != 2) {
+    if (parts.size() < 2 || parts.size() % 2 != 0) {
         return filter;
     }
-    return QStringLiteral("%1 (%2)").arg(parts[0], parts[1]);
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.replace(';', ' '));
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 QString ApplicationName(const QString& programFileName) {
@@ -56,9 +64,22 @@ Answer QtPrompter::Question(const QString& text, Buttons buttons) {
     case Buttons::Ok:
         set = QMessageBox::Ok;
         break;
+    case Buttons::ConvertCancel:
+        set = QMessageBox::Cancel;
+        break;
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Info"), text, set, parent_);
-    switch (box.exec()) {
+    QAbstractButton* convert = nullptr;
+    if (buttons == Buttons::ConvertCancel) {
+        convert = box.addButton(QString(text::kConvertButton), QMessageBox::AcceptRole);
+        box.setDefaultButton(qobject_cast<QPushButton*>(convert));
+    }
+    const int chosen = box.exec();
+    if (buttons == Buttons::ConvertCancel) {
+        return convert != nullptr && box.clickedButton() == convert ? Answer::Convert
+                                                                    : Answer::Cancel;
+    }
+    switch (chosen) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::Retry:

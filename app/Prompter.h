@@ -11,8 +11,12 @@ class QWidget;
 
 namespace oktu {
 
-enum class Buttons { YesNo, RetryCancel, Ok };
-enum class Answer { Yes, No, Retry, Cancel, Ok };
+enum class Buttons { YesNo, RetryCancel, Ok, ConvertCancel };
+enum class Answer { Yes, No, Retry, Cancel, Ok, Convert };
+
+namespace text {
+inline constexpr char kConvertButton[] = "Convert";
+} // namespace text
 
 class Prompter {
   public:
@@ -24,7 +28,8 @@ class Prompter {
     // An error that ended a command: the text as shown, an error icon, titled with the
     // application's name.
     virtual void Error(const QString& text) = 0;
-    // filter in the form "Description|pattern"; nullopt when the user cancels.
+    // filter in the form "Description|pattern", or several such pairs one after the other
+    // ("Description|pattern|Description|pattern"); nullopt when the user cancels.
     virtual std::optional<QString> OpenFile(const QString& filter) = 0;
     // Asks before overwriting; a name typed without an extension gets defaultExtension.
     virtual std::optional<QString> SaveFile(const QString& filter,
@@ -46,7 +51,7 @@ class QtPrompter : public Prompter {
     QWidget* parent_;
 };
 
-// "Fichier bin|*.*bin" -> "Fichier bin (*.*bin)".
+// "Fichier bin|*.*bin" -> "Fichier bin (*.*bin)"; "A|*.a|B|*.b;*.c" -> "A (*.a);;B (*.b *.c)".
 QString QtFilter(const QString& filter);
 // The box title: the program file's name up to its first full stop, first letter as it stands,
 // the other letters in lower case ("OKTU.exe" -> "Oktu").

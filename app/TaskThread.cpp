@@ -147,14 +147,14 @@ bool TaskThread::Call(std::function<void()> call) {
     return *done;
 }
 
-void TaskThread::Sleep(int milliseconds) {
+void TaskThread::Sleep(int milliseconds, const std::function<bool()>& until) {
     if (inline_) {
         QThread::msleep(static_cast<unsigned long>(milliseconds));
         return;
     }
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                   [this] { return stopping_.load(); });
+                   [this, &until] { return stopping_.load() || (until && until()); });
 }
 
 void TaskThread::WaitUntil(const std::function<bool()>& ready) {

@@ -47,8 +47,8 @@ class TaskThread {
     // Runs call on the window thread, in order after what was posted, and waits for it; false
     // when stopping came first (call may then not have run).
     bool Call(std::function<void()> call);
-    // Sleeps; ends early when stopping.
-    void Sleep(int milliseconds);
+    // Sleeps; ends early when stopping, or when until() holds (checked at each Notify).
+    void Sleep(int milliseconds, const std::function<bool()>& until = {});
     // Waits until ready() holds (checked at each Notify) or stopping.
     void WaitUntil(const std::function<bool()>& ready);
     bool Stopping() const { return stopping_; }

@@ -4,7 +4,15 @@
 namespace oktu {
 
 void BuildImage(Image image, const TrackTimes& times, const ParameterValues& values) {
-    EncodeTrackTable(image, times);
+    TrackAddresses addresses{};
+    for (std::size_t k = 0; k < kTrackEntryCount; ++k) {
+        addresses[k] = TimeToAddress(times[k]);
+    }
+    BuildImage(image, addresses, values);
+}
+
+void BuildImage(Image image, const TrackAddresses& addresses, const ParameterValues& values) {
+    EncodeTrackAddresses(image, addresses);
     EncodeParameters(image, values);
     // The signature goes in before the checksum is taken, so the checksum covers it.
     StampSignature(image);

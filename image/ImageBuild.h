@@ -10,6 +10,8 @@ namespace oktu {
 // Writes the track table, the parameter block and the signature, then stores the checksum, so
 // that the stored checksum always covers bytes 0x00000 to 0xFFFFD exactly as they stand.
 void BuildImage(Image image, const TrackTimes& times, const ParameterValues& values);
+// The same with the track table's addresses as they are to stand.
+void BuildImage(Image image, const TrackAddresses& addresses, const ParameterValues& values);
 
 enum class ImageFileCheck { Accepted, TooShort, BadSignature };
 

@@ -84,11 +84,29 @@ std::int64_t ParameterToMilliseconds(float seconds) {
 }
 
 void EncodeTrackTable(Image image, const TrackTimes& times) {
+    TrackAddresses addresses{};
+    for (std::size_t k = 0; k < kTrackEntryCount; ++k) {
+        addresses[k] = TimeToAddress(times[k]);
+    }
+    EncodeTrackAddresses(image, addresses);
+}
+
+void EncodeTrackAddresses(Image image, const TrackAddresses& addresses) {
     std::fill_n(image.begin() + kTrackTableOffset, kTableAreaSize, std::uint8_t{0});
     for (std::size_t k = 0; k < kTrackEntryCount; ++k) {
         PutBigEndian24(image.data() + kTrackTableOffset + k * kTrackEntrySize,
-                       TimeToAddress(times[k]));
+                       addresses[k] & 0xFFFFFFu);
     }
+}
+
+TrackAddresses DecodeTrackAddresses(ConstImage image) {
+    TrackAddresses addresses{};
+    for (std::size_t k = 0; k < kTrackEntryCount; ++k) {
+        const std::size_t at = kTrackTableOffset + k * kTrackEntrySize;
+        addresses[k] =
+            static_cast<std::uint32_t>(image[at] << 16 | image[at + 1] << 8 | image[at + 2]);
+    }
+    return addresses;
 }
 
 void EncodeParameters(Image image, const ParameterValues& values) {
@@ -107,10 +125,10 @@ std::uint16_t ChecksumOf(std::span<const std::uint8_t> bytes) {
     std::size_t n = bytes.size();
     const auto& t = kTables;
     while (n >= 8) {
-        c = static_cast<std::uint16_t>(
-            t.low[c & 0xFF] ^ t.high[c >> 8] ^ t.byte[0][p[0]] ^ t.byte[1][p[1]] ^
-            t.byte[2][p[2]] ^ t.byte[3][p[3]] ^ t.byte[4][p[4]] ^ t.byte[5][p[5]] ^
-            t.byte[6][p[6]] ^ t.byte[7][p[7]]);
+        c = static_cast<std::uint16_t>(t.low[c & 0xFF] ^ t.high[c >> 8] ^ t.byte[0][p[0]] ^
+                                       t.byte[1][p[1]] ^ t.byte[2][p[2]] ^ t.byte[3][p[3]] ^
+                                       t.byte[4][p[4]] ^ t.byte[5][p[5]] ^ t.byte[6][p[6]] ^
+                                       t.byte[7][p[7]]);
         p += 8;
         n -= 8;
     }

@@ -1,4 +1,5 @@
-// The 1 MiB sound image: its layout, the time and parameter encodings, the signature and the checksum.
+// The 1 MiB sound image: its layout, the time and parameter encodings, the signature and the
+// checksum.
 #pragma once
 
 #include <array>
@@ -15,7 +16,8 @@ inline constexpr std::size_t kTrackTableOffset = 0x00000;
 inline constexpr int kTrackEndCount = 21;
 inline constexpr std::size_t kTrackEntryCount = kTrackEndCount + 1;
 inline constexpr std::size_t kTrackEntrySize = 3;
-inline constexpr std::size_t kTableAreaSize = 0x80; // the build clears 0 to 0x7F before writing the table
+inline constexpr std::size_t kTableAreaSize =
+    0x80; // the build clears 0 to 0x7F before writing the table
 inline constexpr std::size_t kSoundOffset = 0x00080;
 inline constexpr std::size_t kParameterOffset = 0xFFF00;
 inline constexpr std::size_t kParameterCount = 3;
@@ -32,8 +34,11 @@ inline constexpr std::array<std::uint8_t, kSignatureSize> kSignature = {'t', 'a'
 using Image = std::span<std::uint8_t, kImageSize>;
 using ConstImage = std::span<const std::uint8_t, kImageSize>;
 
-// Seconds from the start of the sound: entry 0 is always 0, entries 1 to 21 come from Edit1 to Edit21.
+// Seconds from the start of the sound: entry 0 is always 0, entries 1 to 21 come from Edit1 to
+// Edit21.
 using TrackTimes = std::array<float, kTrackEntryCount>;
+// The 24-bit addresses of the track table's entries, as the image holds them.
+using TrackAddresses = std::array<std::uint32_t, kTrackEntryCount>;
 // Seconds: Waiting for ESC Init, Engine Stop Delay, Cranking Filter.
 using ParameterValues = std::array<float, kParameterCount>;
 
@@ -43,6 +48,9 @@ std::uint32_t TimeToAddress(float seconds);
 std::int64_t ParameterToMilliseconds(float seconds);
 
 void EncodeTrackTable(Image image, const TrackTimes& times);
+// The same table from its addresses (each kept to its low 24 bits).
+void EncodeTrackAddresses(Image image, const TrackAddresses& addresses);
+TrackAddresses DecodeTrackAddresses(ConstImage image);
 void EncodeParameters(Image image, const ParameterValues& values);
 
 // The module's 16-bit checksum over bytes 0x00000 to 0xFFFFD as they stand.

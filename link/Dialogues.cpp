@@ -43,13 +43,24 @@ bool ReadToken(SerialPort& port, std::string_view token) {
            });
 }
 
-enum class Answer { Expected, Other, None };
+enum class Answer { Expected, Other, None, Aborted };
 
 Answer Await(ModuleLink& link, int timeoutMs, std::string_view token) {
     if (!link.WaitForModule(timeoutMs)) {
-        return Answer::None; // already reported
+        // A missing answer has been reported already.
+        return link.AbortPending() ? Answer::Aborted : Answer::None;
     }
-    return ReadToken(link.Port(), token) ? Answer::Expected : Answer::Other;
+    if (ReadToken(link.Port(), token)) {
+        return Answer::Expected;
+    }
+    return link.AbortPending() ? Answer::Aborted : Answer::Other; // a read the abort cut short
+}
+
+// An abort that ended a wait is taken in as at the dialogue's own abort points: the events,
+// then the question whose answer shows the abort.
+void TakeAbort(ModuleView& view) {
+    view.ProcessEvents();
+    static_cast<void>(view.AbortRequested());
 }
 
 void SendRequest(ModuleLink& link, std::string_view command) {
@@ -93,6 +104,27 @@ class Transfer {
     ModuleView& view_;
 };
 
+void TellFlashIncomplete(ModuleLink& link) {
+    if (link.FlashTouched()) {
+        link.View().AddLogLine(std::string(text::kFlashIncomplete));
+    }
+}
+
+// A serial error ends a command as every other failure does: the failure colour and a log line
+// (the error's first line; the whole goes to the error box), after the opening's connect line
+// when the opening failed. The error goes on to the caller, and the port is closed after.
+template <typename Command> auto Failing(ModuleLink& link, Command command) {
+    try {
+        return command();
+    } catch (const SerialError& error) {
+        const std::string what = error.what();
+        link.View().SetColour(ProgressColour::Failure);
+        link.View().AddLogLine(what.substr(0, what.find('\n')));
+        TellFlashIncomplete(link);
+        throw;
+    }
+}
+
 std::string Hex5(std::size_t offset) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%05zX", offset);
@@ -115,32 +147,47 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
         const Answer answer = Await(link, timeoutMs, token);
         if (answer == Answer::Other) {
             report(message);
+        } else if (answer == Answer::Aborted) {
+            TakeAbort(view);
         }
-        return answer == Answer::Expected;
+        return answer;
+    };
+    const auto ended = [](Answer answer) {
+        return answer == Answer::Aborted ? ProgramOutcome::Aborted : ProgramOutcome::Failed;
     };
 
-    SendRequest(link, kProgramCommand);
-    if (!expect(kAckTimeoutMs, kAck, text::kModulNotReady)) {
-        return ProgramOutcome::Failed;
+    link.SetFlashTouched(false);
+    if (link.AbortPending()) { // asked while the port was being prepared
+        TakeAbort(view);
+        return ProgramOutcome::Aborted;
     }
+    SendRequest(link, kProgramCommand);
+    if (const Answer a = expect(kAckTimeoutMs, kAck, text::kModulNotReady); a != Answer::Expected) {
+        return ended(a);
+    }
+    // The module has taken the request: from here on it erases, then takes the pages.
+    link.SetFlashTouched(true);
     view.SetBarRange(kEraseSteps - 1); // full from the 15th of the 16 steps on
-    if (!expect(kEraseTimeoutMs, kErase, text::kErasingNotPossible)) {
-        return ProgramOutcome::Failed;
+    if (const Answer a = expect(kEraseTimeoutMs, kErase, text::kErasingNotPossible);
+        a != Answer::Expected) {
+        return ended(a);
     }
     view.AddLogLine(std::string(text::kErasingInProgress));
     view.SetCaption(std::string(text::kErasingCaption));
     view.Repaint();
     for (int step = 1; step <= kEraseSteps; ++step) {
-        if (!expect(kEraseStepTimeoutMs, kOpOk, text::kErasingAborted)) {
-            return ProgramOutcome::Failed;
+        if (const Answer a = expect(kEraseStepTimeoutMs, kOpOk, text::kErasingAborted);
+            a != Answer::Expected) {
+            return ended(a);
         }
         view.SetBarPosition(step);
     }
     view.AddLogLine(std::string(text::kErasingDone));
     view.SetBarPosition(0);
     view.SetBarRange(kWholeImageBar);
-    if (!expect(kProgTimeoutMs, kProg, text::kProgrammationNotPossible)) {
-        return ProgramOutcome::Failed;
+    if (const Answer a = expect(kProgTimeoutMs, kProg, text::kProgrammationNotPossible);
+        a != Answer::Expected) {
+        return ended(a);
     }
     view.AddLogLine(std::string(text::kProgrammingFlash));
 
@@ -170,6 +217,10 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
             if (answer == Answer::None) {
                 return ProgramOutcome::Failed;
             }
+            if (answer == Answer::Aborted) {
+                TakeAbort(view);
+                return ProgramOutcome::Aborted;
+            }
             if (answer == Answer::Other) {
                 view.SetColour(ProgressColour::Failure);
                 view.ShowMessage(std::string(text::kWritingFailed));
@@ -178,6 +229,8 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
             transfer.Done(offset + kPageSize);
         }
     } // the transfer ends with the pages
+    // The module checks what it took: an abort has no effect from here on.
+    link.SetAbortable(false);
 
     view.SetCaption(std::string(text::kCheckingInProgress));
     view.AddLogLine(std::string(text::kCheckingInProgress));
@@ -186,12 +239,12 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     view.SetBarRange(kCheckSteps);
     for (int step = 1; step <= kCheckSteps; ++step) {
         view.ProcessEvents();
-        if (!link.WaitForModule(kCheckTimeoutMs)) {
+        const Answer answer = Await(link, kCheckTimeoutMs, kOpOk);
+        if (answer == Answer::None) {
             return ProgramOutcome::Failed;
         }
-        const bool ok = ReadToken(port, kOpOk);
         view.SetBarPosition(step);
-        if (!ok) {
+        if (answer == Answer::Other) {
             return report(text::kCheckingImpossible);
         }
     }
@@ -203,6 +256,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     const bool complete = got == checksum.size();
     if (complete && checksum[0] == image[kChecksumOffset] &&
         checksum[1] == image[kChecksumOffset + 1]) {
+        link.SetFlashTouched(false);
         view.SetColour(ProgressColour::Success);
         view.SetBarPosition(0);
         view.SetCaption(std::string(text::kProgrammingSuccessful));
@@ -222,17 +276,27 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
     ModuleView& view = link.View();
     const auto received = block.first(kBlockSize);
 
+    if (link.AbortPending()) { // asked while the port was being prepared
+        TakeAbort(view);
+        return ReadOutcome::Aborted;
+    }
     SendRequest(link, kReadCommand);
     view.AddLogLine(std::string(text::kReadingFlash));
     view.SetCaption(std::string(text::kReadingFlash));
     view.Repaint();
     Transfer transfer(view, kImageSize);
     for (std::size_t b = 0; b < kBlockCount; ++b) {
-        if (!link.WaitForModule(kBlockTimeoutMs)) {
+        const bool answered = link.WaitForModule(kBlockTimeoutMs);
+        // A short block would leave bytes of an earlier block in the read-back image.
+        const bool whole = answered && port.Read(received) == kBlockSize;
+        if (!whole && link.AbortPending()) {
+            TakeAbort(view);
+            return ReadOutcome::Aborted;
+        }
+        if (!answered) {
             return ReadOutcome::NoAnswer;
         }
-        // A short block would leave bytes of an earlier block in the read-back image.
-        if (port.Read(received) < kBlockSize) {
+        if (!whole) {
             view.AddLogLine(std::string(text::kIncompleteBlock));
             view.SetColour(ProgressColour::Failure);
             view.ShowMessage(std::string(text::kIncompleteBlock));
@@ -307,50 +371,66 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
 
 std::optional<ProgramOutcome> RunProgram(ModuleLink& link, ConstImage image) {
     const PortCloser closer(link.Port());
-    // Choosing first sends the opening pulse to the chosen port, not to the one of the last run.
-    if (!link.ChoosePort()) {
-        return std::nullopt;
-    }
-    link.PulseRts();
-    if (!link.OpenModulePort()) {
-        return std::nullopt;
-    }
-    const ProgramOutcome outcome = ProgramModule(link, image);
-    link.PulseRts();
-    link.Port().Close();
-    return outcome;
+    link.SetFlashTouched(false);
+    link.SetAbortable(true);
+    return Failing(link, [&]() -> std::optional<ProgramOutcome> {
+        // Choosing first sends the opening pulse to the chosen port, not to the one of the last
+        // run.
+        if (!link.ChoosePort()) {
+            return std::nullopt;
+        }
+        link.PulseRts();
+        if (!link.OpenModulePort()) {
+            return std::nullopt;
+        }
+        const ProgramOutcome outcome = ProgramModule(link, image);
+        if (outcome != ProgramOutcome::Success) {
+            TellFlashIncomplete(link);
+        }
+        link.PulseRts(ModuleLink::Pulse::Whole);
+        link.Port().Close();
+        return outcome;
+    });
 }
 
 std::optional<ReadOutcome> RunRead(ModuleLink& link, Image readBack,
                                    std::span<std::uint8_t> block) {
     const PortCloser closer(link.Port());
-    ModuleView& view = link.View();
-    view.SetColour(ProgressColour::Rest);
-    view.SetCaption(std::string(text::kReadingFlash));
-    view.SetBarRange(kWholeImageBar);
-    view.SetBarPosition(0);
-    if (!link.OpenModulePort()) {
-        return std::nullopt;
-    }
-    link.PulseRts();
-    const ReadOutcome outcome = ReadModule(link, readBack, block);
-    link.PulseRts();
-    link.Port().Close();
-    view.SetCaption(std::string(text::kWaiting));
-    return outcome;
+    link.SetFlashTouched(false);
+    link.SetAbortable(true);
+    return Failing(link, [&]() -> std::optional<ReadOutcome> {
+        ModuleView& view = link.View();
+        view.SetColour(ProgressColour::Rest);
+        view.SetCaption(std::string(text::kReadingFlash));
+        view.SetBarRange(kWholeImageBar);
+        view.SetBarPosition(0);
+        if (!link.OpenModulePort()) {
+            return std::nullopt;
+        }
+        link.PulseRts();
+        const ReadOutcome outcome = ReadModule(link, readBack, block);
+        link.PulseRts(ModuleLink::Pulse::Whole);
+        link.Port().Close();
+        view.SetCaption(std::string(text::kWaiting));
+        return outcome;
+    });
 }
 
 std::optional<VerifyOutcome> RunVerify(ModuleLink& link, ConstImage image, Image readBack,
                                        std::span<std::uint8_t> block) {
     const PortCloser closer(link.Port());
-    const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
-    if (!outcome) {
-        return std::nullopt;
-    }
-    // After a difference the compare has closed the port: the pulse opens it once more.
-    link.PulseRts();
-    link.Port().Close();
-    return outcome;
+    link.SetFlashTouched(false);
+    link.SetAbortable(true);
+    return Failing(link, [&]() -> std::optional<VerifyOutcome> {
+        const std::optional<VerifyOutcome> outcome = VerifyModule(link, image, readBack, block);
+        if (!outcome) {
+            return std::nullopt;
+        }
+        // After a difference the compare has closed the port: the pulse opens it once more.
+        link.PulseRts(ModuleLink::Pulse::Whole);
+        link.Port().Close();
+        return outcome;
+    });
 }
 
 } // namespace oktu

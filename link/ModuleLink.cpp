@@ -38,9 +38,11 @@ ModuleLink::ModuleLink(SerialPort& port, ModuleView& view, std::function<PortSel
     : port_(port), view_(view), selection_(std::move(selection)),
       settingsPath_(std::move(settingsPath)) {
     port_.SetListener(this);
+    port_.SetInterruption([this] { return AbortPending(); });
 }
 
 ModuleLink::~ModuleLink() {
+    port_.SetInterruption({});
     port_.SetListener(nullptr);
 }
 
@@ -76,20 +78,30 @@ bool ModuleLink::OpenModulePort() {
     return true;
 }
 
-void ModuleLink::PulseRts() {
+void ModuleLink::PulseRts(Pulse pulse) {
     if (!port_.IsOpen()) {
         port_.Open();
     }
-    view_.Pause(100);
+    const auto pause = [this, pulse](int ms) {
+        if (pulse == Pulse::Whole) {
+            view_.Pause(ms);
+        } else {
+            view_.PauseUnlessAborted(ms);
+        }
+    };
+    pause(100);
     port_.SetRts(true);
-    view_.Pause(500);
+    pause(500);
     port_.SetRts(false);
-    view_.Pause(100);
+    pause(100);
 }
 
 bool ModuleLink::WaitForModule(int timeoutMs) {
     if (port_.WaitForByte(timeoutMs)) {
         return true;
+    }
+    if (AbortPending()) {
+        return false; // not the module's silence: the dialogue ends as aborted
     }
     view_.AddLogLine(std::string(text::kNoRespondLog));
     view_.SetColour(ProgressColour::Failure);

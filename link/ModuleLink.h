@@ -56,6 +56,9 @@ inline constexpr std::string_view kCheckingFailedAt = "Flash checking  failed at
 inline constexpr std::string_view kCheckingSuccessful = "Flash Checking  successful";
 inline constexpr std::string_view kWaiting = "Waiting";
 inline constexpr char kTaskAborted[] = "Task aborted by user";
+// After a Program that the module took up but that did not end well.
+inline constexpr std::string_view kFlashIncomplete =
+    "The module's flash is now incomplete: program it again";
 } // namespace text
 
 // ---- What the link shows and how time passes ----------------------------------------------------
@@ -89,6 +92,11 @@ class ModuleView {
     virtual void Repaint() = 0; // draw the window at once
     virtual bool AbortRequested() const = 0;
     virtual void Pause(int milliseconds) = 0; // blocks; no events processed
+    // Whether an abort has been asked that the task has not yet taken in: no effect of its own,
+    // asked from inside the waits (the task's thread), which it ends early.
+    virtual bool AbortPending() const { return false; }
+    // As Pause, but ends early (within kInterruptCheckMs) once AbortPending() holds.
+    virtual void PauseUnlessAborted(int milliseconds) { Pause(milliseconds); }
 
     // The image's bytes on the line (the pages of a programming, the blocks of a read): started
     // with their number, told after each page or block answered, ended however the transfer
@@ -125,11 +133,23 @@ class ModuleLink : public SerialPortListener {
     // The port preparation: choose the port, store the choice, close, open, purge, RTS pulse.
     // false when the command must stop (no port selected); a serial failure throws SerialError.
     bool OpenModulePort();
-    // Opens the port when closed, then 100 ms, RTS on, 500 ms, RTS off, 100 ms.
-    void PulseRts();
+    // Opens the port when closed, then 100 ms, RTS on, 500 ms, RTS off, 100 ms. An abort ends
+    // the pauses of a pulse before the dialogue early; the pulse that ends a command (whole)
+    // always lasts its time, for it is what resets the module.
+    enum class Pulse { Cut, Whole };
+    void PulseRts(Pulse pulse = Pulse::Cut);
     // True when an answer byte is waiting or arrives within timeoutMs; else reports the missing
-    // answer (log line, failure colour, message, events processed once) and gives false.
+    // answer (log line, failure colour, message, events processed once) and gives false. A wait
+    // that an abort ended gives false and reports nothing: see AbortPending.
     bool WaitForModule(int timeoutMs);
+    // An abort has been asked where the dialogue takes one: the waits end early, and the
+    // dialogue ends as aborted. Once the pages are sent, the module's check runs to its end.
+    bool AbortPending() const { return abortable_ && view_.AbortPending(); }
+    void SetAbortable(bool abortable) { abortable_ = abortable; }
+    // A Program has asked the module to take a new image: its flash is erased or partly
+    // written until the programming ends well.
+    bool FlashTouched() const { return flashTouched_; }
+    void SetFlashTouched(bool touched) { flashTouched_ = touched; }
 
     // SerialPortListener: the connect, disconnect and RTS lines of the status log.
     void PortOpening(const std::string& name) override;
@@ -141,6 +161,8 @@ class ModuleLink : public SerialPortListener {
     ModuleView& view_;
     std::function<PortSelection()> selection_;
     std::string settingsPath_;
+    bool flashTouched_ = false;
+    bool abortable_ = true;
 };
 
 // ---- Dialogues ---------------------------------------------------------------------------------

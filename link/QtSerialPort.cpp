@@ -268,10 +268,7 @@ bool QtSerialPort::WaitForByte(int timeoutMs) {
     // Bytes that arrived before the wait count: an answer may come before the wait begins.
     if (d.port.bytesAvailable() > 0)
         return true;
-    if (d.port.waitForReadyRead(std::max(timeoutMs, 0)))
-        return true;
-    d.CheckWaitFailure(text::kCannotReadPort);
-    return d.port.bytesAvailable() > 0;
+    return WaitInSlices(d, std::max(timeoutMs, 0));
 }
 
 std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
@@ -294,13 +291,26 @@ std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
             break;
         // The limit between two bytes runs from the first byte on; before it, only the total.
         const qint64 wait = got == 0 ? left : std::min(kReadIntervalMs, left);
-        if (!d.port.waitForReadyRead(static_cast<int>(std::min<qint64>(wait, INT_MAX)))) {
-            d.CheckWaitFailure(text::kCannotReadPort);
-            if (d.port.bytesAvailable() == 0)
-                break;
-        }
+        if (!WaitInSlices(d, wait))
+            break;
     }
     return static_cast<std::size_t>(got);
+}
+
+bool QtSerialPort::WaitInSlices(Impl& d, std::int64_t timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (d.port.waitForReadyRead(
+                static_cast<int>(std::clamp<qint64>(left, 0, kInterruptCheckMs))))
+            return true;
+        d.CheckWaitFailure(text::kCannotReadPort);
+        if (d.port.bytesAvailable() > 0)
+            return true;
+        if (left <= kInterruptCheckMs || Interrupted())
+            return false;
+    }
 }
 
 std::size_t QtSerialPort::BytesWaiting() {

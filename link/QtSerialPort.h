@@ -51,6 +51,9 @@ class QtSerialPort : public SerialPort {
 
   private:
     struct Impl;
+    // Waits up to timeoutMs for bytes, looking at the interruption between slices; true when
+    // bytes wait to be read.
+    bool WaitInSlices(Impl& d, std::int64_t timeoutMs);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,20 @@ class SerialPort {
     virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
     // How many received bytes wait to be read, without waiting for more.
     virtual std::size_t BytesWaiting() = 0;
+
+    // While stop() holds, WaitForByte and Read end within kInterruptCheckMs, as at a time-out
+    // (with what has come so far): a module that trickles its answer never holds up an abort.
+    // Empty: nothing ends a wait early.
+    void SetInterruption(std::function<bool()> stop) { interruption_ = std::move(stop); }
+
+  protected:
+    bool Interrupted() const { return interruption_ && interruption_(); }
+
+  private:
+    std::function<bool()> interruption_;
 };
+
+// How long a wait of the serial layer goes on before it looks at its interruption again.
+inline constexpr int kInterruptCheckMs = 50;
 
 } // namespace oktu

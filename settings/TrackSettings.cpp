@@ -1,6 +1,7 @@
 // The track-settings fields: table, text-to-number rule, number texts, checks and duration summary.
 #include "TrackSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -199,6 +200,24 @@ FieldTexts FieldTextsOfImage(ConstImage image) {
         texts[static_cast<std::size_t>(kTrackFieldCount + j)] =
             FormatParameter(DecodeParameter(image, j));
     return texts;
+}
+
+OpenedTracks TracksOfImage(ConstImage image) {
+    OpenedTracks opened;
+    const FieldTexts texts = FieldTextsOfImage(image);
+    std::copy_n(texts.begin(), kTrackFieldCount, opened.texts.begin());
+    opened.addresses = DecodeTrackAddresses(image);
+    return opened;
+}
+
+TrackAddresses BuildAddresses(const TrackTimes& times, const FieldTexts& texts,
+                              const OpenedTracks* opened) {
+    TrackAddresses addresses{};
+    for (std::size_t k = 0; k < kTrackEntryCount; ++k) {
+        const bool kept = opened != nullptr && k >= 1 && texts[k - 1] == opened->texts[k - 1];
+        addresses[k] = kept ? opened->addresses[k] : TimeToAddress(times[k]);
+    }
+    return addresses;
 }
 
 // ---- Number texts -------------------------------------------------------------------------------

@@ -100,6 +100,22 @@ FieldValues ReadFieldValues(const FieldTexts& texts);
 // The texts that show an image's 21 track times ("##.###") and 3 parameters ("##.##").
 FieldTexts FieldTextsOfImage(ConstImage image);
 
+// ---- An opened image's exact track ends -------------------------------------------------------
+// The fields show an opened image's track ends to the millisecond, while its addresses may stand
+// on any sample: a build from those texts would move every end by up to half a millisecond.
+using TrackTexts = std::array<std::string, kTrackFieldCount>; // texts of Edit1 to Edit21
+
+struct OpenedTracks {
+    TrackTexts texts;         // what the opened image gave Edit1 to Edit21
+    TrackAddresses addresses; // its exact table
+};
+OpenedTracks TracksOfImage(ConstImage image);
+// The table a build writes: a track field whose text is still the one the opened image gave it
+// keeps the image's exact address; every other comes from its time. opened: none when no image
+// was opened.
+TrackAddresses BuildAddresses(const TrackTimes& times, const FieldTexts& texts,
+                              const OpenedTracks* opened);
+
 // ---- Checks -----------------------------------------------------------------------------------
 struct CheckFailure {
     std::string message;
@@ -120,7 +136,6 @@ std::optional<std::string_view> CheckTrackField(std::string_view text, int n);
 std::optional<std::string_view> CheckParameterLimit(float value, float upperLimit);
 
 // ---- Duration summary -------------------------------------------------------------------------
-using TrackTexts = std::array<std::string, kTrackFieldCount>; // texts of Edit1 to Edit21
 
 // The status-log entries of the duration summary, in order: the heading, the cranking line, the
 // 16 track lines joined by CR LF as one entry, the engine stop, gun shoot and breech back lines.

@@ -13,6 +13,8 @@ namespace oktu::sound {
 namespace text {
 inline constexpr char kModuleFormat[] = "15625 Hz 8-bit mono";
 inline constexpr char kQuestionTail[] = ". The module plays 15625 Hz 8-bit mono. Convert it?";
+inline constexpr char kNotWaveTail[] =
+    " is no WAV file: its bytes taken as they are would play as noise. Convert it, or cancel?";
 inline constexpr char kConvertedToFrom[] = "Converted to 15625 Hz 8-bit mono from";
 inline constexpr char kConvertedTo[] = " to ";
 inline constexpr char kConverted[] = "Converted ";
@@ -25,6 +27,9 @@ inline constexpr char kLowerLevelLine[] = "Lower the sound's level to avoid dist
 inline constexpr char kCannotDecode[] = "Cannot decode ";
 inline constexpr char kSoundLasts[] = "The sound lasts ";
 inline constexpr char kModuleHolds[] = "; the module holds at most ";
+inline constexpr char kLastsLonger[] = "The sound lasts longer than ";
+inline constexpr char kMostItHolds[] = " s, the most the module holds";
+inline constexpr char kSamplesWord[] = " samples)";
 } // namespace text
 
 namespace {
@@ -95,16 +100,8 @@ ConvertResult ResampleSound(SoundSource& source, std::size_t maxSamples, const L
     report.source = source.Format();
     const SourceFormat& format = report.source;
 
-    // A header that announces too long a sound is believed at once, with a step of room for
-    // the rounding of the length.
-    if (format.frames > 0) {
-        const double expected = static_cast<double>(format.frames) * kModuleRate / format.rate;
-        if (expected > static_cast<double>(maxSamples) + 2.0) {
-            result.status = ConvertStatus::TooLong;
-            report.samples = static_cast<std::size_t>(expected);
-            return result;
-        }
-    }
+    // A header that announces too long a sound is not believed at once: it may lie (a cut file,
+    // a damaged length field), and the sound is refused only once the limit is passed for real.
 
     const bool exact = format.exactModuleSamples;
     std::optional<Resampler> resampler;
@@ -206,6 +203,10 @@ std::string ConvertQuestion(const std::string& name, const SourceFormat& format)
     return name + ": " + DescribeSource(format) + text::kQuestionTail;
 }
 
+std::string ConvertOrCancelQuestion(const std::string& name) {
+    return name + text::kNotWaveTail;
+}
+
 std::vector<std::string> ConversionLines(const ConversionReport& report) {
     // Short lines: the status log is narrow.
     std::vector<std::string> lines = {text::kConvertedToFrom, DescribeSource(report.source),
@@ -229,6 +230,23 @@ std::string ConversionSummary(const std::string& name, const ConversionReport& r
 
 std::string DecodeRefusal(const std::string& name, const std::string& reason) {
     return text::kCannotDecode + name + ": " + reason;
+}
+
+std::string TooLongDetail(const ConversionReport& report, std::size_t maxSamples) {
+    const double most = static_cast<double>(maxSamples) / kModuleRate;
+    const double announced = report.source.Seconds();
+    // Without a length in its header, the sound's end is not known: only that it goes on.
+    if (announced * kModuleRate <= static_cast<double>(maxSamples)) {
+        return text::kLastsLonger + FixedText(most, 2) + text::kMostItHolds;
+    }
+    // Two lengths that read the same to the hundredth: their samples tell them apart.
+    if (FixedText(announced, 2) == FixedText(most, 2)) {
+        const auto samples = static_cast<std::size_t>(std::llround(announced * kModuleRate));
+        return text::kSoundLasts + FixedText(announced, 2) + " s (" + std::to_string(samples) +
+               text::kSamplesWord + text::kModuleHolds + FixedText(most, 2) + " s (" +
+               std::to_string(maxSamples) + text::kSamplesWord;
+    }
+    return TooLongDetail(announced, maxSamples);
 }
 
 std::string TooLongDetail(double seconds, std::size_t maxSamples) {

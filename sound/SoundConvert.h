@@ -94,6 +94,9 @@ std::string DescribeSource(const SourceFormat& format);
 // "engine.flac: 44100 Hz, 16-bit, 2 channels, 12.48 s. The module plays 15625 Hz 8-bit mono.
 // Convert it?"
 std::string ConvertQuestion(const std::string& name, const SourceFormat& format);
+// Asked when the conversion of a sound that is no WAV (FLAC, Ogg, Opus, MP3, AIFF) is declined:
+// its bytes are no samples, so the byte rule is not offered.
+std::string ConvertOrCancelQuestion(const std::string& name);
 // What a conversion did: source format, duration, peak in dBFS and the clipped samples, with a
 // hint to lower the level when any clipped. One entry per line.
 std::vector<std::string> ConversionLines(const ConversionReport& report);
@@ -109,5 +112,8 @@ std::string FixedText(double value, int decimals);
 std::string DecodeRefusal(const std::string& name, const std::string& reason);
 // The duration of a sound too long for the module, with the longest that fits.
 std::string TooLongDetail(double seconds, std::size_t maxSamples);
+// The same for a conversion that stopped at the limit: its announced length, to the sample when
+// the hundredths do not tell it from the limit; "longer than" the limit when none was announced.
+std::string TooLongDetail(const ConversionReport& report, std::size_t maxSamples);
 
 } // namespace oktu::sound

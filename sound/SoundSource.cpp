@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 namespace oktu::sound {
@@ -83,12 +85,18 @@ SF_VIRTUAL_IO MemoryIo() {
     return io;
 }
 
+constexpr char kHeaderDamaged[] = "its header is damaged or incomplete";
+
 // libsndfile's words for a failed open; those of its internal errors would mislead here (the
 // file exists and is a regular one, but its header fails a decoder's own checks).
 std::string OpenFailure(int code) {
     const std::string words = sf_error_number(code);
-    if (words.starts_with("Internal error") || words.find("regular file") != std::string::npos) {
-        return "its header is damaged or incomplete (libsndfile: " + words + ")";
+    // Its words about pipes are wrong for a regular file; "internal error" tells nothing.
+    if (words.find("regular file") != std::string::npos) {
+        return kHeaderDamaged;
+    }
+    if (words.find("nternal error") != std::string::npos) {
+        return std::string(kHeaderDamaged) + " (libsndfile: " + words + ")";
     }
     return words;
 }
@@ -129,6 +137,53 @@ std::string EncodingWords(int format) {
     return "unknown encoding";
 }
 
+// Why a sound that is not whole is refused; libsndfile's own log line follows in brackets.
+constexpr char kClaimsMore[] = "it is cut, or its header claims more sound than it holds";
+constexpr char kEndsUnexpectedly[] = "it is cut";
+constexpr char kFramesDecoded[] = " frames could be decoded: it is cut or corrupt";
+
+// A data size of at least this is a writer's "length unknown" mark (one that streamed the sound
+// and could not come back to the header), not a claim: the sound is what the file holds.
+constexpr std::uint64_t kUnknownDataSize = 0x7FFFF000;
+// An MP3's announced length comes from its Xing header or from its bit rate: decoding may fall a
+// little short of it, but not by this share.
+constexpr double kMpegShortfall = 0.9;
+
+// libsndfile takes a sound that is cut, or whose header claims more than the file holds, as whole:
+// it shrinks the frame count to the bytes present and says so only in its log. Gives why the
+// sound is not whole, in words, or nothing. file: none for the log of the open that failed last,
+// where the container's own chunk (RIFF, FORM) claiming more than the file holds tells too.
+std::string CutReason(SNDFILE* file) {
+    std::string log(16 * 1024, '\0');
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) {
+            continue;
+        }
+        line.erase(0, start);
+        // "data : 882000 (should be 440978)": the sound's chunk of a WAV, or an AIFF's.
+        const bool container =
+            file == nullptr && (line.starts_with("RIFF : ") || line.starts_with("FORM : "));
+        if (line.starts_with("data : ") || line.starts_with("SSND : ") || container) {
+            unsigned long long claimed = 0;
+            unsigned long long present = 0;
+            if (std::sscanf(line.c_str() + 7, "%llu (should be %llu)", &claimed, &present) == 2 &&
+                present < claimed && claimed < kUnknownDataSize) {
+                return std::string(kClaimsMore) + " (libsndfile: " + line + ")";
+            }
+        }
+        // An Ogg stream ends with a page that says so; without it, the rest is missing.
+        if (line.find("ended unexpectedly") != std::string::npos) {
+            return std::string(kEndsUnexpectedly) + " (libsndfile: " + line + ")";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 double SourceFormat::Seconds() const {
@@ -146,6 +201,8 @@ struct SoundSource::Impl {
     // The header's frame count is exact (not an estimate from a bit rate): fewer frames
     // decoded mean a cut or corrupt sound, which some decoders pass over without an error.
     bool exactLength = false;
+    // The header's frame count is an MP3's estimate: only a decoding far short of it tells.
+    bool estimatedLength = false;
 
     ~Impl() {
         if (file != nullptr) {
@@ -193,6 +250,12 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
         result.status =
             code == SF_ERR_UNRECOGNISED_FORMAT ? OpenStatus::NotAudio : OpenStatus::Unusable;
         result.reason = OpenFailure(code);
+        // A file cut inside its header fails a decoder's check, which names something else.
+        if (result.status == OpenStatus::Unusable) {
+            if (std::string cut = CutReason(nullptr); !cut.empty()) {
+                result.reason = std::move(cut);
+            }
+        }
         return result;
     }
     const SF_INFO& info = impl->info;
@@ -204,7 +267,9 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
     const int major = info.format & SF_FORMAT_TYPEMASK;
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     impl->exactLength = format.frames > 0 && major != SF_FORMAT_MPEG;
+    impl->estimatedLength = format.frames > 0 && major == SF_FORMAT_MPEG;
     const bool moduleShape = info.samplerate == kModuleRate && info.channels == 1;
+    format.wave = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
     format.moduleWave = moduleShape && (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) &&
                         subtype == SF_FORMAT_PCM_U8;
     format.exactModuleSamples =
@@ -225,6 +290,10 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
         }
         if (info.frames == 0) {
             result.reason = "it holds no sound (0 frames)";
+            return result;
+        }
+        if (std::string cut = CutReason(impl->file); !cut.empty()) {
+            result.reason = std::move(cut);
             return result;
         }
     }
@@ -261,8 +330,17 @@ std::size_t SoundSource::ReadMono(std::span<float> out) {
             }
             if (impl_->exactLength && impl_->framesRead < format_.frames) {
                 throw DecodeError("only " + std::to_string(impl_->framesRead) + " of its " +
-                                  std::to_string(format_.frames) +
-                                  " frames could be decoded: it is cut or corrupt");
+                                  std::to_string(format_.frames) + kFramesDecoded);
+            }
+            // Some decoders find the cut only when they reach it, and say so in the log only.
+            if (std::string cut = CutReason(impl_->file); !cut.empty()) {
+                throw DecodeError(cut);
+            }
+            if (impl_->estimatedLength &&
+                static_cast<double>(impl_->framesRead) <
+                    kMpegShortfall * static_cast<double>(format_.frames)) {
+                throw DecodeError("only " + std::to_string(impl_->framesRead) + " of about " +
+                                  std::to_string(format_.frames) + kFramesDecoded);
             }
             break;
         }

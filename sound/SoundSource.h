@@ -21,6 +21,8 @@ struct SourceFormat {
     std::string encoding;    // the sample format in words: "16-bit", "32-bit float", "MP3"
     // A WAV of 15,625 Hz, 8-bit unsigned PCM, one channel: already the module's own sound.
     bool moduleWave = false;
+    // A WAV container: its bytes from 127 on are PCM samples, which the byte rule may take.
+    bool wave = false;
     // Integer samples of 8 bits at 15,625 Hz in one channel (of any container and sign): every
     // sample has an exact module value, with nothing to resample or dither.
     bool exactModuleSamples = false;

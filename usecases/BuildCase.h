@@ -15,8 +15,10 @@ struct BuildRefusal {
 };
 
 // Reads the texts (a text that is no number throws ConversionError, naming its field), checks
-// them unless checks is false, and builds the image's header. On a refusal the image is as it
-// was.
-std::optional<BuildRefusal> BuildFromFields(Image image, const FieldTexts& texts, bool checks);
+// them unless checks is false, and builds the image's header. A field whose text is still the
+// one an opened image gave it keeps that image's exact address (opened: its table, or null). On
+// a refusal the image is as it was.
+std::optional<BuildRefusal> BuildFromFields(Image image, const FieldTexts& texts, bool checks,
+                                            const OpenedTracks* opened = nullptr);
 
 } // namespace oktu::usecases

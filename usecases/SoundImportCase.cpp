@@ -57,7 +57,7 @@ SoundImportOutcome ImportConverted(const SoundImportRequest& r, sound::SoundSour
     if (converted.status == sound::ConvertStatus::TooLong ||
         ImportSamples(image, samples) == ImportResult::TooLong) {
         o.status = SoundImportStatus::TooLong;
-        o.lines = {sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples)};
+        o.lines = {sound::TooLongDetail(converted.report, kMaxSoundSamples)};
         o.message = text::kSoundTooLong;
         return o;
     }
@@ -80,8 +80,13 @@ SoundImportOutcome ImportSoundFile(const SoundImportRequest& r, Image image) {
         switch (opened.status) {
         case sound::OpenStatus::CannotOpen:
             return CannotOpen(r.path);
-        case sound::OpenStatus::Unusable:
-            return Refused(sound::DecodeRefusal(r.name, opened.reason));
+        case sound::OpenStatus::Unusable: {
+            SoundImportOutcome o;
+            o.status = SoundImportStatus::Unusable;
+            o.reason = sound::DecodeRefusal(r.name, opened.reason);
+            o.message = text::kCannotOpenFile;
+            return o;
+        }
         case sound::OpenStatus::NotAudio:
             break;
         case sound::OpenStatus::Opened:
@@ -89,6 +94,16 @@ SoundImportOutcome ImportSoundFile(const SoundImportRequest& r, Image image) {
                 (!r.convert ||
                  r.convert(sound::ConvertQuestion(r.name, opened.source->Format())))) {
                 return ImportConverted(r, *opened.source, image);
+            }
+            // The byte rule takes a WAV's samples; the bytes of any other form are no sound.
+            if (!opened.source->Format().moduleWave && !opened.source->Format().wave &&
+                r.convertOrCancel) {
+                if (r.convertOrCancel(sound::ConvertOrCancelQuestion(r.name))) {
+                    return ImportConverted(r, *opened.source, image);
+                }
+                SoundImportOutcome o;
+                o.status = SoundImportStatus::Cancelled;
+                return o;
             }
             break;
         }

@@ -22,11 +22,17 @@ struct SoundImportRequest {
     // Asked with the question's text when the file is a sound in another form than the
     // module's: true converts it, false keeps the byte rule. Empty: always converts.
     std::function<bool(const std::string& question)> convert;
+    // Asked with the question's text when the conversion was declined for a file that is no WAV:
+    // its bytes would play as noise, so true converts it after all and false cancels the import.
+    // Empty: the byte rule, as for a WAV.
+    std::function<bool(const std::string& question)> convertOrCancel;
 };
 
 enum class SoundImportStatus {
     Imported,
     CannotOpen, // the file could not be opened: `reason` (when known), then `message`
+    Unusable,   // a sound file that cannot be decoded: `reason` (why), then `message`
+    Cancelled,  // the user declined both the conversion and the byte rule: nothing changed
     Refused,    // no usable sound: `message`
     TooLong,    // `lines` (for a converted sound, how long it is), then `message`
 };

@@ -61,9 +61,9 @@ class ScriptedPrompter : public Prompter {
         if (box) {
             return box->answer;
         }
-        return buttons == Buttons::RetryCancel ? Answer::Cancel
-               : buttons == Buttons::Ok        ? Answer::Ok
-                                               : Answer::No;
+        return buttons == Buttons::RetryCancel || buttons == Buttons::ConvertCancel ? Answer::Cancel
+               : buttons == Buttons::Ok                                             ? Answer::Ok
+                                                                                    : Answer::No;
     }
     void Error(const QString& text) override { Take(Kind::Error, text); }
     std::optional<QString> OpenFile(const QString& filter) override {

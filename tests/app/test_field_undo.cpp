@@ -59,7 +59,7 @@ struct Window : WindowFixture {
         TForm1& f = Make();
         const QString sound = Path("engine.wav");
         WriteFile(sound, QByteArray(127, 'h') + Samples());
-        prompter.ExpectOpen("Fichier wav|*.wav", sound);
+        prompter.ExpectOpen(QString(text::kWaveFilter), sound);
         f.OpenWaveClick();
         for (int k = 1; k <= 21; ++k) {
             SetField(f, k, kEnds[k - 1]);

@@ -3,8 +3,8 @@
 #include "BitwiseChecksum.h"
 #include "QtText.h"
 #include "SystemLimits.h"
-#include "TrackSettings.h"
 #include "TestFiles.h"
+#include "TrackSettings.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -208,6 +208,7 @@ class TestImageCommands : public QObject {
     void openShowsTheImage();
     void openThenBuild_data();
     void openThenBuild();
+    void openThenBuildKeepsTrackEnds();
 
     void closeWhenModified_data();
     void closeWhenModified();
@@ -672,6 +673,36 @@ void TestImageCommands::openThenBuild() {
     VERIFY_SAME(ReadFile(path), want);
     VERIFY_SAME(Working(w.f), want);
     QVERIFY(!w.f.Document().Modified() && w.f.Document().ImageReady());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// Ends placed on samples off the millisecond grid: the fields show them rounded, yet with a
+// parameter changed the build writes the opened image's track table byte for byte; a field
+// typed anew follows its text.
+void TestImageCommands::openThenBuildKeepsTrackEnds() {
+    ImageWindow w;
+    QByteArray image = ExpectedImage(SoundBytes(60000));
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
+        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
+        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
+    }
+    SetChecksum(image);
+    w.Open(w.Write("opened.bin", image));
+    const QByteArray table = image.left(static_cast<qsizetype>(kTableAreaSize));
+    SetField(w.f, 23, ".6");
+
+    w.Build(w.Path("rebuilt.bin"));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    VERIFY_SAME(ReadFile(w.Path("rebuilt.bin")).left(table.size()), table);
+    QCOMPARE(DecodeParameter(std::as_const(w.f.Document()).Bytes(), 1), .6f);
+
+    // Track 1 typed anew, to the same millisecond: its end follows the text, the others stay.
+    const QString first = w.f.Edit(1)->text();
+    SetField(w.f, 1, first + (first.contains('.') ? "0" : ".0"));
+    w.Build(w.Path("retyped.bin"));
+    const QByteArray retyped = ReadFile(w.Path("retyped.bin")).left(table.size());
+    QVERIFY(retyped.mid(3, 3) != table.mid(3, 3));
+    VERIFY_SAME(retyped.mid(6), table.mid(6));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using namespace oktu;
@@ -62,10 +63,12 @@ struct TaskWindow : WindowFixture {
 };
 
 // The port between the program and a scripted module, with waits that take their time: a wait
-// that finds no answer blocks for its whole time-out, as a real line does.
+// that finds no answer blocks for its whole time-out, as a real line does, or for longestMs when
+// that is shorter.
 class RealTimeWaits : public SerialPort {
   public:
-    explicit RealTimeWaits(SerialPort& inner) : inner_(inner) {}
+    explicit RealTimeWaits(SerialPort& inner, int longestMs = std::numeric_limits<int>::max())
+        : inner_(inner), longestMs_(longestMs) {}
     void SetListener(SerialPortListener* listener) override { inner_.SetListener(listener); }
     void SetName(const std::string& name) override { inner_.SetName(name); }
     std::string Name() const override { return inner_.Name(); }
@@ -81,7 +84,7 @@ class RealTimeWaits : public SerialPort {
         if (inner_.WaitForByte(timeoutMs)) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, longestMs_)));
         return false;
     }
     std::size_t Read(std::span<std::uint8_t> into) override { return inner_.Read(into); }
@@ -89,9 +92,11 @@ class RealTimeWaits : public SerialPort {
 
   private:
     SerialPort& inner_;
+    int longestMs_;
 };
 
-// ---- The scenarios of the order test --------------------------------------------------------------
+// ---- The scenarios of the order test
+// --------------------------------------------------------------
 const QString kAbortBox = "Box question " + QString(text::kAbortQuestion);
 
 struct Scenario {
@@ -139,69 +144,91 @@ const std::vector<Scenario>& Scenarios() {
     const QString noRespond = "Log " + Q(text::kNoRespondLog);
     static const std::vector<Scenario> table = {
         {"program: success", C::Program, {}, "Caption " + Q(text::kProgrammingSuccessful), {}},
-        {"program: silent module", C::Program,
+        {"program: silent module",
+         C::Program,
          [](TaskWindow& w) {
              w.module.SetSilent();
              ExpectMessage(w, text::kNoRespondMessage);
          },
-         noRespond, {}},
-        {"program: not ready", C::Program,
+         noRespond,
+         {}},
+        {"program: not ready",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Ack(), Fault::Wrong);
              ExpectMessage(w, text::kModulNotReady);
          },
-         "Log " + Q(text::kModulNotReady), {}},
-        {"program: erasing not possible", C::Program,
+         "Log " + Q(text::kModulNotReady),
+         {}},
+        {"program: erasing not possible",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Erase(), Fault::Wrong);
              ExpectMessage(w, text::kErasingNotPossible);
          },
-         "Log " + Q(text::kErasingNotPossible), {}},
-        {"program: erase step refused", C::Program,
+         "Log " + Q(text::kErasingNotPossible),
+         {}},
+        {"program: erase step refused",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::EraseStep(7), Fault::Wrong);
              ExpectMessage(w, text::kErasingAborted);
          },
-         "Log " + Q(text::kErasingAborted), {}},
-        {"program: not ready for the pages", C::Program,
+         "Log " + Q(text::kErasingAborted),
+         {}},
+        {"program: not ready for the pages",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Prog(), Fault::Wrong);
              ExpectMessage(w, text::kProgrammationNotPossible);
          },
-         "Log " + Q(text::kProgrammationNotPossible), {}},
-        {"program: page refused", C::Program,
+         "Log " + Q(text::kProgrammationNotPossible),
+         {}},
+        {"program: page refused",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Page(100), Fault::Wrong);
              ExpectMessage(w, text::kWritingFailed);
          },
-         "Box message " + Q(text::kWritingFailed), {}},
-        {"program: page unanswered", C::Program,
+         "Box message " + Q(text::kWritingFailed),
+         {}},
+        {"program: page unanswered",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Page(100), Fault::Silent);
              ExpectMessage(w, text::kNoRespondMessage);
          },
-         noRespond, {}},
-        {"program: check step refused", C::Program,
+         noRespond,
+         {}},
+        {"program: check step refused",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Check(3), Fault::Wrong);
              ExpectMessage(w, text::kCheckingImpossible);
          },
-         "Log " + Q(text::kCheckingImpossible), {}},
-        {"program: checksum differs", C::Program,
+         "Log " + Q(text::kCheckingImpossible),
+         {}},
+        {"program: checksum differs",
+         C::Program,
          [](TaskWindow& w) { w.module.FailAt(Step::Checksum(), Fault::Wrong); },
-         "Caption " + Q(text::kProgrammingFailed), {}},
-        {"program: line gone", C::Program,
+         "Caption " + Q(text::kProgrammingFailed),
+         {}},
+        {"program: line gone",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Page(100), Fault::HangUp);
              w.prompter.ExpectError("Cannot read from COM1: the line is gone.");
          },
-         "Box error Cannot read from COM1: the line is gone.", {}},
-        {"program: port refused", C::Program,
+         "Box error Cannot read from COM1: the line is gone.",
+         {}},
+        {"program: port refused",
+         C::Program,
          [](TaskWindow& w) {
              w.module.FailOpen();
              w.prompter.ExpectError("Cannot open COM1.");
          },
-         "Box error Cannot open COM1.", {}},
+         "Box error Cannot open COM1.",
+         {}},
         {"program: abort", C::Program,
          [](TaskWindow& w) { AskAt(w, Step::Page(40), false, Answer::Yes); },
          "Log " + QString(text::kTaskAborted), Position(41 * kPageSize)},
@@ -223,57 +250,76 @@ const std::vector<Scenario>& Scenarios() {
              AskAt(w, Step::Page(20), true, Answer::No);
          },
          "Caption " + Q(text::kProgrammingSuccessful), Position(21 * kPageSize)},
-        {"read: complete, saved", C::Read,
+        {"read: complete, saved",
+         C::Read,
          [](TaskWindow& w) { w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin")); },
-         "Box save " + QString(text::kSaveBinFilter), {}},
-        {"read: silent module", C::Read,
+         "Box save " + QString(text::kSaveBinFilter),
+         {}},
+        {"read: silent module",
+         C::Read,
          [](TaskWindow& w) {
              w.module.SetSilent();
              ExpectMessage(w, text::kNoRespondMessage);
          },
-         noRespond, {}},
-        {"read: short block", C::Read,
+         noRespond,
+         {}},
+        {"read: short block",
+         C::Read,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Block(9), Fault::Short);
              ExpectMessage(w, text::kIncompleteBlock);
          },
-         "Log " + Q(text::kIncompleteBlock), {}},
-        {"read: unexpected data", C::Read,
+         "Log " + Q(text::kIncompleteBlock),
+         {}},
+        {"read: unexpected data",
+         C::Read,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Block(0), Fault::ExtraByte);
              ExpectMessage(w, text::kUnexpectedData);
          },
-         "Log " + Q(text::kUnexpectedData), {}},
-        {"read: line gone", C::Read,
+         "Log " + Q(text::kUnexpectedData),
+         {}},
+        {"read: line gone",
+         C::Read,
          [](TaskWindow& w) {
              w.module.FailAt(Step::Block(50), Fault::HangUp);
              w.prompter.ExpectError("Cannot read from COM1: the line is gone.");
          },
-         "Box error Cannot read from COM1: the line is gone.", {}},
-        {"read: no port selected", C::Read,
+         "Box error Cannot read from COM1: the line is gone.",
+         {}},
+        {"read: no port selected",
+         C::Read,
          [](TaskWindow& w) {
              w.ports.clear();
              w.form->InitForm();
              ExpectMessage(w, text::kNoPortSelected);
          },
-         "Box message " + Q(text::kNoPortSelected), {}},
-        {"read: abort", C::Read, [](TaskWindow& w) { AskAt(w, Step::Block(100), false, Answer::Yes); },
+         "Box message " + Q(text::kNoPortSelected),
+         {}},
+        {"read: abort", C::Read,
+         [](TaskWindow& w) { AskAt(w, Step::Block(100), false, Answer::Yes); },
          "Log " + QString(text::kTaskAborted), "Caption " + Q(text::kWaiting)},
-        {"verify: equal", C::Verify,
+        {"verify: equal",
+         C::Verify,
          [](TaskWindow& w) { std::ranges::copy(Pattern(), w.module.Flash().begin()); },
-         "Caption " + Q(text::kCheckingSuccessful), {}},
-        {"verify: difference", C::Verify,
+         "Caption " + Q(text::kCheckingSuccessful),
+         {}},
+        {"verify: difference",
+         C::Verify,
          [](TaskWindow& w) {
              std::ranges::copy(Pattern(), w.module.Flash().begin());
              w.module.Flash()[0x100] ^= 0x01;
          },
-         "Caption " + Q(text::kCheckingFailedAt) + "00100", {}},
-        {"verify: silent module", C::Verify,
+         "Caption " + Q(text::kCheckingFailedAt) + "00100",
+         {}},
+        {"verify: silent module",
+         C::Verify,
          [](TaskWindow& w) {
              w.module.SetSilent();
              ExpectMessage(w, text::kNoRespondMessage);
          },
-         noRespond, {}},
+         noRespond,
+         {}},
         {"verify: abort", C::Verify,
          [](TaskWindow& w) {
              std::ranges::copy(Pattern(), w.module.Flash().begin());
@@ -367,13 +413,14 @@ void TestModuleTask::effectsInOrder() {
     QCOMPARE(worker.ops, reference.ops);
 }
 
-// A 10 ms timer on the window thread notes its longest gap while a Read waits 5 s on a module
-// that says nothing: the window thread keeps turning its event loop. 500 ms is a bound no
-// healthy run comes near, not a goal (the goal is measured by window_bench).
+// A 10 ms timer on the window thread notes its longest gap while a Read waits 1.5 s (of its 5)
+// on a module that says nothing: the window thread keeps turning its event loop. 500 ms is a
+// bound no healthy run comes near, not a goal (the goal is measured by window_bench).
 void TestModuleTask::windowTurnsWhileTheTaskWaits() {
+    constexpr int kWaitMs = 1500; // three times the bound: a stalled loop cannot hide in it
     ScriptedModule module;
     module.SetSilent();
-    RealTimeWaits port(module);
+    RealTimeWaits port(module, kWaitMs);
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
@@ -393,7 +440,7 @@ void TestModuleTask::windowTurnsWhileTheTaskWaits() {
     f.ReadFlash->click();
     QVERIFY(w.WaitForTask());
     longest = std::max(longest, clock.elapsed() - last);
-    QVERIFY2(clock.elapsed() >= protocol::kBlockTimeoutMs, "the wait took its time");
+    QVERIFY2(clock.elapsed() >= kWaitMs, "the wait took its time");
     QVERIFY2(longest < 500, qPrintable(QString("longest gap %1 ms").arg(longest)));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     w.form.reset();
@@ -429,7 +476,7 @@ void TestModuleTask::busyStateAtOnce() {
 
 void TestModuleTask::rateBesideTheCaption_data() {
     QTest::addColumn<Command>("command");
-    QTest::addColumn<int>("slowAt"); // the page or block after which the task waits 300 ms
+    QTest::addColumn<int>("slowAt");      // the page or block after which the task waits 300 ms
     QTest::addColumn<QString>("caption"); // the caption while the rate shows
     QTest::newRow("program: the pages") << Command::Program << 1000 << Q(text::kProgrammingPage);
     QTest::newRow("read: the blocks") << Command::Read << 1000 << Q(text::kReadingFlash);

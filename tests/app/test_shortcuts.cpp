@@ -103,7 +103,7 @@ void TestShortcuts::keysReachTheirCommand_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("imageReady");
     const QString portFails = "COM1: No such file or directory.";
-    QTest::newRow("open sound") << WindowCommand::OpenSound << Kind::Open << "Fichier wav|*.wav"
+    QTest::newRow("open sound") << WindowCommand::OpenSound << Kind::Open << QString(text::kWaveFilter)
                                 << false;
     QTest::newRow("open image") << WindowCommand::OpenImage << Kind::Open << "Fichier bin|*.*bin"
                                 << false;
@@ -264,7 +264,7 @@ void TestShortcuts::playAndLoopTheFocusedTrack() {
     TForm1& f = w.Make();
     const QString sound = w.Path("engine.wav");
     QVERIFY(WriteFile(sound, QByteArray(127, 'h') + QByteArray(5 * 15625, '\x90')));
-    w.prompter.ExpectOpen("Fichier wav|*.wav", sound);
+    w.prompter.ExpectOpen(QString(text::kWaveFilter), sound);
     f.OpenWaveClick();
     f.Edit(1)->setText("1");
     f.Edit(2)->setText("2");
@@ -330,7 +330,7 @@ void TestShortcuts::stripZoomKeys() {
     TForm1& f = w.Make();
     const QString sound = w.Path("engine.wav");
     QVERIFY(WriteFile(sound, QByteArray(127, 'h') + QByteArray(5 * 15625, '\x90')));
-    w.prompter.ExpectOpen("Fichier wav|*.wav", sound);
+    w.prompter.ExpectOpen(QString(text::kWaveFilter), sound);
     f.OpenWaveClick();
     QVERIFY(ShowActive(f));
     WaveformView* v = f.Strip->View;

@@ -1,5 +1,6 @@
 // The sound import through the window when the file is a sound in another form than the
 // module's: the question, a conversion on Yes, the byte rule on No, and the refusals.
+#include "QtText.h"
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
@@ -15,6 +16,7 @@
 
 using namespace oktu;
 using namespace oktu::test;
+using oktu::test::Q;
 
 namespace {
 
@@ -90,6 +92,7 @@ class TestSoundImport : public QObject {
     Q_OBJECT
   private slots:
     void yesConverts();
+    void noImportsTheBytes_data();
     void noImportsTheBytes();
     void noQuestionForTheByteRule_data();
     void noQuestionForTheByteRule();
@@ -152,23 +155,63 @@ void TestSoundImport::yesConverts() {
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
+void TestSoundImport::noImportsTheBytes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("described");
+    QTest::addColumn<int>("second"); // the answer to Convert or Cancel; -1: not asked
+    const auto flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+    const QString flacText = "96000 Hz, 24-bit, 1 channel, 0.50 s";
+    // A WAV's bytes are samples: No takes them by the byte rule.
+    QTest::newRow("WAV: the byte rule")
+        << "engine.wav" << kWav16 << "96000 Hz, 16-bit, 1 channel, 0.50 s" << -1;
+    // Any other form's bytes are no sound: No offers Convert or Cancel instead.
+    QTest::newRow("FLAC, Cancel") << "engine.flac" << flac << flacText
+                                  << static_cast<int>(Answer::Cancel);
+    QTest::newRow("FLAC, Convert")
+        << "engine.flac" << flac << flacText << static_cast<int>(Answer::Convert);
+    QTest::newRow("AIFF, Cancel") << "engine.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16)
+                                  << "96000 Hz, 16-bit, 1 channel, 0.50 s"
+                                  << static_cast<int>(Answer::Cancel);
+}
+
 void TestSoundImport::noImportsTheBytes() {
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(QString, described);
+    QFETCH(int, second);
     SoundWindow w;
     QVERIFY(w.active);
     SetField(w.f, 1, "2");
-    const QString path = w.Tone("engine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 96000, 1, 0.5);
+    w.f.Document().SetModified(false);
+    w.f.Log().Add("earlier line");
+    const QStringList logBefore = w.f.Log().Lines();
+    const QString path = w.Tone(name, format, 96000, 1, 0.5);
     const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
-    w.prompter.ExpectQuestion("engine.flac: 96000 Hz, 24-bit, 1 channel, 0.50 s. The module plays "
-                              "15625 Hz 8-bit mono. Convert it?",
+    w.prompter.ExpectQuestion(name + ": " + described +
+                                  ". The module plays 15625 Hz 8-bit mono. Convert it?",
                               Answer::No);
+    if (second >= 0) {
+        w.prompter.ExpectQuestion(Q(sound::ConvertOrCancelQuestion(name.toStdString())),
+                                  static_cast<Answer>(second));
+    }
 
     w.f.OpenWave->click();
 
-    QVERIFY(Working(w.f) == RawImport(before, ReadFile(path)));
-    QCOMPARE(w.f.Log().Lines(),
-             QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
-    QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified());
+    if (second < 0) {
+        QVERIFY(Working(w.f) == RawImport(before, ReadFile(path)));
+        QCOMPARE(w.f.Log().Lines(),
+                 QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
+        QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified());
+    } else if (static_cast<Answer>(second) == Answer::Convert) {
+        QVERIFY(Working(w.f) == WithSamples(before, Converted(path)));
+        QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified());
+    } else {
+        QVERIFY(Working(w.f) == before);
+        QCOMPARE(w.f.Log().Lines(), logBefore);
+        QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified());
+    }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -210,33 +253,63 @@ void TestSoundImport::refusalsChangeNothing_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("question"); // empty: none asked
     QTest::addColumn<QString>("message");
-    QTest::newRow("WAV of no sound") << "empty"
-                                     << ""
-                                     << "Cannot decode empty.wav: it holds no sound (0 frames)";
+    // Refused when opened: the box of a file that could not be opened, and why in the log.
+    QTest::addColumn<QString>("why"); // the added log line; empty: none
+    QTest::newRow("WAV of no sound")
+        << "empty"
+        << "" << text::kCannotOpenFile << "Cannot decode empty.wav: it holds no sound (0 frames)";
     QTest::newRow("absurd rate") << "slow"
-                                 << ""
+                                 << "" << text::kCannotOpenFile
                                  << "Cannot decode slow.wav: its sample rate of 10 Hz is outside "
                                     "1000 to 768000 Hz";
+    QTest::newRow("WAV cut in half")
+        << "cut wav"
+        << "" << text::kCannotOpenFile
+        << "Cannot decode half.wav: it is cut, or its header claims more sound than it holds "
+           "(libsndfile: data : 17640 (should be 8820))";
+    QTest::newRow("WAV whose data claims ten times its size")
+        << "lying wav"
+        << "" << text::kCannotOpenFile
+        << "Cannot decode lying.wav: it is cut, or its header claims more sound than it holds "
+           "(libsndfile: data : 176400 (should be 17640))";
     QTest::newRow("cut FLAC, found while converting")
         << "cut"
         << "cut.flac: 44100 Hz, 16-bit, 2 channels, 2.00 s. The module plays 15625 Hz 8-bit mono. "
            "Convert it?"
         << "Cannot decode cut.flac: only 44100 of its 88200 frames could be decoded: it is cut or "
-           "corrupt";
+           "corrupt"
+        << "";
     QTest::newRow("FIFO") << "fifo"
-                          << "" << text::kCannotOpenFile;
+                          << "" << text::kCannotOpenFile << "";
     QTest::newRow("folder") << "folder"
-                            << "" << text::kCannotOpenFile;
+                            << "" << text::kCannotOpenFile << "";
 }
 
 void TestSoundImport::refusalsChangeNothing() {
     QFETCH(QString, kind);
     QFETCH(QString, question);
     QFETCH(QString, message);
+    QFETCH(QString, why);
     SoundWindow w;
     QVERIFY(w.active);
     QString path;
-    if (kind == "empty") {
+    if (kind == "cut wav" || kind == "lying wav") {
+        // 0.2 s of 16-bit mono at 44,100 Hz: 17,640 bytes of sound.
+        const QString whole = w.Tone("whole.wav", kWav16, 44100, 1, 0.2);
+        std::vector<std::uint8_t> bytes = FileBytes(whole.toStdString());
+        const std::size_t data = 36; // the data chunk of a plain WAV
+        QVERIFY(bytes.size() == 44 + 17640 && bytes[data] == 'd' && bytes[data + 3] == 'a');
+        if (kind == "cut wav") {
+            bytes.resize(44 + 17640 / 2);
+            path = w.Bytes("half.wav", bytes);
+        } else {
+            const std::uint32_t claimed = 10 * 17640;
+            for (int i = 0; i < 4; ++i) {
+                bytes[data + 4 + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
+            }
+            path = w.Bytes("lying.wav", bytes);
+        }
+    } else if (kind == "empty") {
         path = w.Tone("empty.wav", kWav16, 44100, 2, 0);
     } else if (kind == "slow") {
         const QString ok = w.Tone("ok.wav", kWav16, 8000, 1, 0.1);
@@ -258,6 +331,9 @@ void TestSoundImport::refusalsChangeNothing() {
     QStringList log = w.f.Log().Lines();
     if (kind == "fifo" || kind == "folder") { // why it was not opened
         log << text::kNotRegularFile + QDir::toNativeSeparators(path);
+    }
+    if (!why.isEmpty()) {
+        log << why;
     }
     const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);

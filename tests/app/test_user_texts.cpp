@@ -7,6 +7,7 @@
 #include "BitwiseChecksum.h"
 #include "ScriptedModule.h"
 #include "SimProcess.h"
+#include "SoundFixtures.h"
 #include "SystemLimits.h"
 #include "TestFiles.h"
 #include "TrackSettings.h"
@@ -36,6 +37,10 @@ using Step = ScriptedModule::Step;
 using Fault = ScriptedModule::Fault;
 
 namespace {
+
+// The sound dialog's filters: the WAV one first, then every other form the import decodes.
+const char kSoundFilterText[] = "Fichier wav|*.wav|FLAC|*.flac|Ogg Vorbis|*.ogg;*.oga|Opus|*.opus|"
+                                "MP3|*.mp3|AIFF|*.aif;*.aiff;*.aifc|All files|*";
 
 // What one scenario made the program show, place by place, in the order shown: "box",
 // "question", "error", "open" and "save" (the dialogs' filters), "log", "caption", "title",
@@ -358,21 +363,34 @@ void TestUserTexts::initTestCase() {
 
     // ---- Files ----
     Window("sound import", [](Scene& s) {
-        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("engine.wav", SoundBytes(2000)));
+        s.prompter.ExpectOpen(kSoundFilterText, s.Write("engine.wav", SoundBytes(2000)));
+        s.f().OpenWave->click();
+    });
+    Window("sound import, FLAC, No", [](Scene& s) {
+        const QString path = s.Path("engine.flac");
+        WriteSound(path.toStdString(), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, 800,
+                   Sine(1000, 0.5, 8000));
+        s.prompter.ExpectOpen(kSoundFilterText, path);
+        s.prompter.ExpectQuestion("engine.flac: 8000 Hz, 16-bit, 1 channel, 0.10 s. The module "
+                                  "plays 15625 Hz 8-bit mono. Convert it?",
+                                  Answer::No);
+        s.prompter.ExpectQuestion("engine.flac is no WAV file: its bytes taken as they are would "
+                                  "play as noise. Convert it, or cancel?",
+                                  Answer::Cancel);
         s.f().OpenWave->click();
     });
     Window("sound import, missing file", [](Scene& s) {
-        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Path("missing.wav"));
+        s.prompter.ExpectOpen(kSoundFilterText, s.Path("missing.wav"));
         s.f().OpenWave->click();
     });
     Window("sound import, a pipe", [](Scene& s) {
         const QString pipe = s.Path("pipe");
         ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
-        s.prompter.ExpectOpen("Fichier wav|*.wav", pipe);
+        s.prompter.ExpectOpen(kSoundFilterText, pipe);
         s.f().OpenWave->click();
     });
     Window("sound import, too long", [](Scene& s) {
-        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("long.wav", SoundBytes(0xFFF00)));
+        s.prompter.ExpectOpen(kSoundFilterText, s.Write("long.wav", SoundBytes(0xFFF00)));
         s.f().OpenWave->click();
     });
     Window("build and save", [](Scene& s) {
@@ -817,7 +835,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("build, cranking filter 0.005 s", "box", "ERROR Cranking Delay it too short");
 
     // ---- Files ----
-    row("sound import", "open", "Fichier wav|*.wav");
+    row("sound import", "open", kSoundFilterText);
     row("sound import", "log", " Wave File Opened :\n<dir>/engine.wav");
     row("sound import", "log", "Now FILL ALL FIELDS with APPROPRIATE values");
     row("sound import", "log", "When done Press  'Build and Save File'  button");
@@ -826,6 +844,9 @@ void TestUserTexts::userSeesTheText_data() {
     row("sound import, a pipe", "log",
         "Not a regular file (a folder, a device or a pipe): <dir>/pipe");
     row("sound import, too long", "box", "ERROR : File is greater than allowed duration");
+    row("sound import, FLAC, No", "question",
+        "engine.flac is no WAV file: its bytes taken as they are would play as noise. Convert it, "
+        "or cancel?");
     row("build and save", "save", "Fichier bin|*.bin");
     row("build and save", "log", "File : <dir>/engine.bin is built and saved");
     row("build and save", "title", "OKTU V1.0  -  <dir>/engine.bin");
@@ -898,6 +919,8 @@ void TestUserTexts::userSeesTheText_data() {
         "File modified : Before programing you have to save it");
     row("program, aborted", "question", "Do you really want to abort the task ?");
     row("program, aborted", "log", "Task aborted by user");
+    row("program, aborted", "log", "The module's flash is now incomplete: program it again");
+    row("program, page 0 wrong", "log", "The module's flash is now incomplete: program it again");
 
     // ---- The port, reading and verifying ----
     row("read, COM2 at 38400, silent module", "log", "Connected to: COM2 at: 38400 Bauds");

@@ -82,6 +82,8 @@ class TestWindow : public QObject {
     void abortQuestion();
     void errorBoxText_data();
     void errorBoxText();
+    void dialogFilters_data();
+    void dialogFilters();
     void applicationName_data();
     void applicationName();
     void closeRightAfterStartAsksNothing();
@@ -321,7 +323,12 @@ void TestWindow::busyStateLeftWhenTaskThrows() {
     QVERIFY(w.WaitForTask());
     QVERIFY(f.AbortButton->isHidden());
     QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
-    QCOMPARE(f.Log().Lines().last(), QString("Connected to: COM1 at: 115200 Bauds"));
+    // The failed opening follows the connect line, in the failure colour; the module was never
+    // asked for anything, so its flash is not said to be incomplete.
+    const QStringList log = f.Log().Lines();
+    QCOMPARE(log.mid(log.size() - 2), (QStringList{"Connected to: COM1 at: 115200 Bauds",
+                                                   "COM1: No such file or directory"}));
+    QCOMPARE(f.Progress().Colour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -368,6 +375,29 @@ void TestWindow::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestWindow::dialogFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("one") << "Fichier bin|*.*bin"
+                         << "Fichier bin (*.*bin)";
+    QTest::newRow("several, with patterns of their own")
+        << "Fichier wav|*.wav|AIFF|*.aif;*.aiff|All files|*"
+        << "Fichier wav (*.wav);;AIFF (*.aif *.aiff);;All files (*)";
+    QTest::newRow("a description without its pattern") << "A|*.a|B"
+                                                       << "A|*.a|B";
+    // The sound dialog: WAV first, every form the import decodes, then everything.
+    QTest::newRow("the sound dialog")
+        << text::kWaveFilter
+        << "Fichier wav (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg *.oga);;Opus (*.opus);;"
+           "MP3 (*.mp3);;AIFF (*.aif *.aiff *.aifc);;All files (*)";
+}
+
+void TestWindow::dialogFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtFilter(filter), qt);
 }
 
 void TestWindow::applicationName_data() {

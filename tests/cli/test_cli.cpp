@@ -129,6 +129,7 @@ class TestCli : public QObject {
     void usageErrors_data();
     void usageErrors();
     void buildMakesTheRequiredImage();
+    void buildFromAnImageKeepsItsTrackTable();
     void infoJsonShowsTheBuiltImage();
     void buildRefusals_data();
     void buildRefusals();
@@ -145,6 +146,7 @@ class TestCli : public QObject {
     void moduleFaults_data();
     void moduleFaults();
     void ctrlCStopsProgramming();
+    void ctrlCEndsATrickledRead();
     void doctorNamesAMissingPort();
     void doctorChecksEveryListedPort();
 
@@ -235,6 +237,9 @@ void TestCli::usageErrors_data() {
                                << QString(clitext::kNoSource);
     QTest::newRow("no tracks") << QStringList{"build", "--sound", "a", "-o", img}
                                << QString(clitext::kMissingTracks);
+    QTest::newRow("no tracks, labels and params of an image")
+        << QStringList{"build", "--image", "b", "--params", "1,2"}
+        << QString(clitext::kMissingOutput);
     QTest::newRow("tracks and labels")
         << QStringList{"build",    "--sound", "a",  "--labels", "l.txt",
                        "--tracks", Tracks(),  "-o", img}
@@ -310,6 +315,35 @@ void TestCli::buildMakesTheRequiredImage() {
     std::array<std::uint32_t, 21> addresses = kTrackAddresses;
     addresses[20] = TrackAddress(19.5);
     QCOMPARE(ReadAll(rebuilt), Required(ReadAll(path), addresses, {2000, 50, 100}));
+}
+
+// An image whose ends stand on samples off the millisecond grid, built again without --tracks:
+// its table stays byte for byte; only what is given changes.
+void TestCli::buildFromAnImageKeepsItsTrackTable() {
+    const QString built = BuiltImage();
+    QVERIFY(!built.isEmpty());
+    Bytes image = ReadAll(built);
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
+        image[static_cast<qsizetype>(3 * k + 2)] ^= 0x03; // up to 3 samples off
+    }
+    const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+    StoreChecksum(bytes, ImageChecksum(bytes));
+    const QString placed = Path("placed.bin");
+    QVERIFY(WriteAll(placed, image));
+
+    const QString same = Path("same.bin");
+    const Result unchanged = Run({"build", "--image", placed, "-o", same});
+    QCOMPARE(unchanged.code, kDone);
+    QCOMPARE(ReadAll(same), image); // the parameters, too, are the image's own
+
+    const QString changed = Path("changed.bin");
+    const Result r = Run({"build", "--image", placed, "--params", "2,0.05,0.1", "-o", changed});
+    QCOMPARE(r.code, kDone);
+    const Bytes out = ReadAll(changed);
+    QCOMPARE(out.left(static_cast<qsizetype>(kTableAreaSize)),
+             image.left(static_cast<qsizetype>(kTableAreaSize)));
+    const ConstImage result(reinterpret_cast<const std::uint8_t*>(out.constData()), kImageSize);
+    QCOMPARE(ParameterToMilliseconds(DecodeParameter(result, 0)), std::int64_t{2000});
 }
 
 void TestCli::infoJsonShowsTheBuiltImage() {
@@ -684,13 +718,20 @@ void TestCli::moduleFaults_data() {
     QTest::addColumn<bool>("flashHoldsImage");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("program, page 3 refused") << "program" << QStringList{"--wrong-token", "page:3"}
-                                             << false << QString() << Q(text::kWritingFailed);
+    // A programming that did not end well says the flash must be programmed again.
+    const QString incomplete = "\n" + Q(text::kFlashIncomplete);
+    QTest::newRow("program, page 3 refused")
+        << "program" << QStringList{"--wrong-token", "page:3"} << false << QString()
+        << Q(text::kWritingFailed) + incomplete;
     QTest::newRow("read, block 2 short") << "read" << QStringList{"--short-block", "2"} << true
                                          << QString() << Q(text::kIncompleteBlock);
+    // A failure shown only in the progress box and the log is told on stderr too.
     QTest::newRow("verify, flash byte 0x1234 differs")
         << "verify" << QStringList{"--corrupt", "0x1234"} << true
-        << Q(text::kCheckingFailedAt) + "01234" << QString();
+        << Q(text::kCheckingFailedAt) + "01234" << Q(text::kCheckingFailedAt) + "01234";
+    QTest::newRow("program, a wrong checksum")
+        << "program" << QStringList{"--wrong-checksum"} << true << Q(text::kProgrammingFailed)
+        << Q(text::kProgrammingFailed) + incomplete;
     // The module sends only when asked: surplus bytes end the read, nothing is saved.
     const QString unexpected = Q(text::kUnexpectedData);
     QTest::newRow("read, one byte more after block 0")
@@ -751,9 +792,43 @@ void TestCli::ctrlCStopsProgramming() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), kFailed);
     out += process.readAllStandardOutput();
-    QVERIFY(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()));
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
+    QVERIFY(out.endsWith(
+        (Q(text::kFlashIncomplete) + "\n" + Q(text::kDisconnectedTo) + sim.PortPath() + "\n")
+            .toUtf8()));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QString(text::kTaskAborted) + "\n" + Q(text::kFlashIncomplete) + "\n");
     QCOMPARE(sim.Flash(), flashBefore);
+}
+
+// A module that sends a block a byte each 0.9 s holds up no Ctrl-C: the read ends as aborted
+// at once, with nothing saved, instead of minutes later.
+void TestCli::ctrlCEndsATrickledRead() {
+    SimProcess sim;
+    QVERIFY(sim.Start({"--trickle", "block:1:900"}));
+    const QString output = Path("trickled.bin");
+    QProcess process;
+    process.start(OKTU_CLI, {"read", output, "--port", sim.PortPath(), "--quiet"});
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    while (!out.contains(text::kReadingFlash.data())) {
+        QVERIFY2(process.waitForReadyRead(10'000), out.constData());
+        out += process.readAllStandardOutput();
+    }
+    QTest::qWait(1500); // in the second block by now
+    QElapsedTimer sinceCtrlC;
+    sinceCtrlC.start();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(20'000));
+    // The closing RTS pulse (0.7 s) is all that remains to do.
+    QVERIFY2(sinceCtrlC.elapsed() < 2500, qPrintable(QString::number(sinceCtrlC.elapsed())));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), kFailed);
+    out += process.readAllStandardOutput();
+    QVERIFY2(out.endsWith((Q(text::kDisconnectedTo) + sim.PortPath() + "\n").toUtf8()),
+             out.constData());
+    QVERIFY(!out.contains(text::kIncompleteBlock.data()));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString(text::kTaskAborted) + "\n");
+    QVERIFY(!QFile::exists(output));
 }
 
 // The lines a user reads: the port, then one finding a line; a missing device fails.

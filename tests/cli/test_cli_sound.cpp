@@ -341,6 +341,10 @@ void TestCliSound::convertRefusals_data() {
     QTest::newRow("cut FLAC") << "cut"
                               << "Cannot decode %1: only 44100 of its 88200 frames could be "
                                  "decoded: it is cut or corrupt\n";
+    QTest::newRow("WAV cut in half")
+        << "cut wav"
+        << "Cannot decode %1: it is cut, or its header claims more sound than it holds "
+           "(libsndfile: data : 17640 (should be 8820))\n";
     QTest::newRow("missing") << "missing" << QString(text::kCannotOpenFile) + "\n";
     QTest::newRow("output is a folder, forced")
         << "folder" << QString(text::kCannotWrite) + ": %2\n";
@@ -365,6 +369,14 @@ void TestCliSound::convertRefusals() {
         const QString whole = Tone("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1);
         in = Path("cut.flac");
         QVERIFY(WriteBytes(in.toStdString(), AnnouncingMore(FileBytes(whole.toStdString()), 2)));
+    } else if (kind == "cut wav") {
+        // 0.2 s of 16-bit mono: a 44-byte header and 17,640 bytes of sound, half of them kept.
+        const QString whole = Tone("whole.wav", kWav16, 44100, 1, 0.2);
+        std::vector<std::uint8_t> bytes = FileBytes(whole.toStdString());
+        QCOMPARE(bytes.size(), std::size_t{44 + 17640});
+        bytes.resize(44 + 17640 / 2);
+        in = Path("half.wav");
+        QVERIFY(WriteBytes(in.toStdString(), bytes));
     } else if (kind == "missing") {
         in = Path("missing.wav");
     } else if (kind == "folder") {
@@ -391,6 +403,8 @@ void TestCliSound::usage_data() {
     QTest::addColumn<QString>("what");
     QTest::newRow("convert without OUT")
         << QStringList{"convert", "in.wav"} << clitext::kMissingWaveOutput;
+    QTest::newRow("convert with an empty OUT")
+        << QStringList{"convert", "in.wav", ""} << clitext::kMissingWaveOutput;
     QTest::newRow("convert with a third file")
         << QStringList{"convert", "in.wav", "out.wav", "more.wav"}
         << QString(clitext::kTooManyArguments) + "more.wav";

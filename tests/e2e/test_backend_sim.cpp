@@ -11,7 +11,10 @@
 #include <QtTest>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace oktu;
 using oktu::test::Q;
@@ -78,6 +81,14 @@ void OpenOn(QtSerialPort& port, const SimProcess& sim, Recorder* recorder = null
     port.Open();
     port.Purge();
 }
+
+// A recording view whose abort is asked from another thread, as a user's answer or a Ctrl-C is.
+class AbortingView : public oktu::test::RecordingView {
+  public:
+    std::atomic<bool> asked = false;
+    bool AbortRequested() const override { return asked; }
+    bool AbortPending() const override { return asked; }
+};
 
 } // namespace
 
@@ -344,20 +355,18 @@ class TestBackendSim : public QObject {
         QCOMPARE(got, flash_.left(blocks * 256));
     }
 
-    // The checksum has no response wait, only the read time-outs: 2.5 s late it still counts.
+    // The checksum has no response wait, only the read time-outs (the link test's
+    // programSuccess shows no wait before it): a 2-byte read takes an answer 2.5 s late, within
+    // its 3 s. Reached through a read request rather than a whole programming, which takes long.
     void lateChecksumPasses() {
         SimProcess sim;
-        QVERIFY(sim.Start({"--delay", "checksum:2500"}));
-        QByteArray image = Pattern();
-        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
-        StoreChecksum(bytes, ImageChecksum(bytes));
+        QVERIFY(sim.Start({"--delay", "block:0:2500"}, flash_));
         QtSerialPort port;
-        oktu::test::RecordingView view;
-        const PortSelection selection{0, sim.Port(), 3};
-        ModuleLink link(
-            port, view, [&selection] { return selection; }, std::string());
-        QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
-        QCOMPARE(QString::fromStdString(view.Caption()), Q(text::kProgrammingSuccessful));
+        OpenOn(port, sim);
+        Send(port, "UR");
+        std::array<std::uint8_t, 2> checksum{};
+        QCOMPARE(port.Read(checksum), checksum.size());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(checksum.data()), 2), flash_.left(2));
     }
 
     // A line that goes dead under a read is named as a vanished device, not with whatever system
@@ -428,6 +437,66 @@ class TestBackendSim : public QObject {
         QCOMPARE(RunProgram(link, bytes), std::optional(ProgramOutcome::Success));
         QVERIFY(fresh.Flash() == image);
         QVERIFY(!port.IsOpen());
+    }
+
+    // A module that answers late or a byte at a time (each gap within the read limits) holds up
+    // no abort: the wait under way ends, and the command ends as aborted, with no failure shown
+    // and the port closed. Each row: the simulator's fault and the command it meets.
+    void abortEndsEveryWait_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<bool>("program");
+        QTest::addRow("read: a block trickled") << QStringList{"--trickle", "block:1:900"} << false;
+        QTest::addRow("read: a late block") << QStringList{"--delay", "block:1:4900"} << false;
+        QTest::addRow("program: a late answer before the pages")
+            << QStringList{"--delay", "prog:4900"} << true;
+        QTest::addRow("program: a page's answer trickled")
+            << QStringList{"--trickle", "page:3:900"} << true;
+        QTest::addRow("program: an erase step trickled")
+            << QStringList{"--trickle", "erase-step:2:900"} << true;
+    }
+    void abortEndsEveryWait() {
+        QFETCH(QStringList, fault);
+        QFETCH(bool, program);
+        SimProcess sim;
+        QVERIFY(sim.Start(fault, flash_));
+        QByteArray image = Pattern();
+        const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
+        StoreChecksum(bytes, ImageChecksum(bytes));
+        std::vector<std::uint8_t> readBack(kImageSize);
+        std::vector<std::uint8_t> block(kBlockSize);
+        QtSerialPort port;
+        AbortingView view;
+        const PortSelection selection{0, sim.Port(), 3};
+        ModuleLink link(
+            port, view, [&selection] { return selection; }, std::string());
+
+        // The abort comes a second into the command, while the module keeps it waiting.
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point askedAt{};
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            askedAt = Clock::now();
+            view.asked = true;
+        });
+        bool aborted = false;
+        if (program)
+            aborted = RunProgram(link, bytes) == std::optional(ProgramOutcome::Aborted);
+        else
+            aborted = RunRead(link, Image(readBack.data(), kImageSize), block) ==
+                      std::optional(ReadOutcome::Aborted);
+        const Clock::time_point returned = Clock::now();
+        user.join();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(returned - askedAt).count();
+
+        QVERIFY(aborted);
+        // Without the abort, the wait would have gone on for seconds (minutes for a block).
+        QVERIFY2(took >= 0 && took < 1500, qPrintable(QString::number(took)));
+        QVERIFY(view.messages.empty());
+        QVERIFY(!std::ranges::count(view.colours, ProgressColour::Failure));
+        QVERIFY(!port.IsOpen());
+        QCOMPARE(QString::fromStdString(view.log.back()),
+                 Q(text::kDisconnectedTo) + sim.PortPath());
     }
 
     void listsExtraPorts() {

@@ -8,6 +8,7 @@
 #include "QtText.h"
 #include "TrackSettings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
@@ -41,6 +42,8 @@ class TestWindowSim : public QObject {
     void verifyFindsACorruptedByte();
     void refusedOpeningShowsTheFailedChecks();
     void programAfterALineWentDead();
+    void abortDuringATrickledBlock_data();
+    void abortDuringATrickledBlock();
 };
 
 void TestWindowSim::buildProgramReadVerify() {
@@ -165,7 +168,13 @@ void TestWindowSim::programAfterALineWentDead() {
                            "': " + Q(text::kPortDeviceGone));
     f.ProgramFlash->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(f.Log().Lines().last(), Q(text::kDisconnectedTo) + dead.PortPath());
+    // Ended as every failure is, and the flash cut off halfway is named.
+    const QStringList log = f.Log().Lines();
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{Q(text::kCannotReadPort) + " '" + dead.PortPath() +
+                              "': " + Q(text::kPortDeviceGone),
+                          Q(text::kFlashIncomplete), Q(text::kDisconnectedTo) + dead.PortPath()}));
+    QCOMPARE(f.Progress().Colour(), looks::kFailure);
     QVERIFY(!f.Tasks().Running());
 
     choose(fresh.PortPath());
@@ -174,6 +183,51 @@ void TestWindowSim::programAfterALineWentDead() {
     QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(f.Progress().Colour(), looks::kSuccess);
     QCOMPARE(fresh.Flash(), Working(f));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestWindowSim::abortDuringATrickledBlock_data() {
+    QTest::addColumn<bool>("close");
+    QTest::newRow("Abort, Yes") << false;
+    QTest::newRow("closing the window, Yes") << true;
+}
+
+// A module that sends a block a byte each 0.9 s (each gap within the read limits) holds up
+// neither Abort nor the window's closing: the read ends as an abort does, at once.
+void TestWindowSim::abortDuringATrickledBlock() {
+    QFETCH(bool, close);
+    SimProcess sim;
+    QVERIFY(sim.Start({"--trickle", "block:1:900"}));
+    WindowFixture w;
+    w.ports = {{sim.Port(), ""}};
+    TForm1& f = w.Make();
+    f.show();
+
+    f.ReadFlash->click();
+    QTest::qWait(1500); // the task waits in the second block by now
+    QVERIFY(f.Tasks().Running());
+    w.prompter.ExpectQuestion(text::kAbortQuestion, Answer::Yes);
+    QElapsedTimer sinceYes;
+    sinceYes.start();
+    if (close) {
+        f.close();
+    } else {
+        f.AbortButton->click();
+    }
+    QVERIFY(w.WaitForTask(10000));
+    // The block alone would have taken minutes; the closing pulse is recorded, not waited.
+    QVERIFY2(sinceYes.elapsed() < 1500, qPrintable(QString::number(sinceYes.elapsed())));
+
+    const QStringList log = f.Log().Lines();
+    QCOMPARE(log.last(), Q(text::kDisconnectedTo) + sim.PortPath());
+    QCOMPARE(log[log.size() - 2], QString(text::kTaskAborted));
+    QVERIFY(!log.contains(Q(text::kNoRespondLog)));
+    QVERIFY(!log.contains(Q(text::kIncompleteBlock)));
+    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(f.Progress().Colour(), looks::kRest);
+    if (close) {
+        QVERIFY(QTest::qWaitFor([&f] { return !f.isVisible(); }, 5000));
+    }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

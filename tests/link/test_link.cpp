@@ -747,7 +747,13 @@ void TestLink::programFailure() {
 
     QCOMPARE(Q(rig.view.messages), QStringList{message});
     const QStringList log = rig.Log();
-    QCOMPARE(log.mid(log.size() - 2), (QStringList{lastLine, Disconnected("COM3")}));
+    // Once the module has taken the request, its flash is no longer what it was: the log says so.
+    if (static_cast<Step::Kind>(kind) == Step::Kind::Ack) {
+        QCOMPARE(log.mid(log.size() - 2), (QStringList{lastLine, Disconnected("COM3")}));
+    } else {
+        QCOMPARE(log.mid(log.size() - 3),
+                 (QStringList{lastLine, Q(text::kFlashIncomplete), Disconnected("COM3")}));
+    }
     QCOMPARE(Colour(rig.view), QString("Failure"));
     QCOMPARE(static_cast<int>(rig.module.PagesReceived()), pages);
     QCOMPARE(rig.view.barPositions.empty() ? -1 : rig.view.BarPosition(), lastBar);
@@ -806,8 +812,9 @@ void TestLink::checksumFailure() {
 
     QCOMPARE(Q(rig.view.Caption()), Q(text::kProgrammingFailed));
     const QStringList log = rig.Log();
-    QCOMPARE(log.mid(log.size() - 2),
-             (QStringList{Q(text::kProgrammingFailed), Disconnected("COM3")}));
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{Q(text::kProgrammingFailed), Q(text::kFlashIncomplete),
+                          Disconnected("COM3")}));
     QCOMPARE(Colour(rig.view), QString("Failure"));
     QCOMPARE(rig.view.BarPosition(), 0);
     QVERIFY(rig.view.messages.empty());
@@ -837,8 +844,9 @@ void TestLink::abortWhileProgramming() {
     QCOMPARE(static_cast<int>(rig.module.PagesReceived()), pages);
     QVERIFY(rig.view.messages.empty());
     const QStringList log = rig.Log();
-    QCOMPARE(log.mid(log.size() - 2),
-             (QStringList{Q(text::kProgrammingFlash), Disconnected("COM3")}));
+    QCOMPARE(
+        log.mid(log.size() - 3),
+        (QStringList{Q(text::kProgrammingFlash), Q(text::kFlashIncomplete), Disconnected("COM3")}));
     QVERIFY(std::ranges::count(rig.view.colours, ProgressColour::Failure) == 0);
     QCOMPARE(rig.LastOps(3), kClosing);
 }
@@ -1156,7 +1164,16 @@ void TestLink::lineGoneClosesThePort() {
     }
     QVERIFY(!rig.module.IsOpen());
     QCOMPARE(rig.LastOps(1), QStringList{"Close"});
-    QCOMPARE(rig.Log().last(), Disconnected("COM3"));
+    // Ended as every failure is: the failure colour and the error in the log; a programming
+    // cut off adds that the flash must be programmed again.
+    const QStringList log = rig.Log();
+    QStringList tail{"Cannot read from COM3: the line is gone"};
+    if (command == 1) {
+        tail << Q(text::kFlashIncomplete);
+    }
+    tail << Disconnected("COM3");
+    QCOMPARE(log.mid(log.size() - tail.size()), tail);
+    QCOMPARE(Colour(rig.view), QString("Failure"));
 
     rig.module.PlugIn();
     rig.image = Pattern(2);

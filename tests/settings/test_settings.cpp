@@ -1,4 +1,5 @@
 // Tests of the track-settings core: field numbers, text to number, number texts, checks, summary.
+#include "ImageBuild.h"
 #include "TrackSettings.h"
 
 #include <QMap>
@@ -131,6 +132,7 @@ class TestSettings : public QObject {
     void fieldValuesNameTheFailingField_data();
     void fieldValuesNameTheFailingField();
     void fieldTextsOfImage();
+    void openedImageKeepsItsExactTrackTable();
 };
 
 // ---- Fields
@@ -675,6 +677,43 @@ void TestSettings::fieldTextsOfImage() {
     QCOMPARE(Q(texts[21]), QString("10"));
     QCOMPARE(Q(texts[22]), QString(".5"));
     QCOMPARE(Q(texts[23]), QString(".02"));
+}
+
+// Track ends placed on samples that are not on a millisecond (a drag to a zero crossing): the
+// fields show them to the millisecond, yet a build from the fields as the image gave them writes
+// the image's table byte for byte; a field the user changed gets the address of its new time.
+void TestSettings::openedImageKeepsItsExactTrackTable() {
+    std::vector<std::uint8_t> bytes(kImageSize, 0);
+    const Image image(bytes.data(), kImageSize);
+    TrackAddresses placed{};
+    placed[0] = 128;
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k)
+        placed[k] = static_cast<std::uint32_t>(128 + 4000 * k + 3); // 3 samples past 0.256 s * k
+    BuildImage(image, placed, ParameterValues{10.0f, 0.5f, 0.02f});
+    const std::vector<std::uint8_t> table(bytes.begin(), bytes.begin() + kTableAreaSize);
+
+    const OpenedTracks opened = TracksOfImage(image);
+    QVERIFY(opened.addresses == placed);
+    FieldTexts texts = FieldTextsOfImage(image);
+    QCOMPARE(Q(texts[0]), QString(".256")); // 4,003 samples: 256.192 ms
+    const FieldValues v = ReadFieldValues(texts);
+    // From the texts alone, every end would move.
+    QVERIFY(BuildAddresses(v.times, texts, nullptr)[1] != placed[1]);
+    QVERIFY(BuildAddresses(v.times, texts, &opened) == placed);
+
+    // A parameter changed, then a build: the table is the image's, byte for byte.
+    texts[kTrackFieldCount] = "12";
+    const FieldValues changed = ReadFieldValues(texts);
+    BuildImage(image, BuildAddresses(changed.times, texts, &opened), changed.parameters);
+    QVERIFY(std::equal(table.begin(), table.end(), bytes.begin()));
+    QCOMPARE(DecodeParameter(image, 0), 12.0f);
+
+    // Track 5 typed anew: only its end follows its new text.
+    texts[4] = "1.5";
+    const FieldValues retyped = ReadFieldValues(texts);
+    const TrackAddresses built = BuildAddresses(retyped.times, texts, &opened);
+    for (std::size_t k = 0; k < kTrackEntryCount; ++k)
+        QCOMPARE(built[k], k == 5 ? TimeToAddress(1.5f) : placed[k]);
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

@@ -92,6 +92,8 @@ class TestSound : public QObject {
     void peakAndClipping();
     void lengthLimit_data();
     void lengthLimit();
+    void tooLongSaysWhatIsKnown_data();
+    void tooLongSaysWhatIsKnown();
     void formatInWords();
 
     void malformedInputs_data();
@@ -398,6 +400,63 @@ void TestSound::lengthLimit() {
     }
 }
 
+void TestSound::tooLongSaysWhatIsKnown_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<ConvertStatus>("status");
+    QTest::addColumn<QString>("words"); // the too-long detail, or the failure's reason
+    // The hundredths read the same: the samples tell the two lengths apart.
+    // (Two: an AIFF of 8-bit samples pads an odd count to an even one.)
+    QTest::newRow("two samples over the module's limit")
+        << "two over" << qint64(kModuleLimit) << ConvertStatus::TooLong
+        << "The sound lasts 67.08 s (1048194 samples); the module holds at most 67.08 s "
+           "(1048192 samples)";
+    // Reading stopped at the limit: the sound's end is not known.
+    QTest::newRow("a FLAC without a length in its header")
+        << "no length" << qint64(9'999) << ConvertStatus::TooLong
+        << "The sound lasts longer than 0.64 s, the most the module holds";
+    // Believed at once, the header would make a second of sound last 18 days.
+    QTest::newRow("a header claiming 2^36 frames")
+        << "huge" << qint64(kModuleLimit) << ConvertStatus::Failed
+        << "only 31250 of its 68719476735 frames could be decoded: it is cut or corrupt";
+}
+
+void TestSound::tooLongSaysWhatIsKnown() {
+    QFETCH(QString, kind);
+    QFETCH(qint64, limit);
+    QFETCH(ConvertStatus, status);
+    QFETCH(QString, words);
+    QString path;
+    if (kind == "two over") {
+        path = Path("long.aiff");
+        QVERIFY(WriteSound(path.toStdString(), SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 15625, 1,
+                           qint64(kModuleLimit) + 2, Sine(100, 0.1, 15625)));
+    } else {
+        const QString whole = Write("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 31250, 1, 1.0,
+                                    Sine(100, 0.1, 31250));
+        Bytes flac = FileBytes(whole.toStdString());
+        // The 36-bit count of frames in the stream header: 0 says "unknown".
+        flac = AnnouncingMore(flac, 0);
+        if (kind == "huge") {
+            flac[21] |= 0x0F;
+            std::fill(flac.begin() + 22, flac.begin() + 26, std::uint8_t{0xFF});
+        }
+        path = Path(kind + ".flac");
+        QVERIFY(WriteBytes(path.toStdString(), flac));
+    }
+
+    const Converted c = ConvertFile(path, static_cast<std::size_t>(limit));
+
+    QCOMPARE(c.result.status, status);
+    if (status == ConvertStatus::TooLong) {
+        QCOMPARE(
+            QString::fromStdString(TooLongDetail(c.result.report, static_cast<std::size_t>(limit))),
+            words);
+    } else {
+        QCOMPARE(QString::fromStdString(c.result.reason), words);
+    }
+}
+
 void TestSound::formatInWords() {
     const QString path = Write("engine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 12.48,
                                Sine(300, 0.2, 44100));
@@ -478,7 +537,7 @@ void TestSound::malformedInputs_data() {
                           << "not recognised";
     QTest::newRow("RIFF and nothing more")
         << cut(wav, 4) << OpenStatus::NotAudio << none << "not recognised";
-    QTest::newRow("WAV cut in its header") << cut(wav, 30) << unusable << none << "data";
+    QTest::newRow("WAV cut in its header") << cut(wav, 30) << unusable << none << "is cut";
     QTest::newRow("WAV of zero frames") << cut(wav, data + 8) << unusable << none << "no sound";
     QTest::newRow("zero channels")
         << patched([&](Bytes& b) { Put16(b, fmt + 10, 0); }) << unusable << none << "channel";
@@ -512,6 +571,42 @@ void TestSound::malformedInputs_data() {
     QTest::newRow("module WAV of zero frames")
         << WavBytes(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15625, 1, 0) << opened << failed
         << "no sound";
+    // Cut sounds whose headers libsndfile trims to the bytes present: its log tells.
+    QTest::newRow("WAV cut in half")
+        << cut(wav, data + 8 + 4410 * 2) << unusable << none
+        << "claims more sound than it holds (libsndfile: data : 17640 (should be 8820))";
+    QTest::newRow("WAV whose data claims ten times its size")
+        << patched([&](Bytes& b) { Put32(b, data + 4, 176400); }) << unusable << none
+        << "data : 176400 (should be 17640)";
+    // Long enough that half of it still has the stream's headers whole.
+    const auto written = [this](const char* name, int format, int rate, int seconds) {
+        const std::string path = Path(name).toStdString();
+        return WriteSound(path, format, rate, 1, std::int64_t{rate} * seconds,
+                          Sine(1000, 0.5, rate))
+                   ? FileBytes(path)
+                   : Bytes();
+    };
+    const Bytes aiff = written("whole.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1);
+    const Bytes ogg = written("whole.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 5);
+    const Bytes opus = written("whole.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 3);
+    const Bytes mp3 = written("whole.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1);
+    QVERIFY(!aiff.empty() && !ogg.empty() && !opus.empty() && !mp3.empty());
+    QTest::newRow("AIFF cut in half") << cut(aiff, aiff.size() / 2) << unusable << none
+                                      << "claims more sound than it holds (libsndfile: SSND : ";
+    QTest::newRow("Ogg Vorbis cut in half")
+        << cut(ogg, ogg.size() / 2) << unusable << none
+        << "it is cut (libsndfile: Ogg : File ended unexpectedly";
+    // Opus finds its cut only when it reaches it.
+    QTest::newRow("Opus cut in half") << cut(opus, opus.size() / 2) << opened << failed
+                                      << "it is cut (libsndfile: Ogg : File ended unexpectedly";
+    // Cut inside the header: the decoders' own words (an internal error, pipes) would mislead.
+    QTest::newRow("AIFF cut in its header")
+        << cut(aiff, 40) << unusable << none
+        << "it is cut, or its header claims more sound than it holds (libsndfile: FORM : ";
+    QTest::newRow("MP3 cut after its first frame")
+        << cut(mp3, 200) << unusable << none << "its header is damaged or incomplete";
+    QTest::newRow("MP3 cut in half")
+        << cut(mp3, mp3.size() / 2) << opened << failed << "frames could be decoded: it is cut";
     const std::uint8_t mpegSync[] = {0xFF, 0xFB, 0x90, 0x64};
     QTest::newRow("MP3 frame header, then nothing") << [&] {
         Bytes b(mpegSync, mpegSync + 4);
@@ -547,6 +642,8 @@ void TestSound::malformedInputs() {
     QCOMPARE(fromFile.open, c.open);
     QCOMPARE(fromFile.result.status, c.result.status);
     QCOMPARE(fromFile.result.reason, c.result.reason);
+    // A regular file, or bytes: no reason speaks of pipes.
+    QVERIFY2(!QString::fromStdString(c.result.reason).contains("pipe"), c.result.reason.c_str());
     QVERIFY(fromFile.samples == c.samples);
 }
 

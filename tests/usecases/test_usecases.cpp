@@ -81,7 +81,7 @@ void TestUseCases::importSound_data() {
     QTest::newRow("a folder") << "folder" << false << true << SoundImportStatus::CannotOpen << 0
                               << false;
     QTest::newRow("a WAV with no sound")
-        << "empty" << false << true << SoundImportStatus::Refused << 0 << false;
+        << "empty" << false << true << SoundImportStatus::Unusable << 0 << false;
 }
 
 void TestUseCases::importSound() {

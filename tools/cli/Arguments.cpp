@@ -114,7 +114,10 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
              "Instead of --sound and --tracks: assembles the sound from the set FILE (a sound "
              "file per track, as assemble does) and takes the track ends from it.",
              "FILE"},
-            {"tracks", "The 21 track end times in seconds (Edit1 to Edit21), comma-separated.",
+            {"tracks",
+             "The 21 track end times in seconds (Edit1 to Edit21), comma-separated. From an "
+             "image they may be left out: its own table is then kept to the sample, and its "
+             "parameters too unless given.",
              "T1,...,T21"},
             {"labels",
              "Instead of --tracks: the label FILE that holds them (20 regions: tracks 1 to 18 "
@@ -272,7 +275,9 @@ std::optional<Arguments> CheckSoundAndTracks(const QCommandLineParser& parser, O
     if (parser.isSet("tracks") && parser.isSet("labels")) {
         return Usage(text::kTracksAndLabels);
     }
-    if (!parser.isSet("tracks") && !parser.isSet("labels")) {
+    // From an image, the tracks may be left out: its own table is kept exactly.
+    o.keepTracks = parser.isSet("image") && !parser.isSet("tracks") && !parser.isSet("labels");
+    if (!parser.isSet("tracks") && !parser.isSet("labels") && !o.keepTracks) {
         return Usage(text::kMissingTracks);
     }
     o.sound = *sound;
@@ -280,7 +285,7 @@ std::optional<Arguments> CheckSoundAndTracks(const QCommandLineParser& parser, O
     o.image = *image;
     o.labels = *labels; // read by the job, which may refuse it
     // Every item is a field text as it stands: an empty one is an empty field.
-    if (!parser.isSet("labels")) {
+    if (!parser.isSet("labels") && !o.keepTracks) {
         o.tracks = tracks->split(',');
         if (o.tracks.size() != kTrackFieldCount) {
             return Usage(text::kTrackCount + QString::number(o.tracks.size()));
@@ -344,6 +349,8 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     o.noChecks = parser.isSet("no-checks");
     o.smoothLoops = parser.isSet("smooth-loops");
     o.params = parser.isSet("params") ? params->split(',') : DefaultParams().split(',');
+    // An image's table kept: so are its parameters unless given.
+    o.keepParams = o.keepTracks && !parser.isSet("params");
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
         return Usage(text::kParameterCount + QString::number(o.params.size()));
     }
@@ -463,7 +470,8 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.port = positional.takeFirst();
     }
     if (o.job == Job::Convert) {
-        if (positional.isEmpty()) {
+        // An empty name names no file: it would be found out only after the whole conversion.
+        if (positional.isEmpty() || positional.front().isEmpty()) {
             return Usage(text::kMissingWaveOutput);
         }
         o.output = positional.takeFirst();

@@ -21,6 +21,10 @@ struct Options {
     QStringList tracks; // 21 texts of Edit1 to Edit21
     QString labels;     // or the label file that holds them
     QStringList params; // 3 texts of Edit22 to Edit24
+    // From an image without --tracks or --labels: its track table stands as it is, and so do its
+    // parameters when --params is not given.
+    bool keepTracks = false;
+    bool keepParams = false;
     bool noChecks = false;
     QString set; // or the set file whose sounds are assembled (which also gives the tracks)
     // build --set, assemble

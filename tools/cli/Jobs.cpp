@@ -189,18 +189,37 @@ int RunBuild(const Options& o) {
     } else if (!LoadSound(o, image, &soundLength)) {
         return kExitFailed;
     }
+    std::optional<OpenedTracks> opened;
+    QStringList params = o.params;
+    if (o.keepTracks) {
+        // The texts the window would show for the image: its checks judge them, and each keeps
+        // the image's exact address.
+        opened = TracksOfImage(image);
+        const FieldTexts shown = FieldTextsOfImage(image);
+        tracks->clear();
+        for (int n = 0; n < kTrackFieldCount; ++n) {
+            *tracks << Q(shown[static_cast<std::size_t>(n)]);
+        }
+        if (o.keepParams) {
+            params.clear();
+            for (std::size_t j = 0; j < kParameterCount; ++j) {
+                params << Q(shown[kTrackFieldCount + j]);
+            }
+        }
+    }
 
     std::optional<usecases::BuildRefusal> refusal;
     try {
         if (o.smoothLoops) {
             // A text that is no number is told as a build tells it, before any seam is looked
             // at; the ends then move before the checks, which judge the ends that are built.
-            (void)ReadFieldValues(FieldTextsOf(*tracks, o.params));
+            (void)ReadFieldValues(FieldTextsOf(*tracks, params));
             if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs, !o.noChecks)) {
                 return kExitFailed;
             }
         }
-        refusal = usecases::BuildFromFields(image, FieldTextsOf(*tracks, o.params), !o.noChecks);
+        refusal = usecases::BuildFromFields(image, FieldTextsOf(*tracks, params), !o.noChecks,
+                                                  opened ? &*opened : nullptr);
     } catch (const ConversionError& e) {
         // The error box's form: the message with its full stop.
         Err(std::string(e.what()) + ". " + EditName(e.edit()));
@@ -298,6 +317,18 @@ int RunInfo(const Options& o) {
     return kExitDone;
 }
 
+namespace {
+
+// After a Program that the module took up but that did not end well, stderr says what the log
+// says: the flash must be programmed again.
+void TellFlashIncomplete(const ModuleLink& link) {
+    if (link.FlashTouched()) {
+        Err(std::string(oktu::text::kFlashIncomplete));
+    }
+}
+
+} // namespace
+
 int RunModuleJob(const Options& o) {
     std::vector<std::uint8_t> image(kImageSize, 0);
     if (o.job != Job::Read && !LoadImage(o.file, Image(image.data(), kImageSize))) {
@@ -320,12 +351,18 @@ int RunModuleJob(const Options& o) {
 
     bool done = false;
     bool aborted = false;
+    // A failure the window shows only in its progress box and log (a checksum, or a flash byte,
+    // that differs): its caption, for standard error.
+    std::string unshownFailure;
     try {
         switch (o.job) {
         case Job::Program: {
             const auto outcome = RunProgram(link, ConstImage(image.data(), kImageSize));
             done = outcome == ProgramOutcome::Success;
             aborted = outcome == ProgramOutcome::Aborted;
+            if (outcome && !done && !aborted && !view.MessageShown()) {
+                unshownFailure = view.Caption();
+            }
             break;
         }
         case Job::Read: {
@@ -345,6 +382,9 @@ int RunModuleJob(const Options& o) {
                                            Image(readBack.data(), kImageSize), block);
             done = outcome == VerifyOutcome::Equal;
             aborted = outcome == VerifyOutcome::NotRead && InterruptGuard::Interrupted();
+            if (outcome == VerifyOutcome::Different) {
+                unshownFailure = view.Caption();
+            }
             break;
         }
         default:
@@ -357,12 +397,16 @@ int RunModuleJob(const Options& o) {
     } catch (const SerialError& e) {
         view.Finish();
         Err(e.what());
+        TellFlashIncomplete(link);
         return kExitFailed;
     }
     view.Finish();
     if (aborted) {
         Err(oktu::text::kTaskAborted);
+    } else if (!unshownFailure.empty()) {
+        Err(unshownFailure);
     }
+    TellFlashIncomplete(link);
     return done ? kExitDone : kExitFailed;
 }
 

@@ -146,7 +146,11 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
             Err(outcome.reason);
         }
         break;
+    case usecases::SoundImportStatus::Unusable:
+        Err(outcome.reason); // the decoder's refusal says it all
+        return false;
     case usecases::SoundImportStatus::Refused:
+    case usecases::SoundImportStatus::Cancelled:
         break;
     case usecases::SoundImportStatus::TooLong:
         for (const std::string& line : outcome.lines) {
@@ -235,7 +239,7 @@ int RunConvert(const Options& o) {
     }
     Out(sound::ConversionSummary(Name(o.file), converted.report));
     if (converted.report.samples > kMaxSoundSamples) {
-        Out(sound::TooLongDetail(converted.report.Seconds(), kMaxSoundSamples));
+        Out(sound::TooLongDetail(converted.report, kMaxSoundSamples));
     }
     Out(text::kWaveSaved + Name(o.output));
     return kExitDone;

@@ -35,6 +35,7 @@ void TerminalView::AddLogLine(const std::string& line) {
 }
 
 void TerminalView::ShowMessage(const std::string& message) {
+    messageShown_ = true;
     ClearLine();
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
@@ -71,6 +72,18 @@ bool TerminalView::AbortRequested() const {
 
 void TerminalView::Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TerminalView::PauseUnlessAborted(int milliseconds) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!AbortPending()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= end) {
+            return;
+        }
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(end - now, std::chrono::milliseconds(kInterruptCheckMs)));
+    }
 }
 
 void TerminalView::TransferStarted(std::size_t totalBytes) {

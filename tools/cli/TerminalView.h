@@ -26,12 +26,18 @@ class TerminalView : public ModuleView {
     void Repaint() override {}
     bool AbortRequested() const override;
     void Pause(int milliseconds) override;
+    bool AbortPending() const override { return AbortRequested(); }
+    void PauseUnlessAborted(int milliseconds) override;
     void TransferStarted(std::size_t totalBytes) override;
     void TransferProgress(std::size_t doneBytes) override;
     void TransferEnded() override;
 
     // Takes the progress line away; call it before printing anything else.
     void Finish();
+    // Whether a message has gone to standard error; the caption of the moment (after a failure
+    // that showed no message, its reason: "Flash Programing failed", the verify's address).
+    bool MessageShown() const { return messageShown_; }
+    const std::string& Caption() const { return caption_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -53,6 +59,7 @@ class TerminalView : public ModuleView {
     Clock::time_point lastShown_;
     int lastTenth_ = 0;
     bool lineShown_ = false;
+    bool messageShown_ = false;
 };
 
 // While it lives, the first Ctrl-C (SIGINT) asks the running command to stop at its next abort

@@ -215,6 +215,11 @@ std::optional<Answer> ModuleSim::TakeAnswer() {
         side_.Log("fault: " + name + " delayed by " + std::to_string(late->amount) + " ms");
         answer.delayMs = late->amount;
     }
+    if (const auto slow = FaultAt(*step, Kind::Trickle)) {
+        side_.Log("fault: " + name + " trickled, a byte each " + std::to_string(slow->amount) +
+                  " ms");
+        answer.trickleMs = slow->amount;
+    }
     return answer;
 }
 

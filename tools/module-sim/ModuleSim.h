@@ -28,6 +28,7 @@ struct StepFault {
         ExtraByte,   // one byte more after the answer
         NoiseBefore, // a few bytes of line noise before the answer
         Delay,       // the answer comes `amount` ms late
+        Trickle,     // the answer's bytes come one at a time, each `amount` ms after the last
     };
     Step step;
     Kind kind = Kind::Wrong;
@@ -61,6 +62,7 @@ struct Answer {
     std::vector<std::uint8_t> bytes;
     int delayMs = 0;     // sent that much later than due
     bool hangUp = false; // no bytes: the line is to be closed
+    int trickleMs = 0;   // the bytes sent one at a time, each that much after the last
 };
 
 class ModuleSim {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -178,16 +179,16 @@ void AddStepFaults(const QCommandLineParser& parser, const QString& name, sim::S
         faults.at.push_back({ParseStepOption(name, value), kind, 0});
 }
 
-// --delay STEP:MS; the step's own name may hold a colon (page:5:2500).
-void AddDelays(const QCommandLineParser& parser, sim::Faults& faults) {
-    for (const QString& value : parser.values("delay")) {
+// --delay STEP:MS and --trickle STEP:MS; the step's own name may hold a colon (page:5:2500).
+void AddTimedFaults(const QCommandLineParser& parser, const QString& name,
+                    sim::StepFault::Kind kind, sim::Faults& faults) {
+    for (const QString& value : parser.values(name)) {
         const qsizetype colon = value.lastIndexOf(':');
         bool ok = false;
         const int ms = colon < 0 ? 0 : value.mid(colon + 1).toInt(&ok);
         if (!ok || ms < 0)
-            Die("--delay: not STEP:MS: " + value.toStdString());
-        faults.at.push_back(
-            {ParseStepOption("delay", value.left(colon)), sim::StepFault::Kind::Delay, ms});
+            Die("--" + name.toStdString() + ": not STEP:MS: " + value.toStdString());
+        faults.at.push_back({ParseStepOption(name, value.left(colon)), kind, ms});
     }
 }
 
@@ -235,6 +236,10 @@ int main(int argc, char* argv[]) {
          "Make PATH a symbolic link to the terminal, removed at exit; an existing PATH is not "
          "replaced (except a link of an earlier simulator whose terminal is gone).",
          "PATH"},
+        {"trickle",
+         "Send STEP's answer one byte at a time, each MS milliseconds after the last (and what "
+         "follows it after it).",
+         "STEP:MS"},
     });
     parser.process(app);
     if (!parser.isSet("flash"))
@@ -250,7 +255,8 @@ int main(int argc, char* argv[]) {
     AddStepFaults(parser, "hangup-at", Kind::HangUp, faults);
     AddStepFaults(parser, "extra-byte", Kind::ExtraByte, faults);
     AddStepFaults(parser, "noise-before", Kind::NoiseBefore, faults);
-    AddDelays(parser, faults);
+    AddTimedFaults(parser, "delay", Kind::Delay, faults);
+    AddTimedFaults(parser, "trickle", Kind::Trickle, faults);
     if (const auto n = NumberOption(parser, "short-block", protocol::kBlockCount))
         faults.at.push_back({sim::Step::Block(static_cast<int>(*n)), Kind::Short,
                              static_cast<int>(kShortBlockMissing)});
@@ -319,6 +325,25 @@ int main(int argc, char* argv[]) {
     // An answer held back by --delay and when it is due; the answers after it wait behind it.
     std::optional<sim::Answer> held;
     Clock::time_point heldUntil{};
+    // The bytes of a trickled answer still to come, each an answer of its own held back.
+    std::deque<sim::Answer> pieces;
+    const auto takeAnswer = [&]() -> std::optional<sim::Answer> {
+        if (pieces.empty()) {
+            std::optional<sim::Answer> answer = module.TakeAnswer();
+            if (!answer || answer->trickleMs <= 0 || answer->hangUp)
+                return answer;
+            for (std::size_t i = 0; i < answer->bytes.size(); ++i) {
+                const int wait =
+                    i == 0 ? std::max(answer->delayMs, answer->trickleMs) : answer->trickleMs;
+                pieces.push_back({answer->step, {answer->bytes[i]}, wait, false, 0});
+            }
+            if (pieces.empty())
+                return answer;
+        }
+        sim::Answer piece = std::move(pieces.front());
+        pieces.pop_front();
+        return piece;
+    };
     // Sends the answers that are due, up to a held one; false when the line is to be closed.
     const auto sendDue = [&] {
         for (;;) {
@@ -329,7 +354,7 @@ int main(int argc, char* argv[]) {
                 held.reset();
                 lastInput = Clock::now(); // a late answer is no quiet line
             }
-            std::optional<sim::Answer> answer = module.TakeAnswer();
+            std::optional<sim::Answer> answer = takeAnswer();
             if (!answer)
                 return true;
             if (answer->hangUp)
