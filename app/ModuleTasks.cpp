@@ -84,7 +84,7 @@ class ModuleTasks::TaskView : public ModuleView {
     }
     void Repaint() override {
         Show([](ModuleTasks& t) { t.controls_.window->update(); },
-             [] { return WindowEvent{WindowEvent::Kind::Repaint}; });
+             [] { return WindowEvent{WindowEvent::Kind::Repaint, {}}; });
     }
     bool AbortRequested() const override {
         if (t_.thread_->Stopping()) {
@@ -329,7 +329,7 @@ void ModuleTasks::EnterBusy() {
     // At once, before the first RTS pulse: the last command's outcome colour goes.
     progress_.SetColour(ProgressColour::Rest);
     view_->Reset();
-    Journal(WindowEvent{WindowEvent::Kind::Busy});
+    Journal(WindowEvent{WindowEvent::Kind::Busy, {}});
 }
 
 void ModuleTasks::LeaveBusy() {
@@ -339,7 +339,7 @@ void ModuleTasks::LeaveBusy() {
     }
     running_ = false;
     progress_.HideRate();
-    Journal(WindowEvent{WindowEvent::Kind::Idle});
+    Journal(WindowEvent{WindowEvent::Kind::Idle, {}});
     if (closeAfterTask_) {
         // The user asked to close during the task: close once back in the event loop.
         QMetaObject::invokeMethod(controls_.window, &QWidget::close, Qt::QueuedConnection);

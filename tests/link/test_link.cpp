@@ -5,6 +5,7 @@
 #include "RecordingView.h"
 #include "ScriptedModule.h"
 #include "SystemLimits.h"
+#include "UserText.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,7 @@ namespace {
 constexpr int kPages = static_cast<int>(kPageCount);
 constexpr std::uint8_t kUntouched = 0xA5; // what the read-back buffer holds before a read
 
-QString Q(std::string_view s) {
-    return QString::fromStdString(std::string(s));
-}
+using oktu::Q;
 
 QStringList Q(const std::vector<std::string>& lines) {
     QStringList list;

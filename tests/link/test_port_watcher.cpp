@@ -3,6 +3,7 @@
 // the hold while a task runs.
 #include "PortWatcher.h"
 #include "SettingsFile.h"
+#include "UserText.h"
 
 #include <QtTest>
 
@@ -11,10 +12,6 @@ using namespace oktu;
 Q_DECLARE_METATYPE(oktu::SystemPort)
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromStdString(std::string(s));
-}
 
 SystemPort Usb(const std::string& name, const std::string& product, const std::string& serial) {
     SystemPort port{name, product};

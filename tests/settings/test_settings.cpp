@@ -1,6 +1,7 @@
 // Tests of the track-settings core: field numbers, text to number, number texts, checks, summary.
 #include "ImageBuild.h"
 #include "TrackSettings.h"
+#include "UserText.h"
 
 #include <QMap>
 #include <QStringList>
@@ -16,10 +17,6 @@
 using namespace oktu;
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString Hex(double v) {
     return QString::asprintf("%a", v);

@@ -8,6 +8,7 @@
 #include "SoundSource.h"
 #include "TimeText.h"
 #include "TrackSettings.h"
+#include "UserText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <numbers>
 
 using namespace oktu::sound;
+using oktu::Q;
 using namespace oktu::test;
 
 namespace {
@@ -36,10 +38,6 @@ double Frequency(std::size_t slot) {
 // Its own length, in frames of its file.
 std::int64_t Frames(std::size_t slot, int rate) {
     return static_cast<std::int64_t>((0.25 + 0.013 * static_cast<double>(slot)) * rate);
-}
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 std::size_t ConvertedLength(const QString& path) {

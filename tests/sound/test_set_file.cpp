@@ -1,18 +1,16 @@
 // Tests of set files: every form a line may take, each refusal with its line, the file written
 // back as it reads, paths relative to the set's folder.
 #include "SetFile.h"
+#include "UserText.h"
 
 #include <QtTest>
 
 using namespace oktu::sound;
+using oktu::Q;
 
 Q_DECLARE_METATYPE(oktu::sound::SoundSet)
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A set with a file for each of the slots, at the lines given (0 for none).
 SoundSet Set(std::initializer_list<std::tuple<std::size_t, std::string, int>> pieces) {

@@ -117,7 +117,8 @@ void TestUseCases::importSound() {
     SoundImportRequest request{path, "sound.wav", raw, [&](const std::string& question) {
                                    ++questions;
                                    return !question.empty() && answer;
-                               }};
+                               },
+                               {}};
 
     const SoundImportOutcome o = ImportSoundFile(request, Image(image.data(), kImageSize));
 
@@ -158,8 +159,16 @@ void TestUseCases::importSound() {
         QCOMPARE(o.message, std::string(text::kCannotOpenFile));
         QCOMPARE(o.reason.empty(), kind == "missing");
         break;
+    case SoundImportStatus::Unusable:
+        // The decoder's reason names the file; the message is the one of any unopened file.
+        QCOMPARE(o.message, std::string(text::kCannotOpenFile));
+        QVERIFY(o.reason.find("sound.wav") != std::string::npos);
+        break;
     case SoundImportStatus::Refused:
         QVERIFY(o.message.find("sound.wav") != std::string::npos);
+        break;
+    case SoundImportStatus::Cancelled:
+        QFAIL("nothing asks to convert or cancel here, so nothing can be cancelled");
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "CliTexts.h"
 #include "ModuleLink.h"
 #include "TrackSettings.h"
+#include "UserText.h"
 
 #include <QCommandLineParser>
 
@@ -62,10 +63,6 @@ constexpr double kMaxLoopRangeMs = 50.0;
 
 Arguments Usage(const QString& what) {
     return {Arguments::Kind::Usage, {}, what};
-}
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // The start texts of the three parameter fields, comma-separated.

@@ -4,6 +4,7 @@
 #include "Jobs.h"
 #include "PortDoctor.h"
 #include "QtSerialPort.h"
+#include "UserText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,10 +18,6 @@
 namespace oktu::cli {
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 struct Report {
     std::string port; // empty: the system lists none

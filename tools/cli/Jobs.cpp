@@ -17,6 +17,7 @@
 #include "TerminalView.h"
 #include "TextFiles.h"
 #include "TrackSettings.h"
+#include "UserText.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -111,10 +112,6 @@ std::vector<std::string> SummaryLines(const TrackTexts& tracks) {
         }
     }
     return lines;
-}
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 } // namespace
