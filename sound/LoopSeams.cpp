@@ -1,6 +1,8 @@
 // The seam measure of a looped track and the chain search for the smoothest running-track ends.
 #include "LoopSeams.h"
 
+#include "SoundImage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -298,6 +300,18 @@ std::string_view GradeName(SeamGrade grade) {
     return text::kGradeBad;
 }
 
+SeamLimits CheckedSeamLimits() {
+    constexpr auto kHalfSecond = static_cast<std::int64_t>(oktu::kModuleRate / 2) + 1; // 7,813
+    constexpr auto kSixSeconds = static_cast<std::int64_t>(oktu::kModuleRate * 6) - 1; // 93,749
+    SeamLimits limits;
+    limits.shortest = kHalfSecond;
+    limits.longest = kSixSeconds;
+    limits.firstEnd = kHalfSecond;
+    limits.shortestStop = kHalfSecond;
+    limits.longestStop = kSixSeconds;
+    return limits;
+}
+
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
                              std::size_t range, const SeamLimits& limits) {
     // Ends are numbered as tracks: ends[k - 1] is the end of #k; #k runs from the end of #k-1.
@@ -339,7 +353,8 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
     for (int j = 1; j <= kLast; ++j) {
         const std::int64_t typed = endOf(j);
         low[j] = high[j] = typed;
-        const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]);
+        const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]) ||
+                           limits.fixedEnds[j - 1];
         if (fixed) {
             continue;
         }

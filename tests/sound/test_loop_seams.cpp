@@ -414,6 +414,26 @@ class TestLoopSeams : public QObject {
         QVERIFY(Sum(free, true) <= Sum(p, true));
     }
 
+    // Fixed ends stay; with all but one track's two ends fixed only those two move, to a sum no
+    // larger than the typed one.
+    void fixedEndsStay() {
+        const StepSound s = RisingSteps(2, 9);
+        const TrackEnds typed = Mistyped(s.stepEnds);
+        SeamLimits limits;
+        limits.fixedEnds.fill(true);
+        limits.fixedEnds[5 - 1] = false; // #6 runs from the end of #5 to its own end
+        limits.fixedEnds[6 - 1] = false;
+        const SeamProposal p = ProposeLoopEnds(s.samples, typed, kDefaultSeamRange, limits);
+        for (int k = 1; k <= 18; ++k) {
+            if (k != 5 && k != 6) {
+                QCOMPARE(p.ends[k - 1], typed[k - 1]);
+            }
+        }
+        QVERIFY(p.ends[4] != typed[4] || p.ends[5] != typed[5]);
+        QVERIFY(Sum(p, true) < Sum(p, false));
+        QVERIFY(*p.tracks[6 - 2].proposedMeasure < *p.tracks[6 - 2].measure);
+    }
+
     // A track that cannot be measured keeps both its ends and says why; the others still move.
     void badTracksStayAndSayWhy() {
         const StepSound s = RisingSteps(0, 5);
