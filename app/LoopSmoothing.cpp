@@ -47,6 +47,10 @@ std::size_t LoopRangeSamples(int milliseconds) {
 
 SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts& texts,
                            std::size_t range, bool checked, int onlyTrack) {
+    if (sound.empty()) {
+        // One line rather than the same reason for every track.
+        return {{}, {text::kNoSoundForSeams}};
+    }
     sound::TrackEnds ends{};
     std::array<QString, kEnds> notATime; // per end: why its text is not a time
     for (int k = 1; k <= kEnds; ++k) {

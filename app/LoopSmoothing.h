@@ -37,13 +37,15 @@ inline constexpr char kSeamMoved[] =
 inline constexpr char kSeamsAtBest[] =
     "Smooth loops: no end moved, the seams are at their best within %1 ms";
 inline constexpr char kNoSeamMeasured[] = "Smooth loops: no running track could be measured";
+inline constexpr char kNoSoundForSeams[] =
+    "Smooth loops: there is no sound to measure the seams of";
 // A field whose text is not a time: the track beside it is left as it is.
 inline constexpr char kSeamFieldProblem[] = "track %1: %2 (Edit%3)";
 } // namespace text
 
 // The reach of "Smooth loops" in milliseconds: what the range box offers, and its start value.
 inline constexpr int kLoopRangeDefaultMs = 20;
-inline constexpr int kLoopRangeMaxMs = 200;
+inline constexpr int kLoopRangeMaxMs = 50; // as oktu-cli takes it
 std::size_t LoopRangeSamples(int milliseconds);
 
 // What smoothing changes: the texts of the fields it moves, and the log's lines.

@@ -42,6 +42,9 @@ QByteArray Tone() {
     return s;
 }
 
+// A sound far shorter than any running track.
+const std::array<std::uint8_t, 100> kShortSound{};
+
 QString TextFor(std::int64_t sample) {
     return QString::fromStdString(TimeTextForSample(sample).value());
 }
@@ -345,11 +348,21 @@ void TestLoopSmoothing::rangeZeroMovesNothing() {
     QCOMPARE(f.Log().Lines().last(), QString(text::kSeamsAtBest).arg("0.0"));
     QCOMPARE(f.Undo().Stack().count(), steps); // no step that changes nothing
 
-    // Without a sound nothing can be measured, and the log says so.
+    // Without a sound nothing can be measured, and the log says so once.
     f.Document().Reset();
     f.Strip->LoopRange->setValue(kLoopRangeDefaultMs);
+    f.Log().Clear();
+    f.Strip->SmoothLoops->click();
+    QCOMPARE(f.Log().Lines().filter("Smooth loops"), QStringList{text::kNoSoundForSeams});
+    QCOMPARE(s.Texts(), typed);
+
+    // Not one running track measurable: every track says why, and a last line sums it up.
+    f.Strip->SetSound(std::span<const std::uint8_t>(kShortSound));
     f.Strip->SmoothLoops->click();
     QCOMPARE(f.Log().Lines().last(), QString(text::kNoSeamMeasured));
+    QVERIFY(f.Log().Lines().contains(
+        "track 17: from 16.000000 s to 17.000000 s lies outside the sound, which is 0.006400 s "
+        "long"));
     QCOMPARE(s.Texts(), typed);
 }
 
