@@ -66,9 +66,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
     int first = kFirstLoop;
     int last = kLastLoop;
     if (onlyTrack != 0) {
-        limits.fixedEnds.fill(true);
-        limits.fixedEnds[static_cast<std::size_t>(onlyTrack - 2)] = false; // its start
-        limits.fixedEnds[static_cast<std::size_t>(onlyTrack - 1)] = false; // its end
+        limits = sound::OneLoopLimits(limits, onlyTrack);
         // The tracks whose seams its two ends touch.
         first = std::max(kFirstLoop, onlyTrack - 1);
         last = std::min(kLastLoop, onlyTrack + 1);

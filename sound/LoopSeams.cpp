@@ -312,6 +312,15 @@ SeamLimits CheckedSeamLimits() {
     return limits;
 }
 
+SeamLimits OneLoopLimits(SeamLimits limits, int track) {
+    limits.fixedEnds.fill(true);
+    limits.fixedEnds[static_cast<std::size_t>(track - 2)] = false; // its start
+    limits.fixedEnds[static_cast<std::size_t>(track - 1)] = false; // its end
+    limits.seamWeights.fill(kNeighbourSeamWeight);
+    limits.seamWeights[static_cast<std::size_t>(track - 2)] = 1.0;
+    return limits;
+}
+
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
                              std::size_t range, const SeamLimits& limits) {
     // Ends are numbered as tracks: ends[k - 1] is the end of #k; #k runs from the end of #k-1.
@@ -403,6 +412,7 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         const std::int64_t typedLength = endOf(j) - endOf(j - 1);
         const std::int64_t shortest = std::max(std::min(limits.shortest, typedLength), kWindow);
         const std::int64_t longest = std::max(limits.longest, typedLength);
+        const double weight = limits.seamWeights[static_cast<std::size_t>(j - kFirst)];
         const auto take = [&](std::int64_t start, std::int64_t end, std::int64_t weighted)
             __attribute__((always_inline)) {
             if (end - start < shortest || end - start > longest) {
@@ -412,9 +422,10 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
             if (previous == kNone) {
                 return;
             }
-            const double total = previous + Measure(weighted, WeightsUsed(sound.size(), start, end),
-                                                    levels.Of(static_cast<std::size_t>(start),
-                                                              static_cast<std::size_t>(end)));
+            const double total =
+                previous + weight * Measure(weighted, WeightsUsed(sound.size(), start, end),
+                                            levels.Of(static_cast<std::size_t>(start),
+                                                      static_cast<std::size_t>(end)));
             const auto i = static_cast<std::size_t>(end - low[j]);
             if (total < here[i] ||
                 (total == here[i] && rank(j - 1, start) < rank(j - 1, from[j][i]))) {
