@@ -246,10 +246,10 @@ void TForm1::BindKeys() {
         undo->setEnabled(undo_->CanUndo());
         redo->setEnabled(undo_->CanRedo());
     });
-    // The strip's context menu: what a right click on a dragged marker most wants.
+    // The strip's context menu (see WireSmoothing): what a right click on a dragged marker most
+    // wants.
     Strip->View->addAction(undo);
     Strip->View->addAction(redo);
-    Strip->View->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TForm1::WireSmoothing() {
