@@ -5,9 +5,9 @@
 #include "PlaybackFeed.h"
 #include "WaveformStrip.h"
 
-#include <QApplication>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,6 +38,7 @@ namespace oktu {
 
 namespace {
 constexpr char kPlaceKey[] = "window/geometry";
+constexpr char kLoopRangeKey[] = "seams/loopRangeMs";
 // Room left around a window whose frame is not yet known: its sides, and a title bar.
 constexpr int kFrameAllowance = 16;
 constexpr int kTitleBarAllowance = 40;
@@ -114,6 +117,7 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     resize(kControlsWidth, kControlsHeight + WaveformStrip::kHeight);
     Wire();
     BindKeys();
+    WireSmoothing();
     InitForm();
     undo_->Restart();
 }
@@ -242,10 +246,36 @@ void TForm1::BindKeys() {
         undo->setEnabled(undo_->CanUndo());
         redo->setEnabled(undo_->CanRedo());
     });
-    // The strip's context menu: what a right click on a dragged marker most wants.
+    // The strip's context menu (see WireSmoothing): what a right click on a dragged marker most
+    // wants.
     Strip->View->addAction(undo);
     Strip->View->addAction(redo);
-    Strip->View->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::WireSmoothing() {
+    smoother_ = std::make_unique<LoopSmoother>(*fields_, *undo_, *log_, *Strip->View);
+    if (!deps_.placeFile.isEmpty()) {
+        const QSettings settings(deps_.placeFile, QSettings::IniFormat);
+        Strip->LoopRange->setValue(settings.value(kLoopRangeKey, kLoopRangeDefaultMs).toInt());
+    }
+    connect(Strip->LoopRange, &QSpinBox::valueChanged, this, [this](int ms) {
+        if (!deps_.placeFile.isEmpty()) {
+            QSettings(deps_.placeFile, QSettings::IniFormat).setValue(kLoopRangeKey, ms);
+        }
+    });
+    const auto smooth = [this](int track) {
+        Guarded([this, track] { smoother_->Smooth(Strip->LoopRange->value(), track); });
+    };
+    connect(Strip, &WaveformStrip::smoothLoopsClicked, this, [smooth] { smooth(0); });
+    keys_->Bind(
+        WindowCommand::SmoothLoops, [this] { Strip->SmoothLoops->click(); }, Strip->SmoothLoops);
+    // A marker's menu offers its own loop first; elsewhere it holds Undo and Redo.
+    Strip->View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Strip->View, &QWidget::customContextMenuRequested, this, [this, smooth](QPoint pos) {
+        QMenu* menu = smoother_->ContextMenu(pos, Strip->View->actions(), smooth);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Strip->View->mapToGlobal(pos));
+    });
 }
 
 int TForm1::FocusedTrackField() const {

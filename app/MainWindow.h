@@ -5,6 +5,7 @@
 
 #include "FieldUndo.h"
 #include "ImageDocument.h"
+#include "LoopSmoothing.h"
 #include "ModuleTasks.h"
 #include "Playback.h"
 #include "PortPicker.h"
@@ -83,6 +84,7 @@ class TForm1 : public QWidget, public WindowControls {
     ProgressBox& Progress() { return *progress_; }
     FieldUndo& Undo() { return *undo_; }
     Shortcuts& Keys() { return *keys_; }
+    LoopSmoother& Smoother() { return *smoother_; }
 
     // The size and place of the last start, or else the content's size within the screen.
     void PlaceOnScreen();
@@ -122,6 +124,8 @@ class TForm1 : public QWidget, public WindowControls {
     void SavePlace();
     // The strip takes the room under the control block.
     void FitStrip();
+    // "Smooth loops", its range remembered between starts, and the waveform's context menu.
+    void WireSmoothing();
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
@@ -134,6 +138,7 @@ class TForm1 : public QWidget, public WindowControls {
     std::unique_ptr<FieldUndo> undo_;
     Shortcuts* keys_ = nullptr;
     std::unique_ptr<ImageDocument> document_;
+    std::unique_ptr<LoopSmoother> smoother_;
     bool firstShow_ = true;
     bool placed_ = false; // the last start's place was restored
 };

@@ -32,6 +32,7 @@ enum class WindowCommand {
     Undo,
     Redo,
     Guide,
+    SmoothLoops,
 };
 
 struct CommandKeys {
@@ -53,13 +54,15 @@ inline constexpr char kTestsSwitchHint[] = "Tests on or off";
 inline constexpr char kImportLabelsHint[] = "Read the track ends from a label file";
 inline constexpr char kExportLabelsHint[] = "Write the track ends as a label file";
 inline constexpr char kGuideHint[] = "User guide";
+inline constexpr char kSmoothLoopsHint[] =
+    "Move the running tracks' ends to where they loop most smoothly";
 inline constexpr char kUndo[] = "Undo";
 inline constexpr char kRedo[] = "Redo";
 } // namespace text
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.
 // Clear tracks takes the key of "New": it starts afresh, after asking.
-inline constexpr std::array<CommandKeys, 16> kCommandKeys = {{
+inline constexpr std::array<CommandKeys, 17> kCommandKeys = {{
     {WindowCommand::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
     {WindowCommand::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
     {WindowCommand::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
@@ -77,6 +80,7 @@ inline constexpr std::array<CommandKeys, 16> kCommandKeys = {{
     {WindowCommand::Undo, QKeySequence::Undo, "Ctrl+Z", nullptr},
     {WindowCommand::Redo, QKeySequence::Redo, "Ctrl+Shift+Z", nullptr},
     {WindowCommand::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
+    {WindowCommand::SmoothLoops, QKeySequence::UnknownKey, "Ctrl+M", text::kSmoothLoopsHint},
 }};
 
 const CommandKeys& KeysOf(WindowCommand command);

@@ -3,12 +3,14 @@
 #include "WaveformStrip.h"
 
 #include "LabelFile.h"
+#include "LoopSmoothing.h"
 #include "TimeText.h"
 #include "TrackSettings.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -26,6 +28,11 @@ constexpr int kViewTop = 34;
 constexpr int kScrollGap = 2;
 constexpr int kScrollHeight = 16;
 constexpr int kBottom = 6;
+// "Smooth loops" and its range after the label buttons; the view's span after them.
+constexpr int kSmoothLeft = kMargin + 232;
+constexpr int kSmoothWidth = 92;
+constexpr int kRangeWidth = 64;
+constexpr int kInfoLeft = kSmoothLeft + kSmoothWidth + 4 + kRangeWidth + 8;
 
 QString Seconds(double samples, int decimals) {
     return QString::number(samples / kModuleRate, 'f', decimals);
@@ -57,6 +64,20 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& track
                           {0, kButtonTop, 28, kButtonHeight});
     ZoomOutButton = button("ZoomOutButton", text::kZoomOut, text::kZoomOutHint,
                            {0, kButtonTop, 28, kButtonHeight});
+    SmoothLoops = button("SmoothLoops", text::kSmoothLoops, QString(),
+                         {kSmoothLeft, kButtonTop, kSmoothWidth, kButtonHeight});
+    LoopRange = new QSpinBox(this);
+    LoopRange->setObjectName("LoopRange");
+    LoopRange->setRange(0, kLoopRangeMaxMs);
+    LoopRange->setValue(kLoopRangeDefaultMs);
+    LoopRange->setSuffix(text::kLoopRangeSuffix);
+    LoopRange->setToolTip(text::kLoopRangeHint);
+    // Typed into after a click, never in the Tab order (nor is the editor inside it).
+    LoopRange->setFocusPolicy(Qt::ClickFocus);
+    for (QWidget* inner : LoopRange->findChildren<QWidget*>()) {
+        inner->setFocusPolicy(Qt::ClickFocus);
+    }
+    LoopRange->setGeometry(kSmoothLeft + kSmoothWidth + 4, kButtonTop, kRangeWidth, kButtonHeight);
     Info = new QLabel(this);
     Info->setObjectName("WaveInfo");
     Info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -73,6 +94,7 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& track
 
     connect(ImportLabels, &QToolButton::clicked, this, &WaveformStrip::importLabelsClicked);
     connect(ExportLabels, &QToolButton::clicked, this, &WaveformStrip::exportLabelsClicked);
+    connect(SmoothLoops, &QToolButton::clicked, this, &WaveformStrip::smoothLoopsClicked);
     connect(FitButton, &QToolButton::clicked, View, &WaveformView::Fit);
     connect(ZoomInButton, &QToolButton::clicked, View,
             [this] { View->ZoomAt(2.0, View->width() / 2.0); });
@@ -123,8 +145,8 @@ void WaveformStrip::LayOut() {
     FitButton->move(right - 44, kButtonTop);
     ZoomInButton->move(right - 44 - 6 - 28, kButtonTop);
     ZoomOutButton->move(right - 44 - 6 - 28 - 4 - 28, kButtonTop);
-    Info->setGeometry(kMargin + 240, kButtonTop,
-                      std::max(0, ZoomOutButton->x() - 8 - (kMargin + 240)), kButtonHeight);
+    Info->setGeometry(kInfoLeft, kButtonTop, std::max(0, ZoomOutButton->x() - 8 - kInfoLeft),
+                      kButtonHeight);
     const int viewHeight = std::max(0, height() - kViewTop - kScrollGap - kScrollHeight - kBottom);
     View->setGeometry(kMargin, kViewTop, width, viewHeight);
     ScrollBar->setGeometry(kMargin, kViewTop + viewHeight + kScrollGap, width, kScrollHeight);

@@ -16,6 +16,7 @@
 class QLabel;
 class QLineEdit;
 class QScrollBar;
+class QSpinBox;
 class QToolButton;
 
 namespace oktu {
@@ -61,6 +62,8 @@ class WaveformStrip : public QWidget {
     QToolButton* FitButton;
     QToolButton* ZoomInButton;
     QToolButton* ZoomOutButton;
+    QToolButton* SmoothLoops; // the running tracks' ends moved to their smoothest loops
+    QSpinBox* LoopRange;      // how far, in milliseconds
     QLabel* Info;
 
     // The sound shown and played; it must stay in place until the next call.
@@ -81,6 +84,7 @@ class WaveformStrip : public QWidget {
   signals:
     void importLabelsClicked();
     void exportLabelsClicked();
+    void smoothLoopsClicked();
     void markerDragFinished(int field);
     void logLine(const QString& line);
 

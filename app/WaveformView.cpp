@@ -68,6 +68,7 @@ void WaveformView::SetSound(std::span<const std::uint8_t> samples) {
     pressAt_.reset();
     first_ = 0;
     spp_ = FitSamplesPerPixel();
+    UpdateSeams(2, 17);
     update();
     emit viewChanged();
 }
@@ -76,6 +77,8 @@ void WaveformView::SetMarker(int field, std::optional<std::int64_t> sample) {
     auto& marker = markers_[static_cast<std::size_t>(field - 1)];
     if (marker != sample) {
         marker = sample;
+        // The marker ends track `field` and starts the next.
+        UpdateSeams(field, field + 1);
         update();
     }
 }
@@ -351,6 +354,12 @@ bool WaveformView::event(QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (ShowSeamTip(help->pos(), help->globalPos())) {
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -406,6 +415,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
     PaintTracks(p);
     PaintWave(p);
     PaintMarkers(p);
+    PaintSeamMarks(p);
     PaintAxis(p);
     if (cursor_ >= 0) {
         const int x = static_cast<int>(std::lround(XOf(cursor_)));

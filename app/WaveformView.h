@@ -2,6 +2,7 @@
 // tracks they bound; zoom, scroll, marker drags and track clicks.
 #pragma once
 
+#include "LoopSeams.h"
 #include "Waveform.h"
 
 #include <QColor>
@@ -19,13 +20,15 @@ namespace text {
 inline constexpr char kNoSoundShown[] =
     "The sound appears here once it is imported or an image is opened.";
 inline constexpr char kSecondsUnit[] = " s";
+// The tooltip of a running track's seam mark: its track, grade and measure.
+inline constexpr char kSeamTip[] = "Loop seam of track %1: %2 (measure %3)";
 } // namespace text
 
 class WaveformView : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kMarkerCount = kTrackEndCount; // the track ends, Edit1 to Edit21
-    static constexpr int kTrackCount = 20;  // tracks 1 to 18, the gun shoot, the breech back
+    static constexpr int kTrackCount = 20; // tracks 1 to 18, the gun shoot, the breech back
     static constexpr double kMinSamplesPerPixel = 1.0 / 32; // deepest zoom: 32 pixels a sample
     static constexpr int kNameBand = 14;                    // track names above the waveform
     static constexpr int kAxisBand = 18;                    // time axis below it
@@ -82,6 +85,15 @@ class WaveformView : public QWidget {
     // bounds.
     std::optional<std::int64_t> NextRisingZero(std::int64_t boundary, int step, Span bounds) const;
 
+    // ---- Loop seams of the running tracks (2 to 17) ----
+    // The seam measure of the track as it stands; nullopt when it cannot be measured.
+    std::optional<double> SeamOf(int track) const;
+    // Where the track's seam mark is drawn, by its end marker; empty when none is shown.
+    QRect SeamMarkRect(int track) const;
+    // The running track whose loop the marker under x bounds (the one it ends, or for the
+    // cranking's end the first running track); 0 when no such marker is there.
+    int LoopTrackAt(double x) const;
+
     // Where a drag of `field` may put it: between its neighbours, within the sound.
     Span DragBounds(int field) const;
     // The nearest rising zero crossing (a sample below 128 followed by one at or above) within
@@ -119,6 +131,10 @@ class WaveformView : public QWidget {
     void PaintWave(QPainter& p) const;
     void PaintAxis(QPainter& p) const;
     void PaintMarkers(QPainter& p) const;
+    // Measures again the seams of the running tracks first to last (only those a change touched).
+    void UpdateSeams(int first, int last);
+    void PaintSeamMarks(QPainter& p) const;
+    bool ShowSeamTip(const QPoint& at, const QPoint& global);
 
     WaveformPyramid pyramid_;
     std::array<std::optional<std::int64_t>, kMarkerCount> markers_{};
@@ -132,11 +148,14 @@ class WaveformView : public QWidget {
     int dragField_ = 0;
     Span dragBounds_{0, 0};
     std::optional<QPointF> pressAt_;
-    double wheelZoom_ = 0; // fractions of a wheel notch not yet used
+    double wheelZoom_ = 0;                          // fractions of a wheel notch not yet used
+    std::array<std::optional<double>, 16> seams_{}; // running tracks 2 to 17
 };
 
 // The colour of a track (1 to 20) by its kind, and of the marker that ends field n.
 QColor TrackColour(int track);
 QColor MarkerColour(int field);
+// The colour of a seam mark by its grade.
+QColor SeamColour(sound::SeamGrade grade);
 
 } // namespace oktu

@@ -1,6 +1,8 @@
 // The seam measure of a looped track and the chain search for the smoothest running-track ends.
 #include "LoopSeams.h"
 
+#include "SoundImage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -298,6 +300,27 @@ std::string_view GradeName(SeamGrade grade) {
     return text::kGradeBad;
 }
 
+SeamLimits CheckedSeamLimits() {
+    constexpr auto kHalfSecond = static_cast<std::int64_t>(oktu::kModuleRate / 2) + 1; // 7,813
+    constexpr auto kSixSeconds = static_cast<std::int64_t>(oktu::kModuleRate * 6) - 1; // 93,749
+    SeamLimits limits;
+    limits.shortest = kHalfSecond;
+    limits.longest = kSixSeconds;
+    limits.firstEnd = kHalfSecond;
+    limits.shortestStop = kHalfSecond;
+    limits.longestStop = kSixSeconds;
+    return limits;
+}
+
+SeamLimits OneLoopLimits(SeamLimits limits, int track) {
+    limits.fixedEnds.fill(true);
+    limits.fixedEnds[static_cast<std::size_t>(track - 2)] = false; // its start
+    limits.fixedEnds[static_cast<std::size_t>(track - 1)] = false; // its end
+    limits.seamWeights.fill(kNeighbourSeamWeight);
+    limits.seamWeights[static_cast<std::size_t>(track - 2)] = 1.0;
+    return limits;
+}
+
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
                              std::size_t range, const SeamLimits& limits) {
     // Ends are numbered as tracks: ends[k - 1] is the end of #k; #k runs from the end of #k-1.
@@ -339,7 +362,8 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
     for (int j = 1; j <= kLast; ++j) {
         const std::int64_t typed = endOf(j);
         low[j] = high[j] = typed;
-        const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]);
+        const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]) ||
+                           limits.fixedEnds[j - 1];
         if (fixed) {
             continue;
         }
@@ -388,6 +412,7 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         const std::int64_t typedLength = endOf(j) - endOf(j - 1);
         const std::int64_t shortest = std::max(std::min(limits.shortest, typedLength), kWindow);
         const std::int64_t longest = std::max(limits.longest, typedLength);
+        const double weight = limits.seamWeights[static_cast<std::size_t>(j - kFirst)];
         const auto take = [&](std::int64_t start, std::int64_t end, std::int64_t weighted)
             __attribute__((always_inline)) {
             if (end - start < shortest || end - start > longest) {
@@ -397,9 +422,10 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
             if (previous == kNone) {
                 return;
             }
-            const double total = previous + Measure(weighted, WeightsUsed(sound.size(), start, end),
-                                                    levels.Of(static_cast<std::size_t>(start),
-                                                              static_cast<std::size_t>(end)));
+            const double total =
+                previous + weight * Measure(weighted, WeightsUsed(sound.size(), start, end),
+                                            levels.Of(static_cast<std::size_t>(start),
+                                                      static_cast<std::size_t>(end)));
             const auto i = static_cast<std::size_t>(end - low[j]);
             if (total < here[i] ||
                 (total == here[i] && rank(j - 1, start) < rank(j - 1, from[j][i]))) {

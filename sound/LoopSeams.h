@@ -78,7 +78,23 @@ struct SeamLimits {
     std::int64_t firstEnd = 1;                        // the end of the cranking
     std::int64_t shortestStop = 1;                    // the stop track
     std::int64_t longestStop = std::int64_t{1} << 40; // the stop track
+    // Ends of tracks #1 to #17 that stay where they are whatever the seams: all but one track's
+    // two ends, when only that track is smoothed.
+    std::array<bool, 17> fixedEnds{};
+    // How much each running track's seam (#2 to #17) counts in the sum: all alike unless one
+    // track's own seam comes first, its neighbours' only deciding between ends that smooth it
+    // about as well.
+    std::array<double, 16> seamWeights{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
+
+// The lengths a build with its checks allows, in whole samples with a margin for the times'
+// floats: the cranking ends at 0.5 s or later, every running track and the stop last 0.5 s to 6 s.
+SeamLimits CheckedSeamLimits();
+
+// The limits for smoothing running track `track` (2 to 17) alone: only its two ends move, and its
+// own seam counts before its neighbours', which weigh kNeighbourSeamWeight each.
+inline constexpr double kNeighbourSeamWeight = 0.02;
+SeamLimits OneLoopLimits(SeamLimits limits, int track);
 
 // The ends of tracks #1 to #17, each within `range` samples of where it stands and in the same
 // order, that make the sum of the sixteen running tracks' seam measures smallest over the whole

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QUndoStack>
@@ -394,8 +395,13 @@ void TestFieldUndo::stripMenuOffersUndoAndRedo() {
     Window w;
     TForm1& f = w.Open();
     const QList<QAction*> menu = f.Strip->View->actions();
-    QCOMPARE(f.Strip->View->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(menu.size(), 2);
+    // A right click away from the markers shows just these two.
+    emit f.Strip->View->customContextMenuRequested(QPoint(2, 40));
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->actions(), menu);
+    shown->close();
     QAction* undo = menu[0];
     QAction* redo = menu[1];
     QCOMPARE(undo->text(), QString("Undo"));

@@ -20,14 +20,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <sys/stat.h>
 
@@ -62,6 +66,17 @@ void Add(Seen& seen, const QString& where, const QString& text, const QString& d
     QString shown = text;
     shown.replace(dir, QStringLiteral("<dir>"));
     seen[where] << shown.split('\n');
+}
+
+// A raw sound file of 20 s of one tone of 100 samples, after the 127 bytes a raw import skips:
+// every running track of the valid ends is a quarter period off a seamless loop.
+QByteArray ToneFile() {
+    QByteArray s(127, 'h');
+    for (int i = 0; i < 20 * 15625; ++i) {
+        const double v = 128.0 + 100.0 * std::sin(2 * 3.14159265358979 * i / 100);
+        s.append(static_cast<char>(static_cast<std::uint8_t>(std::lround(v))));
+    }
+    return s;
 }
 
 // 1 MiB of zeros with the signature "tarvenok" and a zero byte at 0xFFFF0.
@@ -238,6 +253,9 @@ struct Scene : WindowFixture {
             if (!action->text().isEmpty()) {
                 Add(seen, "control", action->text(), d); // the strip's context menu
             }
+        }
+        if (QToolTip::isVisible()) {
+            Add(seen, "control", QToolTip::text(), d); // a seam mark's tooltip
         }
         if (!prompter.Clean()) {
             seen["prompter"] << prompter.Problems();
@@ -419,6 +437,50 @@ void TestUserTexts::initTestCase() {
         s.prompter.ExpectOpen("Fichier bin|*.*bin",
                               s.Write("unsigned.bin", QByteArray(0x100000, '\0')));
         s.f().OpenBin->click();
+    });
+
+    // ---- Loop seams ----
+    const auto toneWithValidEnds = [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("engine.wav", ToneFile()));
+        s.f().OpenWave->click();
+        for (int n = 1; n <= kTrackFieldCount; ++n) {
+            SetField(s.f(), n, kValidTracks.value(n - 1));
+        }
+    };
+    Window("loops smoothed", [toneWithValidEnds](Scene& s) {
+        toneWithValidEnds(s);
+        s.f().Strip->SmoothLoops->click();
+        s.f().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.f()));
+        WaveformView* v = s.f().Strip->View;
+        const QPoint mark = v->SeamMarkRect(2).center();
+        QHelpEvent tip(QEvent::ToolTip, mark, v->mapToGlobal(mark));
+        QApplication::sendEvent(v, &tip);
+        QTRY_VERIFY(QToolTip::isVisible());
+    });
+    Window("loops smoothed, Edit7 not a time", [toneWithValidEnds](Scene& s) {
+        toneWithValidEnds(s);
+        s.f().Fields().PlaceFieldText(7, "x7");
+        s.f().Strip->SmoothLoops->click();
+    });
+    Window("loops smoothed within 0 ms", [toneWithValidEnds](Scene& s) {
+        toneWithValidEnds(s);
+        s.f().Strip->LoopRange->setValue(0);
+        s.f().Strip->SmoothLoops->click();
+    });
+    Window("loops smoothed, no sound", [](Scene& s) { s.f().Strip->SmoothLoops->click(); });
+    Window("loops smoothed, sound too short", [](Scene& s) {
+        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("short.wav", SoundBytes(2127)));
+        s.f().OpenWave->click();
+        for (int n = 1; n <= kTrackFieldCount; ++n) {
+            SetField(s.f(), n, kValidTracks.value(n - 1));
+        }
+        s.f().Strip->SmoothLoops->click();
+    });
+    Window("a marker's menu", [toneWithValidEnds](Scene& s) {
+        toneWithValidEnds(s);
+        WaveformView* v = s.f().Strip->View;
+        emit v->customContextMenuRequested(QPoint(static_cast<int>(v->XOf(5 * 15625.0)), 40));
     });
 
     // ---- Label files ----
@@ -866,6 +928,28 @@ void TestUserTexts::userSeesTheText_data() {
                           "gun shoot, the breech back) or 21 points (the 21 track ends)";
     row("labels imported", "open", "Label files|*.txt");
     row("labels imported", "log", "Track ends read from the label file " + labels);
+
+    // ---- Loop seams ----
+    row("start", "control", "Smooth loops");
+    row("start", "control",
+        "Move the running tracks' ends to where they loop most smoothly (Ctrl+M)");
+    row("start", "control", "How far each track end may move to loop more smoothly");
+    row("loops smoothed", "log",
+        "Track 2: from 1 s to 2 s, now from 1 s to 1.99843 s, seam bad (0.988) to good (0.000)");
+    row("loops smoothed", "control", "Loop seam of track 2: good (measure 0.000)");
+    row("loops smoothed, Edit7 not a time", "log",
+        "track 7: 'x7' is not a valid floating point value (Edit7)");
+    row("loops smoothed, Edit7 not a time", "log",
+        "track 8: 'x7' is not a valid floating point value (Edit7)");
+    row("loops smoothed within 0 ms", "log",
+        "Smooth loops: no end moved, the seams are at their best within 0.0 ms");
+    row("loops smoothed, no sound", "log",
+        "Smooth loops: there is no sound to measure the seams of");
+    row("loops smoothed, sound too short", "log",
+        "track 2: from 1.000000 s to 2.000000 s lies outside the sound, which is 0.128000 s long");
+    row("loops smoothed, sound too short", "log",
+        "Smooth loops: no running track could be measured");
+    row("a marker's menu", "control", "Smooth this loop");
     row("labels, empty file", "box", labels + ": the file holds no labels");
     row("labels, a comma", "box",
         labels + ": line 3: '2,5' is not a time in seconds; the decimal mark is \".\"");

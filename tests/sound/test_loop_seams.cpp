@@ -414,6 +414,62 @@ class TestLoopSeams : public QObject {
         QVERIFY(Sum(free, true) <= Sum(p, true));
     }
 
+    // Fixed ends stay; with all but one track's two ends fixed only those two move, to a sum no
+    // larger than the typed one.
+    void fixedEndsStay() {
+        const StepSound s = RisingSteps(2, 9);
+        const TrackEnds typed = Mistyped(s.stepEnds);
+        SeamLimits limits;
+        limits.fixedEnds.fill(true);
+        limits.fixedEnds[5 - 1] = false; // #6 runs from the end of #5 to its own end
+        limits.fixedEnds[6 - 1] = false;
+        const SeamProposal p = ProposeLoopEnds(s.samples, typed, kDefaultSeamRange, limits);
+        for (int k = 1; k <= 18; ++k) {
+            if (k != 5 && k != 6) {
+                QCOMPARE(p.ends[k - 1], typed[k - 1]);
+            }
+        }
+        QVERIFY(p.ends[4] != typed[4] || p.ends[5] != typed[5]);
+        QVERIFY(Sum(p, true) < Sum(p, false));
+        QVERIFY(*p.tracks[6 - 2].proposedMeasure < *p.tracks[6 - 2].measure);
+    }
+
+    // One loop alone: only its two ends move, and they make the weighted sum of the three seams
+    // they touch the smallest of every pair of places within the range, its own seam first. On
+    // one tone of 100 samples the three tracks' slips do not add up to whole periods, so not all
+    // three can loop cleanly: the chosen loop does.
+    void oneLoopComesFirst() {
+        const StepSound s = MakeSteps(std::vector<double>(19, 15625.0 / 100.0),
+                                      std::vector<std::int64_t>(19, 9000), 0, 1);
+        const TrackEnds typed = Mistyped(s.stepEnds);
+        constexpr std::int64_t kRange = 30;
+        const SeamLimits limits = OneLoopLimits({}, 6);
+        const SeamProposal p =
+            ProposeLoopEnds(s.samples, typed, static_cast<std::size_t>(kRange), limits);
+        for (int k = 1; k <= 18; ++k) {
+            if (k != 5 && k != 6) {
+                QCOMPARE(p.ends[k - 1], typed[k - 1]);
+            }
+        }
+        const auto weighted = [&](std::int64_t a, std::int64_t b) {
+            const auto m = [&](std::int64_t start, std::int64_t end) {
+                return SeamMeasure(s.samples, static_cast<std::size_t>(start),
+                                   static_cast<std::size_t>(end));
+            };
+            return kNeighbourSeamWeight * m(typed[3], a) + m(a, b) +
+                   kNeighbourSeamWeight * m(b, typed[6]);
+        };
+        const double found = weighted(p.ends[4], p.ends[5]);
+        double best = found;
+        for (std::int64_t a = typed[4] - kRange; a <= typed[4] + kRange; ++a) {
+            for (std::int64_t b = typed[5] - kRange; b <= typed[5] + kRange; ++b) {
+                best = std::min(best, weighted(a, b));
+            }
+        }
+        QVERIFY(std::fabs(found - best) < 1e-9);
+        QCOMPARE(GradeSeam(*p.tracks[6 - 2].proposedMeasure), SeamGrade::Good);
+    }
+
     // A track that cannot be measured keeps both its ends and says why; the others still move.
     void badTracksStayAndSayWhy() {
         const StepSound s = RisingSteps(0, 5);

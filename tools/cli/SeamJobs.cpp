@@ -55,14 +55,6 @@ std::span<const std::uint8_t> SoundOf(ConstImage image, std::size_t length) {
     return image.subspan(kSoundOffset, std::min(length, kParameterOffset - kSoundOffset));
 }
 
-// The lengths the build's checks allow, in whole samples with a margin for the times' floats:
-// the cranking ends at 0.5 s or later, every running track and the stop last 0.5 s to 6 s.
-sound::SeamLimits CheckedLimits() {
-    constexpr auto kHalfSecond = static_cast<std::int64_t>(kModuleRate / 2) + 1; // 7,813
-    constexpr auto kSixSeconds = static_cast<std::int64_t>(kModuleRate * 6) - 1; // 93,749
-    return {kHalfSecond, kSixSeconds, kHalfSecond, kHalfSecond, kSixSeconds};
-}
-
 std::size_t RangeInSamples(double ms) {
     return static_cast<std::size_t>(std::trunc(ms * kModuleRate / 1000.0));
 }
@@ -142,8 +134,9 @@ int RunSeams(const Options& o) {
     }
     // The ends proposed are ends a build with its checks takes.
     const SeamInput input = ReadEnds(*tracks);
-    const sound::SeamProposal proposal = sound::ProposeLoopEnds(
-        SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs), CheckedLimits());
+    const sound::SeamProposal proposal =
+        sound::ProposeLoopEnds(SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs),
+                               sound::CheckedSeamLimits());
     TellProblems(proposal, input);
     if (o.json) {
         QJsonArray seams;
@@ -165,7 +158,7 @@ bool SmoothLoops(ConstImage image, std::size_t soundLength, QStringList& tracks,
     const SeamInput input = ReadEnds(tracks);
     const sound::SeamProposal proposal =
         sound::ProposeLoopEnds(SoundOf(image, soundLength), input.ends, RangeInSamples(rangeMs),
-                               checked ? CheckedLimits() : sound::SeamLimits{});
+                               checked ? sound::CheckedSeamLimits() : sound::SeamLimits{});
     TellProblems(proposal, input);
     if (!proposal.anyMeasured) {
         return false;

@@ -1,0 +1,157 @@
+// "Smooth loops": the fields' texts read as track ends, the finder's proposal written back as a
+// marker drop writes a time, and the log lines of what moved and what could not be measured.
+#include "LoopSmoothing.h"
+
+#include "FieldUndo.h"
+#include "LoopSeams.h"
+#include "StatusLog.h"
+#include "TimeText.h"
+#include "TrackFields.h"
+#include "UserText.h"
+#include "WaveformView.h"
+
+#include <QMenu>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace oktu {
+
+namespace {
+
+constexpr int kFirstLoop = 2;
+constexpr int kLastLoop = 17;
+constexpr int kEnds = 18; // the ends of tracks #1 to #18 take part
+
+// Far outside any sound: the tracks beside an end that is not a time are left as they are.
+constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::min();
+
+QString Measure(double m) {
+    return QString::number(m, 'f', 3);
+}
+
+QString Grade(double m) {
+    return Q(sound::GradeName(sound::GradeSeam(m)));
+}
+
+} // namespace
+
+std::size_t LoopRangeSamples(int milliseconds) {
+    return milliseconds <= 0
+               ? 0
+               : static_cast<std::size_t>(std::trunc(milliseconds * double{kModuleRate} / 1000.0));
+}
+
+SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts& texts,
+                           std::size_t range, bool checked, int onlyTrack) {
+    if (sound.empty()) {
+        // One line rather than the same reason for every track.
+        return {{}, {text::kNoSoundForSeams}};
+    }
+    sound::TrackEnds ends{};
+    std::array<QString, kEnds> notATime; // per end: why its text is not a time
+    for (int k = 1; k <= kEnds; ++k) {
+        const std::string& t = texts[static_cast<std::size_t>(k - 1)];
+        try {
+            ends[static_cast<std::size_t>(k - 1)] = SampleOfTime(TextToFloat(t));
+        } catch (const ConversionError& e) {
+            ends[static_cast<std::size_t>(k - 1)] = kNoEnd;
+            notATime[static_cast<std::size_t>(k - 1)] = Q(e.what());
+        }
+    }
+    sound::SeamLimits limits = checked ? sound::CheckedSeamLimits() : sound::SeamLimits{};
+    int first = kFirstLoop;
+    int last = kLastLoop;
+    if (onlyTrack != 0) {
+        limits = sound::OneLoopLimits(limits, onlyTrack);
+        // The tracks whose seams its two ends touch.
+        first = std::max(kFirstLoop, onlyTrack - 1);
+        last = std::min(kLastLoop, onlyTrack + 1);
+    }
+    const sound::SeamProposal p = sound::ProposeLoopEnds(sound, ends, range, limits);
+
+    SmoothPlan plan;
+    // The new texts: only ends that moved, as a marker dropped on that sample writes them.
+    std::array<QString, kEnds> newText;
+    for (int k = 1; k <= kLastLoop; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        newText[i] = QString::fromStdString(texts[i]);
+        if (p.ends[i] == ends[i]) {
+            continue;
+        }
+        if (const auto t = TimeTextForSample(p.ends[i])) {
+            newText[i] = QString::fromStdString(*t);
+            plan.texts.emplace_back(k, newText[i]);
+        }
+    }
+    for (int k = first; k <= last; ++k) {
+        const sound::SeamResult& r = p.tracks[static_cast<std::size_t>(k - kFirstLoop)];
+        if (!r.measure) {
+            QString why = Q(r.problem);
+            for (const int end : {k - 1, k}) {
+                if (const QString& e = notATime[static_cast<std::size_t>(end - 1)]; !e.isEmpty()) {
+                    why = QString(text::kSeamFieldProblem).arg(k).arg(e).arg(end);
+                    break;
+                }
+            }
+            plan.lines << why;
+            continue;
+        }
+        const auto start = static_cast<std::size_t>(k - 2);
+        const auto end = static_cast<std::size_t>(k - 1);
+        if (p.ends[start] == ends[start] && p.ends[end] == ends[end]) {
+            continue;
+        }
+        plan.lines << QString(text::kSeamMoved)
+                          .arg(k)
+                          .arg(QString::fromStdString(texts[start]),
+                               QString::fromStdString(texts[end]), newText[start], newText[end],
+                               Grade(*r.measure), Measure(*r.measure), Grade(*r.proposedMeasure),
+                               Measure(*r.proposedMeasure));
+    }
+    if (!p.anyMeasured) {
+        plan.lines << text::kNoSeamMeasured;
+    } else if (plan.texts.empty()) {
+        plan.lines << QString(text::kSeamsAtBest)
+                          .arg(QString::number(static_cast<double>(range) * 1000.0 / kModuleRate,
+                                               'f', 1));
+    }
+    return plan;
+}
+
+void LoopSmoother::Smooth(int rangeMs, int onlyTrack) {
+    const SmoothPlan plan = PlanSmoothLoops(
+        view_.Sound(), fields_.Texts(), LoopRangeSamples(rangeMs), fields_.TestsOn(), onlyTrack);
+    std::vector<int> moved;
+    undo_.AsOneStep([&] {
+        for (const auto& [field, t] : plan.texts) {
+            fields_.PlaceFieldText(field, t);
+            moved.push_back(field);
+        }
+    });
+    // After the fields' reactions, which draw the duration summary afresh.
+    for (const QString& line : plan.lines) {
+        log_.Add(line);
+    }
+    // The boxes their new texts call for, as when a dragged marker is let go.
+    fields_.FieldEditsEnded(moved);
+}
+
+QMenu* LoopSmoother::ContextMenu(QPoint pos, const QList<QAction*>& actions,
+                                 const std::function<void(int)>& smoothTrack) const {
+    auto* menu = new QMenu(&view_);
+    if (const int track = view_.LoopTrackAt(pos.x()); track != 0) {
+        QAction* smooth = menu->addAction(text::kSmoothThisLoop);
+        smooth->setObjectName("SmoothThisLoop");
+        QObject::connect(smooth, &QAction::triggered, menu,
+                         [smoothTrack, track] { smoothTrack(track); });
+        menu->addSeparator();
+    }
+    menu->addActions(actions);
+    return menu;
+}
+
+} // namespace oktu

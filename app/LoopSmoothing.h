@@ -1,0 +1,82 @@
+// "Smooth loops" in the window: the running tracks' ends moved to where their loops are
+// smoothest, as one undoable edit of the fields, with a log line for every track it moved.
+#pragma once
+
+#include "TrackSettings.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace oktu {
+
+class FieldUndo;
+class StatusLog;
+class TrackFields;
+class WaveformView;
+
+namespace text {
+inline constexpr char kSmoothLoops[] = "Smooth loops";
+inline constexpr char kSmoothThisLoop[] = "Smooth this loop";
+inline constexpr char kLoopRangeHint[] = "How far each track end may move to loop more smoothly";
+inline constexpr char kLoopRangeSuffix[] = " ms";
+// A moved track: its number, its start and end before and after (field texts), its seam's
+// grade and measure before and after.
+inline constexpr char kSeamMoved[] =
+    "Track %1: from %2 s to %3 s, now from %4 s to %5 s, seam %6 (%7) to %8 (%9)";
+inline constexpr char kSeamsAtBest[] =
+    "Smooth loops: no end moved, the seams are at their best within %1 ms";
+inline constexpr char kNoSeamMeasured[] = "Smooth loops: no running track could be measured";
+inline constexpr char kNoSoundForSeams[] =
+    "Smooth loops: there is no sound to measure the seams of";
+// A field whose text is not a time: the track beside it is left as it is.
+inline constexpr char kSeamFieldProblem[] = "track %1: %2 (Edit%3)";
+} // namespace text
+
+// The reach of "Smooth loops" in milliseconds: what the range box offers, and its start value.
+inline constexpr int kLoopRangeDefaultMs = 20;
+inline constexpr int kLoopRangeMaxMs = 50; // as oktu-cli takes it
+std::size_t LoopRangeSamples(int milliseconds);
+
+// What smoothing changes: the texts of the fields it moves, and the log's lines.
+struct SmoothPlan {
+    std::vector<std::pair<int, QString>> texts; // field number, its new text
+    QStringList lines;
+};
+
+// The ends proposed for the sound and the fields' texts: all running tracks (onlyTrack 0) or one
+// running track's two ends. checked: the moved ends keep to the lengths the build's checks allow.
+SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts& texts,
+                           std::size_t range, bool checked, int onlyTrack = 0);
+
+class LoopSmoother {
+  public:
+    LoopSmoother(TrackFields& fields, FieldUndo& undo, StatusLog& log, WaveformView& view)
+        : fields_(fields), undo_(undo), log_(log), view_(view) {}
+
+    // Smooths all running tracks (onlyTrack 0) or one, within rangeMs: one undoable step, the
+    // fields' reactions as for a marker drag, the log lines after them.
+    void Smooth(int rangeMs, int onlyTrack = 0);
+    // The waveform's context menu at pos: "Smooth this loop" when a running track's marker is
+    // there, then the actions given. The caller owns the menu.
+    QMenu* ContextMenu(QPoint pos, const QList<QAction*>& actions,
+                       const std::function<void(int track)>& smoothTrack) const;
+
+  private:
+    TrackFields& fields_;
+    FieldUndo& undo_;
+    StatusLog& log_;
+    WaveformView& view_;
+};
+
+} // namespace oktu
