@@ -5,9 +5,9 @@
 #include "PlaybackFeed.h"
 #include "WaveformStrip.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -44,10 +44,10 @@ QString GuideFile(const QString& programDir);
 
 // What the window needs from outside; tests hand in scripted ones.
 struct WindowDeps {
-    Prompter* prompter = nullptr;   // null: the Qt dialogs
-    SerialPort* port = nullptr;     // null: the Qt SerialPort backend
-    PortLister listPorts;           // empty: the system's ports
-    std::function<void(int)> pause; // empty: block the thread
+    Prompter* prompter = nullptr;                       // null: the Qt dialogs
+    SerialPort* port = nullptr;                         // null: the Qt SerialPort backend
+    std::function<std::vector<SystemPort>()> listPorts; // empty: the system's ports
+    std::function<void(int)> pause;                     // empty: block the thread
     std::string settingsPath = "OKTU.ini";
     AudioOutput* audio = nullptr; // null: the default output through Qt Multimedia
     ResampleFactory resample;     // for outputs that do not take the module's rate
