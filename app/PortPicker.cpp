@@ -5,6 +5,7 @@
 #include "UserText.h"
 
 #include <QListWidget>
+#include <QTimer>
 
 namespace oktu {
 
@@ -99,12 +100,28 @@ void PortPicker::RowChosen(int row) {
         return;
     }
     // Choosing another port lets a gone one leave the list: the entries are shown again.
+    const std::size_t before = watcher_.Entries().size();
     if (row >= 0) {
         watcher_.SelectRow(static_cast<std::size_t>(row));
     } else {
         watcher_.Select("");
     }
     TakeSelection();
+    if (watcher_.Entries().size() != before) {
+        // A click chooses in two steps: the current row, then the selection under the pointer,
+        // where after the gone entry left another row or none now stands. Once the click is
+        // done, the chosen port is the one shown selected.
+        QTimer::singleShot(0, &later_, [this] {
+            const std::optional<std::size_t> chosen = watcher_.SelectedRow();
+            QListWidgetItem* item = ports_->currentItem();
+            if (chosen && item != nullptr && ports_->currentRow() == static_cast<int>(*chosen)) {
+                showing_ = true;
+                ports_->clearSelection();
+                item->setSelected(true);
+                showing_ = false;
+            }
+        });
+    }
 }
 
 void PortPicker::ShowEntries() {
@@ -118,13 +135,8 @@ void PortPicker::ShowEntries() {
     }
     for (int i = 0; i < count; ++i) {
         const PortEntry& entry = entries[static_cast<std::size_t>(i)];
-        QString shown;
-        QString tip;
-        if (static_cast<std::size_t>(i) < kShownPorts) {
-            shown = Q(PortEntryText(entry));
-            // What the narrow list may cut off: the name the system gives the device.
-            tip = Q(!entry.port.description.empty() ? entry.port.description : entry.port.byIdName);
-        }
+        const bool shownPort = static_cast<std::size_t>(i) < kShownPorts;
+        const QString shown = shownPort ? Q(PortEntryText(entry)) : QString();
         QListWidgetItem* item = i < ports_->count() ? ports_->item(i) : nullptr;
         if (item == nullptr) {
             item = new QListWidgetItem(ports_);
@@ -132,7 +144,17 @@ void PortPicker::ShowEntries() {
         if (item->text() != shown) {
             item->setText(shown);
         }
-        item->setToolTip(tip);
+        // The narrow list cuts a long entry off, its gone mark too: the hint shows it whole,
+        // and a gone port is drawn faint and slanted whatever its length.
+        item->setToolTip(shownPort && shown != Q(entry.port.name) ? shown : QString());
+        QFont font = ports_->font();
+        font.setItalic(entry.gone);
+        item->setFont(font);
+        if (entry.gone) {
+            item->setForeground(ports_->palette().brush(QPalette::Disabled, QPalette::Text));
+        } else {
+            item->setData(Qt::ForegroundRole, QVariant());
+        }
     }
     const std::optional<std::size_t> row = watcher_.SelectedRow();
     ports_->setCurrentRow(row ? static_cast<int>(*row) : -1);

@@ -7,6 +7,7 @@
 #include "PortPolling.h"
 #include "QtSerialPort.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstddef>
@@ -67,7 +68,8 @@ class PortPicker {
     PortWatcher watcher_;
     std::unique_ptr<PortPolling> polling_; // after the watcher: it goes first
     std::function<void(const QString&)> log_;
-    bool showing_ = false;   // the widget is being changed to match the watcher
+    QObject later_;        // the context of what waits for the event loop; it goes with the picker
+    bool showing_ = false; // the widget is being changed to match the watcher
     bool settingUp_ = false; // Setup chooses the selection itself
     mutable std::mutex mutex_;
     PortSelection selection_;

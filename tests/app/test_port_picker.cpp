@@ -84,6 +84,7 @@ class TestPortPicker : public QObject {
     void selectionKeptByNameAcrossARefresh_data();
     void selectionKeptByNameAcrossARefresh();
     void vanishedPortShownAsGone();
+    void clickOnAnotherPortLetsTheGoneOneGo();
     void firstPortThatComesIsChosen();
     void listHeldWhileATaskRuns();
     void programmingStoresThePortName();
@@ -219,6 +220,10 @@ void TestPortPicker::vanishedPortShownAsGone() {
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1", kAdapterGone}));
     QCOMPARE(CurrentEntry(f), kAdapterGone);
+    // The narrow list cuts the mark off: the entry is drawn slanted, and its hint holds it.
+    QVERIFY(f.cmbPort->currentItem()->font().italic());
+    QCOMPARE(f.cmbPort->currentItem()->toolTip(), kAdapterGone);
+    QVERIFY(!f.cmbPort->item(0)->font().italic());
     QCOMPARE(f.Ports().Selection().portName, std::string("ttyUSB0"));
     QCOMPARE(f.Log().Lines().last(), "Port removed: " + kAdapterEntry);
     f.Ports().Refresh(); // still gone: nothing more to say
@@ -230,6 +235,8 @@ void TestPortPicker::vanishedPortShownAsGone() {
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1", kAdapterEntry}));
     QCOMPARE(f.cmbPort->currentRow(), 2);
+    QVERIFY(!f.cmbPort->currentItem()->font().italic());
+    QCOMPARE(f.cmbPort->currentItem()->toolTip(), kAdapterEntry);
     QCOMPARE(f.Log().Lines().last(), "Port added: " + kAdapterEntry);
 
     // Gone again, then another port chosen: the gone entry leaves the list.
@@ -246,6 +253,30 @@ void TestPortPicker::vanishedPortShownAsGone() {
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1", kAdapterEntry}));
     QCOMPARE(f.cmbPort->currentRow(), 0);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestPortPicker::clickOnAnotherPortLetsTheGoneOneGo() {
+    WindowFixture w;
+    w.ports = {kAdapter, {"ttyUSB1", ""}};
+    TForm1& f = w.Make();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.cmbPort->setCurrentRow(0);
+    w.ports = {{"ttyUSB1", ""}};
+    f.Ports().Refresh();
+    QCOMPARE(Entries(f), (QStringList{kAdapterGone, "ttyUSB1"}));
+
+    // The click lands on the second row; the gone entry above it leaves, the port moves up.
+    QTest::mouseClick(f.cmbPort->viewport(), Qt::LeftButton, {},
+                      f.cmbPort->visualItemRect(f.cmbPort->item(1)).center());
+    QCOMPARE(Entries(f), QStringList{"ttyUSB1"});
+    QCOMPARE(f.Ports().Selection().portName, std::string("ttyUSB1"));
+    QCOMPARE(f.Ports().Selection().portIndex.value_or(-1), 0);
+    QCOMPARE(f.cmbPort->currentRow(), 0);
+    // Shown selected as a click leaves it, not merely current.
+    QTRY_COMPARE(f.cmbPort->selectedItems().size(), qsizetype(1));
+    QVERIFY(f.cmbPort->item(0)->isSelected());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

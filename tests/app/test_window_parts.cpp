@@ -202,7 +202,9 @@ void TestWindowParts::portPickerTakesTheSavedChoice() {
     picker.Setup();
     QCOMPARE(c.ports->count(), 3);
     QCOMPARE(c.bauds->count(), kBaudCount);
-    QCOMPARE(c.ports->item(1)->toolTip(), QString("USB"));
+    // The narrow list may cut the entry off: its hint holds it whole.
+    QCOMPARE(c.ports->item(1)->toolTip(), QString("COM2 \u2013 USB"));
+    QVERIFY(c.ports->item(0)->toolTip().isEmpty()); // the name alone is never cut off
     PortSelection s = picker.Selection();
     QCOMPARE(s.portIndex, port);
     // The entry shows the device name first; the name alone is what the serial layer opens
