@@ -99,6 +99,7 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     progress_ = std::make_unique<ProgressBox>(GroupBoxProgress, ProgressBar1, LabelRate);
     ports_ =
         std::make_unique<PortPicker>(cmbPort, lstBaudRate, deps_.listPorts, deps_.settingsPath);
+    ports_->SetLog([this](const QString& line) { log_->Add(line); });
     tasks_ = std::make_unique<ModuleTasks>(
         TaskDeps{deps_.port, deps_.pause, deps_.inlineTasks, deps_.journal},
         deps_.prompter != nullptr ? *deps_.prompter : *ownPrompter_, *progress_, *log_, *ports_,

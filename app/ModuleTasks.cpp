@@ -320,6 +320,7 @@ void ModuleTasks::HideAbortWhenIdle() {
 }
 
 void ModuleTasks::EnterBusy() {
+    ports_.Hold(); // the port list changes only between tasks
     controls_.abortButton->show();
     abortRequested_ = false;
     for (QWidget* w : controls_.locked) {
@@ -340,6 +341,7 @@ void ModuleTasks::LeaveBusy() {
     running_ = false;
     progress_.HideRate();
     Journal(WindowEvent{WindowEvent::Kind::Idle, {}});
+    ports_.Release(); // what changed in the port list meanwhile shows now
     if (closeAfterTask_) {
         // The user asked to close during the task: close once back in the event loop.
         QMetaObject::invokeMethod(controls_.window, &QWidget::close, Qt::QueuedConnection);

@@ -96,7 +96,8 @@ void TestModuleCommands::programFirstPulseGoesToTheChosenPort() {
     QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(w.f().Progress().Colour(), looks::kSuccess);
     QCOMPARE(w.f().Log().Lines().last(), QString("Disconnected to:COM2"));
-    QCOMPARE(FileBytes(w.Path("OKTU.ini")), QByteArray("12")); // the second port and the third rate
+    // The second port and the third rate, then the port's name for the next start.
+    QCOMPARE(FileBytes(w.Path("OKTU.ini")), QByteArray("12\nCOM2\n"));
     QVERIFY(!w.f().Tasks().Running() && w.f().AbortButton->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }

@@ -340,6 +340,14 @@ void TestUserTexts::initTestCase() {
         s.f().CheckBox1->click();
         s.f().CheckBox1->click();
     });
+    Window("ports come and go", [](Scene& s) {
+        // An adapter plugged in and chosen, then unplugged; the other ports go meanwhile.
+        s.ports = {{"COM1", ""}, {"ttyUSB0", "FT232R USB UART"}};
+        s.f().Ports().Refresh();
+        s.f().cmbPort->setCurrentRow(1);
+        s.ports = {{"COM1", ""}};
+        s.f().Ports().Refresh();
+    });
     Window("closing after an edit", [](Scene& s) {
         SetField(s.f(), 22, "11");
         s.f().close();
@@ -863,6 +871,10 @@ void TestUserTexts::userSeesTheText_data() {
     row("tests switch off and on", "box", "WARNING All tests disabled");
     row("tests switch off and on", "log", "All tests enabled");
     row("tests switch off and on", "box", "All tests enabled");
+    row("ports come and go", "log", "Port removed: COM2");
+    row("ports come and go", "log", "Port added: ttyUSB0 – FT232R USB UART");
+    row("ports come and go", "log", "Port removed: ttyUSB0 – FT232R USB UART");
+    row("ports come and go", "control", "ttyUSB0 – FT232R USB UART (gone)");
     row("closing after an edit", "question",
         "File modified : do you want to save it before programing ?");
     row("duration summary", "log", "Tracks \t\t\t Duration");

@@ -202,10 +202,18 @@ void TestWindowParts::portPickerTakesTheSavedChoice() {
     picker.Setup();
     QCOMPARE(c.ports->count(), 3);
     QCOMPARE(c.bauds->count(), kBaudCount);
-    QCOMPARE(c.ports->item(1)->toolTip(), QString("USB"));
+    // The narrow list may cut the entry off: its hint holds it whole.
+    QCOMPARE(c.ports->item(1)->toolTip(), QString("COM2 \u2013 USB"));
+    QVERIFY(c.ports->item(0)->toolTip().isEmpty()); // the name alone is never cut off
     PortSelection s = picker.Selection();
     QCOMPARE(s.portIndex, port);
-    QCOMPARE(s.portName, c.ports->item(port)->text().toStdString());
+    // The entry shows the device name first; the name alone is what the serial layer opens
+    // and the settings file keeps.
+    const std::array<std::string, 3> names = {"COM1", "COM2", "COM3"};
+    QCOMPARE(s.portName, names.at(static_cast<std::size_t>(port)));
+    QCOMPARE(s.rememberedName, s.portName);
+    QVERIFY(c.ports->item(port)->text().startsWith(QString::fromStdString(s.portName)));
+    QCOMPARE(c.ports->item(1)->text(), QString("COM2 \u2013 USB"));
     QCOMPARE(s.baudIndex, baud);
     // The copy a task reads follows the lists.
     c.ports->setCurrentRow(port == 0 ? 2 : 0);
