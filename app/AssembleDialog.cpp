@@ -64,6 +64,18 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Why a row's file could not be opened, in the words the assembly uses.
+std::string WhyNotOpened(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        return std::string(sound::text::kNoSuchFile);
+    }
+    if (!file.isFile()) {
+        return std::string(sound::text::kNotRegular);
+    }
+    return std::string(sound::text::kCannotRead);
+}
+
 } // namespace
 
 AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFactory resample,
@@ -294,8 +306,7 @@ void AssembleDialog::TogglePlay(std::size_t slot) {
         const BusyCursor busy;
         sound::Opened opened = sound::SoundSource::OpenFile(Fs(files_[slot]));
         if (opened.status == sound::OpenStatus::CannotOpen) {
-            const std::string why = InputRefusal(files_[slot]);
-            refuse(why.empty() ? std::string(sound::text::kCannotRead) : why);
+            refuse(WhyNotOpened(files_[slot]));
             return;
         }
         if (opened.status != sound::OpenStatus::Opened) {
@@ -316,7 +327,7 @@ void AssembleDialog::TogglePlay(std::size_t slot) {
     }
     heard_ = std::move(samples);
     if (!player_.Play(heard_, 0, heard_.size(), false)) {
-        Status->setText(text::kNoAudioOutput);
+        Status->setText(text::kNoSoundOutput);
         return;
     }
     playing_ = slot;
@@ -450,6 +461,7 @@ void AssembleDialog::AssembleRows() {
     {
         const BusyCursor busy;
         Status->setText(text::kAssembling);
+        Status->repaint();
         made = sound::Assemble(set, "/", options);
     }
     if (!made.sound) {

@@ -50,7 +50,6 @@ inline constexpr char kSetWritten[] = "Set file written: %1";
 inline constexpr char kSetNotWritten[] = "The set file could not be written: %1";
 inline constexpr char kNothingToSave[] = "The set names no file yet: there is nothing to save";
 inline constexpr char kCannotPlayPiece[] = "%1 cannot be played: %2";
-inline constexpr char kNoAudioOutput[] = "No sound output is available";
 inline constexpr char kAssembling[] = "Assembling…";
 } // namespace text
 

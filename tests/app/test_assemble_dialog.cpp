@@ -312,6 +312,13 @@ void TestAssembleDialog::rowIsHeardThroughTheWindowsOutput() {
     QVERIFY(w.out.stops >= 1);
     const auto* gunPlay = qobject_cast<QToolButton*>(d.Table->cellWidget(sound::kGunSlot, 3));
     QVERIFY(!gunPlay->isEnabled());
+    // A file that cannot be heard says why in the dialog and shows its row; nothing plays.
+    d.SetFile(6, w.Path("gone.wav"));
+    d.TogglePlay(6);
+    QCOMPARE(w.out.starts, 1);
+    QCOMPARE(d.BlamedRow(), std::optional<std::size_t>(6));
+    QVERIFY2(d.Status->text().endsWith("cannot be played: there is no such file"),
+             qPrintable(d.Status->text()));
     // Closing the dialog stops what it plays.
     d.TogglePlay(2);
     QCOMPARE(w.out.starts, 2);
