@@ -15,14 +15,19 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -93,6 +98,7 @@ class TestAssembleDialog : public QObject {
     void refusedSetFileLeavesTheRows_data();
     void refusedSetFileLeavesTheRows();
     void rowIsHeardThroughTheWindowsOutput();
+    void filesDroppedOntoARowFillItAndTheRowsAfter();
 };
 
 void TestAssembleDialog::assembledSetFillsTheImageAndFieldsAsOneStep() {
@@ -325,6 +331,34 @@ void TestAssembleDialog::rowIsHeardThroughTheWindowsOutput() {
     const int stops = w.out.stops;
     d.reject();
     QVERIFY(w.out.stops > stops);
+}
+
+void TestAssembleDialog::filesDroppedOntoARowFillItAndTheRowsAfter() {
+    Window w;
+    w.Open();
+    AssembleDialog& d = w.Dialog();
+    d.resize(800, 900);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(w.Path("track03.wav")),
+                  QUrl::fromLocalFile(w.Path("track04.wav")), QUrl("https://example.org/x.wav")});
+    const QRect row = d.Table->visualItemRect(d.Table->item(2, 1));
+    QVERIFY(row.isValid());
+    QDragEnterEvent enter(row.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.Table->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(row.center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.Table->viewport(), &drop);
+    QCOMPARE(d.File(1), QString());
+    QCOMPARE(d.File(2), w.Path("track03.wav"));
+    QCOMPARE(d.File(3), w.Path("track04.wav"));
+    QCOMPARE(d.File(4), QString()); // only local files are taken
+    // Something that is no file is not taken.
+    QMimeData words;
+    words.setText("track05.wav");
+    QDragEnterEvent refused(row.center(), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.Table->viewport(), &refused);
+    QVERIFY(!refused.isAccepted());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
 QTEST_MAIN(TestAssembleDialog)
