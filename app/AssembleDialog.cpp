@@ -17,11 +17,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -186,7 +188,15 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
         }
         playing_.reset();
     });
-    resize(760, 640);
+    // All 21 rows in view where the screen has the room.
+    const int rows = Table->verticalHeader()->length() +
+                     Table->horizontalHeader()->sizeHint().height() + 2 * Table->frameWidth();
+    int height = rows + 150;
+    if (const QScreen* screen =
+            parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+        height = std::min(height, screen->availableGeometry().height() - 80);
+    }
+    resize(760, std::max(480, height));
 }
 
 AssembleDialog::~AssembleDialog() {
