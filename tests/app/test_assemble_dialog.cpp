@@ -171,6 +171,8 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow_data() {
                               << "not a sound file";
     QTest::newRow("empty sound") << 17 << "empty.wav"
                                  << "it holds no sound";
+    QTest::newRow("gun with its parts") << 18 << "track01.wav"
+                                        << "exclude each other";
 }
 
 void TestAssembleDialog::refusalNamesAndShowsTheRow() {
@@ -207,6 +209,16 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
     QVERIFY(f.Strip->View->Sound().empty());
 
     // Given a good file, the row is no longer blamed and the set assembles.
+    if (slot == static_cast<int>(sound::kGunSlot)) {
+        // The gun track as its two parts only.
+        d.SetFile(sound::kGunSlot, QString());
+        QVERIFY(!d.BlamedRow());
+        d.AssembleButton->click();
+        QVERIFY(!d.isVisible());
+        QVERIFY(f.Document().SoundLoaded());
+        QCOMPARE(w.prompter.shown.size(), 2); // no box more
+        return;
+    }
     d.SetFile(static_cast<std::size_t>(slot),
               w.Path(QString::fromStdString(
                   w.pieces[static_cast<std::size_t>(slot == 19 ? 18 : slot)].fileName)));
@@ -214,6 +226,7 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
     d.AssembleButton->click();
     QVERIFY(!d.isVisible());
     QVERIFY(f.Document().SoundLoaded());
+    QCOMPARE(w.prompter.shown.size(), 2);
 }
 
 void TestAssembleDialog::setFileWrittenAndReadBack() {
