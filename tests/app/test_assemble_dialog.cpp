@@ -238,14 +238,14 @@ void TestAssembleDialog::setFileWrittenAndReadBack() {
     d.SaveSetButton->click();
     // Files chosen row by row (the gun track as one file), then saved beside them.
     for (std::size_t slot = 0; slot < 18; ++slot) {
-        w.prompter.ExpectOpen("Sound files|*.wav *.flac *.ogg *.oga *.aif *.aiff *.mp3",
+        w.prompter.ExpectOpen(text::kPieceFilter,
                               w.Path(QString::fromStdString(w.pieces[slot].fileName)));
         d.ChooseFile(slot);
     }
     QDir(w.dir.path()).mkdir("sub");
     const QString gun = w.Path("sub/gun shot.wav");
     QVERIFY(QFile::copy(w.Path(QString::fromStdString(w.pieces[18].fileName)), gun));
-    w.prompter.ExpectOpen("Sound files|*.wav *.flac *.ogg *.oga *.aif *.aiff *.mp3", gun);
+    w.prompter.ExpectOpen(text::kPieceFilter, gun);
     d.ChooseFile(sound::kGunSlot);
     w.prompter.ExpectSave("Set files|*.txt", w.Path("mine.txt"), "txt");
     d.SaveSetButton->click();
