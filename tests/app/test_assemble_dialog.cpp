@@ -99,6 +99,7 @@ class TestAssembleDialog : public QObject {
     void refusedSetFileLeavesTheRows();
     void rowIsHeardThroughTheWindowsOutput();
     void filesDroppedOntoARowFillItAndTheRowsAfter();
+    void setNeverSavedIsNamedByItsFolder();
 };
 
 void TestAssembleDialog::assembledSetFillsTheImageAndFieldsAsOneStep() {
@@ -372,6 +373,27 @@ void TestAssembleDialog::filesDroppedOntoARowFillItAndTheRowsAfter() {
     QApplication::sendEvent(d.Table->viewport(), &refused);
     QVERIFY(!refused.isAccepted());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestAssembleDialog::setNeverSavedIsNamedByItsFolder() {
+    Window w;
+    TForm1& f = w.Open();
+    AssembleDialog& d = w.Dialog();
+    QStringList files;
+    for (std::size_t k = 0; k < 18; ++k) {
+        files << w.Path(QString::fromStdString(w.pieces[k].fileName));
+    }
+    d.DropFiles(0, files);
+    d.DropFiles(sound::kShootSlot, {w.Path(QString::fromStdString(w.pieces[18].fileName)),
+                                    w.Path(QString::fromStdString(w.pieces[19].fileName))});
+    d.AssembleButton->click();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.SetPath(), QString());
+    QVERIFY2(f.windowTitle().endsWith(QDir::toNativeSeparators(w.dir.path())),
+             qPrintable(f.windowTitle()));
+    QVERIFY(f.Document().SoundLoaded());
+    QCOMPARE(SampleOf(f.Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
 }
 
 QTEST_MAIN(TestAssembleDialog)
