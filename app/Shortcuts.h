@@ -33,6 +33,7 @@ enum class WindowCommand {
     Redo,
     Guide,
     SmoothLoops,
+    Assemble,
 };
 
 struct CommandKeys {
@@ -56,13 +57,14 @@ inline constexpr char kExportLabelsHint[] = "Write the track ends as a label fil
 inline constexpr char kGuideHint[] = "User guide";
 inline constexpr char kSmoothLoopsHint[] =
     "Move the running tracks' ends to where they loop most smoothly";
+inline constexpr char kAssembleHint[] = "Assemble a sound from one file per track";
 inline constexpr char kUndo[] = "Undo";
 inline constexpr char kRedo[] = "Redo";
 } // namespace text
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.
 // Clear tracks takes the key of "New": it starts afresh, after asking.
-inline constexpr std::array<CommandKeys, 17> kCommandKeys = {{
+inline constexpr std::array<CommandKeys, 18> kCommandKeys = {{
     {WindowCommand::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
     {WindowCommand::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
     {WindowCommand::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
@@ -81,6 +83,7 @@ inline constexpr std::array<CommandKeys, 17> kCommandKeys = {{
     {WindowCommand::Redo, QKeySequence::Redo, "Ctrl+Shift+Z", nullptr},
     {WindowCommand::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
     {WindowCommand::SmoothLoops, QKeySequence::UnknownKey, "Ctrl+M", text::kSmoothLoopsHint},
+    {WindowCommand::Assemble, QKeySequence::UnknownKey, "Ctrl+Shift+A", text::kAssembleHint},
 }};
 
 const CommandKeys& KeysOf(WindowCommand command);
