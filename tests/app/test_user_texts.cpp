@@ -474,7 +474,7 @@ void TestUserTexts::initTestCase() {
 
     // ---- Loop seams ----
     const auto toneWithValidEnds = [](Scene& s) {
-        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("engine.wav", ToneFile()));
+        s.prompter.ExpectOpen(QString(text::kWaveFilter), s.Write("engine.wav", ToneFile()));
         s.f().OpenWave->click();
         for (int n = 1; n <= kTrackFieldCount; ++n) {
             SetField(s.f(), n, kValidTracks.value(n - 1));
@@ -503,7 +503,7 @@ void TestUserTexts::initTestCase() {
     });
     Window("loops smoothed, no sound", [](Scene& s) { s.f().Strip->SmoothLoops->click(); });
     Window("loops smoothed, sound too short", [](Scene& s) {
-        s.prompter.ExpectOpen("Fichier wav|*.wav", s.Write("short.wav", SoundBytes(2127)));
+        s.prompter.ExpectOpen(QString(text::kWaveFilter), s.Write("short.wav", SoundBytes(2127)));
         s.f().OpenWave->click();
         for (int n = 1; n <= kTrackFieldCount; ++n) {
             SetField(s.f(), n, kValidTracks.value(n - 1));
