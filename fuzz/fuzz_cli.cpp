@@ -108,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a run of a command that is not on the line");
         Require(o.baudIndex >= 0 && o.baudIndex < 4, "a rate outside the list");
         if (o.job == Job::Build) {
-            Require(o.tracks.size() == 21 && o.params.size() == 3, "a build without 24 fields");
+            // The ends are typed, or come from a label file, a set file or the image's own table.
+            const bool endsElsewhere = o.keepTracks || !o.set.isEmpty() ||
+                                       words.join(' ').contains(QStringLiteral("--labels"));
+            Require(o.params.size() == 3, "a build without its 3 parameters");
+            Require(o.tracks.size() == 21 || (o.tracks.isEmpty() && endsElsewhere),
+                    "a build without its 21 track ends or where they come from");
             Require(o.sound.isEmpty() || o.image.isEmpty(), "a build from a sound and an image");
         }
         if (o.job == Job::Program || o.job == Job::Read || o.job == Job::Verify)
