@@ -1,4 +1,4 @@
-// A window under test: scripted boxes, a fixed port list, a settings file in a temporary folder
+// A window under test: scripted boxes, a port whose module never answers, a fixed port list, a settings file in a temporary folder
 // and pauses that are recorded instead of waited; the end of a module task awaited, and calls
 // from the task's hooks to the window thread.
 #pragma once
@@ -19,6 +19,42 @@
 #include <vector>
 
 namespace oktu::test {
+
+// A port whose module never answers; optionally one that cannot be opened at all.
+class SilentPort : public SerialPort {
+  public:
+    bool failOpen = false;
+    bool open = false;
+    SerialPortListener* listener = nullptr;
+    std::string name;
+    void SetListener(SerialPortListener* l) override { listener = l; }
+    void SetName(const std::string& n) override { name = n; }
+    std::string Name() const override { return name; }
+    void SetRate(int) override {}
+    void Open() override {
+        if (open) {
+            return;
+        }
+        listener->PortOpening(name);
+        if (failOpen) {
+            throw SerialError(name + ": No such file or directory");
+        }
+        open = true;
+    }
+    void Close() override {
+        if (open) {
+            open = false;
+            listener->PortClosed(name);
+        }
+    }
+    bool IsOpen() const override { return open; }
+    void Purge() override {}
+    void SetRts(bool) override {}
+    void Write(std::span<const std::uint8_t>) override {}
+    bool WaitForByte(int) override { return false; }
+    std::size_t Read(std::span<std::uint8_t>) override { return 0; }
+    std::size_t BytesWaiting() override { return 0; }
+};
 
 // Hooks inside a module task (ScriptedModule::At, WindowFixture::onPause) run on the task's
 // thread; what they do to the window goes through here. From another thread a call runs on the

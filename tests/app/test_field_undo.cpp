@@ -3,6 +3,7 @@
 // with the reaction, the summary and the warnings at the edit's end.
 #include "FakeAudioOutput.h"
 #include "Shortcuts.h"
+#include "StripSound.h"
 #include "TestFiles.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
@@ -24,26 +25,6 @@ using namespace oktu::test;
 
 namespace {
 
-constexpr int kSamples = 20 * 15625; // 20 s
-// 21 track ends that pass the checks; field k ends at k seconds up to the stop.
-const QStringList kEnds = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
-                           "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
-
-// A square wave of 100 samples: rising zero crossings exactly at the multiples of 100.
-QByteArray Samples() {
-    QByteArray s(kSamples, '\0');
-    for (int i = 0; i < kSamples; ++i) {
-        s[i] = static_cast<char>(i % 100 < 50 ? 200 : 60);
-    }
-    return s;
-}
-
-// The sample a field text addresses.
-std::int64_t SampleOf(const QString& text) {
-    const double t = TextToFloat(text.toStdString());
-    return static_cast<std::int64_t>(std::trunc(t * 15625.0 + 128.0)) - 128;
-}
-
 void Send(QWidget* w, QEvent::Type type, double x, Qt::MouseButton button, Qt::MouseButtons held) {
     const QPointF at(x, w->height() / 2.0);
     QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -59,11 +40,11 @@ struct Window : WindowFixture {
         audio = &out;
         TForm1& f = Make();
         const QString sound = Path("engine.wav");
-        WriteFile(sound, QByteArray(127, 'h') + Samples());
+        WriteFile(sound, QByteArray(127, 'h') + StripSamples());
         prompter.ExpectOpen(QString(text::kWaveFilter), sound);
         f.OpenWaveClick();
         for (int k = 1; k <= 21; ++k) {
-            SetField(f, k, kEnds[k - 1]);
+            SetField(f, k, kStripEnds[k - 1]);
         }
         f.Undo().Restart();
         f.show();
@@ -284,7 +265,7 @@ void TestFieldUndo::labelImportIsOneStep() {
     QByteArray labels;
     QStringList imported;
     for (int k = 1; k <= 21; ++k) {
-        const QString t = QString::number(kEnds[k - 1].toDouble() + 0.25, 'f', 2);
+        const QString t = QString::number(kStripEnds[k - 1].toDouble() + 0.25, 'f', 2);
         imported << t;
         labels += (t + "\t" + t + "\t" + QString::number(k) + "\n").toUtf8();
     }

@@ -25,39 +25,6 @@ Q_DECLARE_METATYPE(oktu::test::ScriptedPrompter::Kind)
 
 namespace {
 
-// A port that cannot be opened, or one whose module never answers.
-class TestPort : public SerialPort {
-  public:
-    bool failOpen = false;
-    bool open = false;
-    SerialPortListener* listener = nullptr;
-    std::string name;
-    void SetListener(SerialPortListener* l) override { listener = l; }
-    void SetName(const std::string& n) override { name = n; }
-    std::string Name() const override { return name; }
-    void SetRate(int) override {}
-    void Open() override {
-        listener->PortOpening(name);
-        if (failOpen) {
-            throw SerialError(name + ": No such file or directory");
-        }
-        open = true;
-    }
-    void Close() override {
-        if (open) {
-            open = false;
-            listener->PortClosed(name);
-        }
-    }
-    bool IsOpen() const override { return open; }
-    void Purge() override {}
-    void SetRts(bool) override {}
-    void Write(std::span<const std::uint8_t>) override {}
-    bool WaitForByte(int) override { return false; }
-    std::size_t Read(std::span<std::uint8_t>) override { return 0; }
-    std::size_t BytesWaiting() override { return 0; }
-};
-
 // Records the addresses the desktop was asked to open, instead of opening them.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -103,8 +70,8 @@ void TestShortcuts::keysReachTheirCommand_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("imageReady");
     const QString portFails = "COM1: No such file or directory.";
-    QTest::newRow("open sound") << WindowCommand::OpenSound << Kind::Open << QString(text::kWaveFilter)
-                                << false;
+    QTest::newRow("open sound") << WindowCommand::OpenSound << Kind::Open
+                                << QString(text::kWaveFilter) << false;
     QTest::newRow("open image") << WindowCommand::OpenImage << Kind::Open << "Fichier bin|*.*bin"
                                 << false;
     QTest::newRow("build and save") << WindowCommand::BuildAndSave << Kind::Message
@@ -130,7 +97,7 @@ void TestShortcuts::keysReachTheirCommand() {
     const QList<QKeySequence> keys = Keys(command);
     QVERIFY(!keys.isEmpty());
     for (const QKeySequence& key : keys) {
-        TestPort port;
+        SilentPort port;
         port.failOpen = true;
         WindowFixture w;
         w.port = &port;
@@ -232,7 +199,7 @@ void TestShortcuts::f1OpensTheGuide() {
 }
 
 void TestShortcuts::escAbortsOnlyARunningTask() {
-    TestPort port; // never answers
+    SilentPort port; // never answers
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();

@@ -4,6 +4,7 @@
 #include "FakeAudioOutput.h"
 #include "LabelFile.h"
 #include "QtText.h"
+#include "StripSound.h"
 #include "TestFiles.h"
 #include "TrackSettings.h"
 #include "WaveformStrip.h"
@@ -26,26 +27,6 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-
-constexpr int kSamples = 20 * 15625; // 20 s
-// 21 track ends that pass the checks; field k ends at k seconds up to the stop.
-const QStringList kEnds = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "9",  "10",  "11",
-                           "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
-
-// A square wave of 100 samples: rising zero crossings exactly at the multiples of 100.
-QByteArray Samples() {
-    QByteArray s(kSamples, '\0');
-    for (int i = 0; i < kSamples; ++i) {
-        s[i] = static_cast<char>(i % 100 < 50 ? 200 : 60);
-    }
-    return s;
-}
-
-// The sample a field text addresses: 128 + t * 15,625 truncated, less the 128 of the table.
-std::int64_t SampleOf(const QString& text) {
-    const double t = TextToFloat(text.toStdString());
-    return static_cast<std::int64_t>(std::trunc(t * 15625.0 + 128.0)) - 128;
-}
 
 double XAt(const WaveformView* v, std::int64_t sample) {
     return v->XOf(static_cast<double>(sample));
@@ -101,11 +82,11 @@ struct Strip : WindowFixture {
         audio = &out;
         TForm1& f = Make();
         soundPath = Path("engine.wav");
-        WriteFile(soundPath, QByteArray(127, 'h') + Samples());
+        WriteFile(soundPath, QByteArray(127, 'h') + StripSamples());
         prompter.ExpectOpen(text::kWaveFilter, soundPath);
         f.OpenWaveClick();
         for (int k = 1; k <= 21; ++k) {
-            SetField(f, k, kEnds[k - 1]);
+            SetField(f, k, kStripEnds[k - 1]);
         }
         f.show();
         if (!QTest::qWaitForWindowExposed(&f)) {
@@ -306,7 +287,7 @@ void TestWaveformStrip::zoomLimitsAndScrolling() {
     WaveformView* v = s.View();
     QScrollBar* bar = s.form->Strip->ScrollBar;
     QCOMPARE(v->FirstSample(), 0.0);
-    QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kSamples) / v->width());
+    QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kStripSamples) / v->width());
     QCOMPARE(bar->maximum(), 0); // all of it in view
     const double under = v->SampleAt(300);
     for (int i = 0; i < 20; ++i) {
@@ -321,16 +302,16 @@ void TestWaveformStrip::zoomLimitsAndScrolling() {
     Wheel(v, 300, -120, Qt::NoModifier); // scrolls on, an eighth of the width
     QCOMPARE(v->FirstSample(), first + v->width() / 8.0 / 32);
     bar->setValue(bar->maximum());
-    QVERIFY(std::fabs(v->SampleAt(v->width()) - kSamples) < 1.0 / 32 + 1e-9);
+    QVERIFY(std::fabs(v->SampleAt(v->width()) - kStripSamples) < 1.0 / 32 + 1e-9);
     bar->setValue(0);
     QCOMPARE(v->FirstSample(), 0.0);
 
     QTest::mouseClick(s.form->Strip->FitButton, Qt::LeftButton);
-    QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kSamples) / v->width());
+    QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kStripSamples) / v->width());
     for (int i = 0; i < 3; ++i) {
         Wheel(v, 300, -120, Qt::ControlModifier); // no further out than the whole sound
     }
-    QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kSamples) / v->width());
+    QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kStripSamples) / v->width());
     QCOMPARE(v->FirstSample(), 0.0);
 }
 
@@ -338,7 +319,7 @@ void TestWaveformStrip::followsTheWorkingImage() {
     Strip s;
     TForm1& f = s.Open();
     WaveformView* v = s.View();
-    QCOMPARE(v->Sound().size(), std::size_t{kSamples});
+    QCOMPARE(v->Sound().size(), std::size_t{kStripSamples});
     QCOMPARE(v->Sound().data(), f.Document().Bytes().data() + 128);
 
     // An image whose sound is 1,000 samples, then the zeros an import leaves.
@@ -443,7 +424,7 @@ void TestWaveformStrip::refusedLabelFilesChangeNothing() {
                                                     : message);
     QTest::mouseClick(f.Strip->ImportLabels, Qt::LeftButton);
     for (int k = 1; k <= 21; ++k) {
-        QCOMPARE(f.Edit(k)->text(), kEnds[k - 1]);
+        QCOMPARE(f.Edit(k)->text(), kStripEnds[k - 1]);
     }
     QVERIFY(!f.Document().Modified());
     QCOMPARE(f.Log().Lines().last(), QString("before"));

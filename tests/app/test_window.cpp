@@ -24,46 +24,6 @@
 using namespace oktu;
 using namespace oktu::test;
 
-namespace {
-
-// A port whose module never answers; optionally one that cannot be opened at all.
-class SilentPort : public SerialPort {
-  public:
-    bool failOpen = false;
-    bool open = false;
-    SerialPortListener* listener = nullptr;
-    std::string name;
-    void SetListener(SerialPortListener* l) override { listener = l; }
-    void SetName(const std::string& n) override { name = n; }
-    std::string Name() const override { return name; }
-    void SetRate(int) override {}
-    void Open() override {
-        if (open) {
-            return;
-        }
-        listener->PortOpening(name);
-        if (failOpen) {
-            throw SerialError(name + ": No such file or directory");
-        }
-        open = true;
-    }
-    void Close() override {
-        if (open) {
-            open = false;
-            listener->PortClosed(name);
-        }
-    }
-    bool IsOpen() const override { return open; }
-    void Purge() override {}
-    void SetRts(bool) override {}
-    void Write(std::span<const std::uint8_t>) override {}
-    bool WaitForByte(int) override { return false; }
-    std::size_t Read(std::span<std::uint8_t>) override { return 0; }
-    std::size_t BytesWaiting() override { return 0; }
-};
-
-} // namespace
-
 class TestWindow : public QObject {
     Q_OBJECT
   private slots:
