@@ -1,6 +1,6 @@
-// A window under test: scripted boxes, a port whose module never answers, a fixed port list, a settings file in a temporary folder
-// and pauses that are recorded instead of waited; the end of a module task awaited, and calls
-// from the task's hooks to the window thread.
+// A window under test: scripted boxes, a port whose module never answers, a fixed port list, a
+// settings file in a temporary folder and pauses that are recorded instead of waited; the end of
+// a module task awaited, and calls from the task's hooks to the window thread.
 #pragma once
 
 #include "MainWindow.h"
