@@ -3,9 +3,13 @@
 #include "Prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <stdexcept>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,6 +20,18 @@ int main(int argc, char** argv) {
         oktu::TForm1 form(deps);
         form.PlaceOnScreen();
         form.show();
+        // The demo's files live as long as the window that shows them.
+        QTemporaryDir demoDir;
+        if (oktu::DemoWanted(qgetenv(oktu::text::kDemoVariable))) {
+            form.Guarded([&] {
+                if (!demoDir.isValid()) {
+                    throw std::runtime_error(
+                        oktu::text::kDemoNotWritten +
+                        QDir::toNativeSeparators(QDir::tempPath()).toStdString());
+                }
+                form.OpenAtStart(oktu::WriteDemoFiles(demoDir.path()));
+            });
+        }
         return app.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(
