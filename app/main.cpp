@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <stdexcept>
 
 int main(int argc, char** argv) {
@@ -20,16 +21,17 @@ int main(int argc, char** argv) {
         oktu::TForm1 form(deps);
         form.PlaceOnScreen();
         form.show();
-        // The demo's files live as long as the window that shows them.
-        QTemporaryDir demoDir;
+        // The demo's files live as long as the window that shows them; no folder without them.
+        std::optional<QTemporaryDir> demoDir;
         if (oktu::DemoWanted(qgetenv(oktu::text::kDemoVariable))) {
+            demoDir.emplace();
             form.Guarded([&] {
-                if (!demoDir.isValid()) {
+                if (!demoDir->isValid()) {
                     throw std::runtime_error(
                         oktu::text::kDemoNotWritten +
                         QDir::toNativeSeparators(QDir::tempPath()).toStdString());
                 }
-                form.OpenAtStart(oktu::WriteDemoFiles(demoDir.path()));
+                form.OpenAtStart(oktu::WriteDemoFiles(demoDir->path()));
             });
         }
         return app.exec();
