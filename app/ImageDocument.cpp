@@ -3,6 +3,7 @@
 
 #include "BuildCase.h"
 #include "Prompter.h"
+#include "SoundImport.h"
 #include "SoundImportCase.h"
 #include "UserText.h"
 #include "Waveform.h"
@@ -70,6 +71,22 @@ void ImageDocument::ImportSound() {
         SoundImported(outcome.samples);
         return;
     }
+}
+
+bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint8_t> samples,
+                                  const std::vector<QString>& lines) {
+    if (oktu::ImportSamples(Bytes(), samples) == ImportResult::TooLong) {
+        boxes_.Message(text::kSoundTooLong);
+        return false;
+    }
+    view_.ClearLog();
+    view_.AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
+    for (const QString& line : lines) {
+        view_.AddLogLine(line);
+    }
+    ShowFile(path);
+    SoundImported(samples.size());
+    return true;
 }
 
 void ImageDocument::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {

@@ -77,6 +77,11 @@ class ImageDocument {
 
     // "Open Original Sound File": the user's sound into the image.
     void ImportSound();
+    // A sound made elsewhere (an assembled set) into the image, as a converted import: the log
+    // names path and gives lines, the title names path. False, with the message box, when the
+    // sound is longer than the image holds; the image is then unchanged.
+    bool ImportSamples(const QString& path, std::span<const std::uint8_t> samples,
+                       const std::vector<QString>& lines);
     enum class BuildResult { NotBuilt, BuiltNotSaved, Saved };
     // "Build and Save File": the fields into the image, then the image into a file.
     BuildResult BuildAndSave();

@@ -2,7 +2,9 @@
 // guide link.
 #include "MainWindow.h"
 
+#include "AssembleDialog.h"
 #include "PlaybackFeed.h"
+#include "UserText.h"
 #include "WaveformStrip.h"
 
 #include <QAbstractButton>
@@ -133,6 +135,10 @@ void TForm1::BuildStrip() {
     Strip = new WaveformStrip(fields, deps_.audio, deps_.resample, ControlArea);
     Strip->setObjectName("WaveformStrip");
     Strip->setGeometry(0, kControlsHeight, kControlsWidth, WaveformStrip::kHeight);
+    AssembleButton = new QToolButton;
+    AssembleButton->setObjectName("AssembleButton");
+    AssembleButton->setText(text::kAssemble);
+    Strip->AddRowButton(AssembleButton, 90);
 }
 
 void TForm1::FitStrip() {
@@ -181,6 +187,7 @@ void TForm1::Wire() {
     on(ReadFlash, &TForm1::ReadFlashClick);
     on(VerifyFlashClick, &TForm1::VerifyFlashClickClick);
     on(AbortButton, &TForm1::AbortButtonClick);
+    on(AssembleButton, &TForm1::AssembleClick);
     Label29->installEventFilter(this);
     // A field that takes the focus in a window too small for its content comes into view, be
     // it by Tab, a click or a command that points at it.
@@ -220,6 +227,7 @@ void TForm1::BindKeys() {
     click(WindowCommand::TestsSwitch, CheckBox1);
     click(WindowCommand::ImportLabels, Strip->ImportLabels);
     click(WindowCommand::ExportLabels, Strip->ExportLabels);
+    click(WindowCommand::Assemble, AssembleButton);
     keys_->Bind(
         WindowCommand::Abort,
         [this] {
@@ -392,6 +400,43 @@ void TForm1::ClearButtonClick() {
     }
     undo_->AsOneStep([this] { InitForm(); });
     Edit(1)->setFocus();
+}
+
+void TForm1::AssembleClick() {
+    if (tasks_->Running()) {
+        return; // the image is being sent or read: it takes no new sound now
+    }
+    if (assembler_ == nullptr) {
+        assembler_ = new AssembleDialog(tasks_->Boxes(), Strip->Output(), deps_.resample, this);
+        connect(assembler_, &AssembleDialog::assembled, this,
+                [this] { Guarded([this] { ImportAssembled(); }); });
+    }
+    Strip->StopPlaying(); // the dialog plays through the same output
+    assembler_->open();
+}
+
+void TForm1::ImportAssembled() {
+    const auto& sound = assembler_->Result();
+    if (!sound || tasks_->Running()) {
+        return;
+    }
+    progress_->SetColour(ProgressColour::Rest);
+    if (!document_->ImportSamples(assembler_->ResultName(), sound->samples,
+                                  assembler_->ReportLines())) {
+        return;
+    }
+    // The ends as one step, so that one undo takes them all back. The durations' summary would
+    // replace the assembly's report in the log: the fields show the ends already.
+    undo_->AsOneStep([&] {
+        struct SummaryHeld {
+            TrackFields& f;
+            ~SummaryHeld() { f.SetSummaryEnabled(true); }
+        } held{*fields_};
+        fields_->SetSummaryEnabled(false);
+        for (int n = 1; n <= kTrackFieldCount; ++n) {
+            Edit(n)->setText(Q(sound->fieldTexts[static_cast<std::size_t>(n - 1)]));
+        }
+    });
 }
 
 void TForm1::ProgramFlashClick() {

@@ -24,9 +24,11 @@
 #include <vector>
 
 class QScrollArea;
+class QToolButton;
 
 namespace oktu {
 
+class AssembleDialog;
 class WaveformStrip;
 
 // ---- Texts of the window ----------------------------------------------------------------------
@@ -77,7 +79,8 @@ class TForm1 : public QWidget, public WindowControls {
     explicit TForm1(WindowDeps deps = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    WaveformStrip* Strip = nullptr;  // the waveform under the controls, with the label buttons
+    WaveformStrip* Strip = nullptr; // the waveform under the controls, with the label buttons
+    QToolButton* AssembleButton = nullptr; // in the strip's button row: "Assemble…"
     QScrollArea* Scroller = nullptr; // the whole window's content, scrolled when it does not fit
     QWidget* ControlArea = nullptr;  // inside it: the control block, and the strip under it
 
@@ -113,6 +116,10 @@ class TForm1 : public QWidget, public WindowControls {
     void VerifyFlashClickClick();
     void AbortButtonClick();
     void Label29Click();
+    // "Assemble…": the dialog of one file per track; its sound goes into the image and its ends
+    // into the fields as one undoable step.
+    void AssembleClick();
+    AssembleDialog* Assembler() const { return assembler_; }
 
     // Runs a command; an error that ends it is shown in the error box and goes no further.
     void Guarded(const std::function<void()>& command);
@@ -132,6 +139,7 @@ class TForm1 : public QWidget, public WindowControls {
     void SavePlace();
     // The strip takes the room under the control block.
     void FitStrip();
+    void ImportAssembled();
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
@@ -145,6 +153,7 @@ class TForm1 : public QWidget, public WindowControls {
     std::unique_ptr<FieldUndo> undo_;
     Shortcuts* keys_ = nullptr;
     std::unique_ptr<ImageDocument> document_;
+    AssembleDialog* assembler_ = nullptr; // made at its first opening, kept with its rows
     bool firstShow_ = true;
     bool placed_ = false; // the last start's place was restored
 };

@@ -32,6 +32,7 @@ enum class WindowCommand {
     Undo,
     Redo,
     Guide,
+    Assemble,
 };
 
 struct CommandKeys {
@@ -53,13 +54,14 @@ inline constexpr char kTestsSwitchHint[] = "Tests on or off";
 inline constexpr char kImportLabelsHint[] = "Read the track ends from a label file";
 inline constexpr char kExportLabelsHint[] = "Write the track ends as a label file";
 inline constexpr char kGuideHint[] = "User guide";
+inline constexpr char kAssembleHint[] = "Assemble a sound from one file per track";
 inline constexpr char kUndo[] = "Undo";
 inline constexpr char kRedo[] = "Redo";
 } // namespace text
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.
 // Clear tracks takes the key of "New": it starts afresh, after asking.
-inline constexpr std::array<CommandKeys, 16> kCommandKeys = {{
+inline constexpr std::array<CommandKeys, 17> kCommandKeys = {{
     {WindowCommand::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
     {WindowCommand::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
     {WindowCommand::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
@@ -77,6 +79,7 @@ inline constexpr std::array<CommandKeys, 16> kCommandKeys = {{
     {WindowCommand::Undo, QKeySequence::Undo, "Ctrl+Z", nullptr},
     {WindowCommand::Redo, QKeySequence::Redo, "Ctrl+Shift+Z", nullptr},
     {WindowCommand::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
+    {WindowCommand::Assemble, QKeySequence::UnknownKey, "Ctrl+Shift+A", text::kAssembleHint},
 }};
 
 const CommandKeys& KeysOf(WindowCommand command);

@@ -37,7 +37,7 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& track
                              AudioOutput* output, ResampleFactory resample, QWidget* parent)
     : QWidget(parent), fields_(trackFields),
       ownOutput_(output == nullptr ? std::make_unique<QtAudioOutput>() : nullptr),
-      player_(output == nullptr ? *ownOutput_ : *output, std::move(resample)) {
+      output_(output == nullptr ? *ownOutput_ : *output), player_(output_, std::move(resample)) {
     auto button = [this](const char* name, const QString& caption, const QString& hint,
                          QRect geometry) {
         auto* b = new QToolButton(this);
@@ -57,6 +57,7 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& track
                           {0, kButtonTop, 28, kButtonHeight});
     ZoomOutButton = button("ZoomOutButton", text::kZoomOut, text::kZoomOutHint,
                            {0, kButtonTop, 28, kButtonHeight});
+    rowEnd_ = ExportLabels->geometry().right() + 1;
     Info = new QLabel(this);
     Info->setObjectName("WaveInfo");
     Info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -123,11 +124,21 @@ void WaveformStrip::LayOut() {
     FitButton->move(right - 44, kButtonTop);
     ZoomInButton->move(right - 44 - 6 - 28, kButtonTop);
     ZoomOutButton->move(right - 44 - 6 - 28 - 4 - 28, kButtonTop);
-    Info->setGeometry(kMargin + 240, kButtonTop,
-                      std::max(0, ZoomOutButton->x() - 8 - (kMargin + 240)), kButtonHeight);
+    const int infoLeft = std::max(kMargin + 240, rowEnd_ + 14);
+    Info->setGeometry(infoLeft, kButtonTop, std::max(0, ZoomOutButton->x() - 8 - infoLeft),
+                      kButtonHeight);
     const int viewHeight = std::max(0, height() - kViewTop - kScrollGap - kScrollHeight - kBottom);
     View->setGeometry(kMargin, kViewTop, width, viewHeight);
     ScrollBar->setGeometry(kMargin, kViewTop + viewHeight + kScrollGap, width, kScrollHeight);
+}
+
+void WaveformStrip::AddRowButton(QToolButton* button, int width) {
+    button->setParent(this);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(rowEnd_ + 6, kButtonTop, width, kButtonHeight);
+    button->show();
+    rowEnd_ = button->geometry().right() + 1;
+    LayOut();
 }
 
 void WaveformStrip::SetSound(std::span<const std::uint8_t> samples) {

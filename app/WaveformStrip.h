@@ -66,6 +66,10 @@ class WaveformStrip : public QWidget {
     // The sound shown and played; it must stay in place until the next call.
     void SetSound(std::span<const std::uint8_t> samples);
     TrackPlayer& Player() { return player_; }
+    // The output the strip plays through, for others that play while the strip does not.
+    AudioOutput& Output() { return output_; }
+    // A button of the window's own, put in the row after the label buttons.
+    void AddRowButton(QToolButton* button, int width);
     // Selects a track and plays it: once, or looped for the running tracks; loop: looped or
     // once whatever the track.
     void PlayTrack(int track, std::optional<bool> loop = std::nullopt);
@@ -98,6 +102,8 @@ class WaveformStrip : public QWidget {
     std::array<QLineEdit*, kTrackEndCount> fields_;
     std::function<void(int, const QString&)> placeText_;
     std::unique_ptr<AudioOutput> ownOutput_; // before the player, which stops it when it goes
+    AudioOutput& output_;
+    int rowEnd_ = 0; // where the left part of the button row ends
     TrackPlayer player_;
     int playing_ = 0;
     bool syncing_ = false;

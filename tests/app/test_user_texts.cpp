@@ -4,7 +4,9 @@
 // per text names the scenario that makes the program show it and the place where it shows.
 // Nothing here is taken from the program's own text constants: a text changed in the code
 // fails its row.
+#include "AssembleDialog.h"
 #include "BitwiseChecksum.h"
+#include "DemoSound.h"
 #include "ScriptedModule.h"
 #include "SimProcess.h"
 #include "SystemLimits.h"
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -195,6 +198,28 @@ struct Scene : WindowFixture {
         const QString path = Write("labels.txt", content);
         prompter.ExpectOpen("Label files|*.txt", path);
         form->Strip->ImportLabels->click();
+    }
+
+    // The demo set beside its set file; the set file's path.
+    QString DemoSet() {
+        const sound::DemoSound demo = sound::MakeDemoSound();
+        const auto pieces = sound::DemoPieces(demo);
+        for (const sound::DemoPiece& p : pieces) {
+            const auto wave =
+                sound::ModuleWave(std::span(demo.samples).subspan(p.begin, p.end - p.begin));
+            Write(QString::fromStdString(p.fileName),
+                  QByteArray(reinterpret_cast<const char*>(wave.data()),
+                             static_cast<qsizetype>(wave.size())));
+        }
+        return Write("set.txt", QByteArray::fromStdString(sound::DemoSetFile(pieces)));
+    }
+    // The "Assemble…" dialog, opened by its button, with the demo set loaded.
+    AssembleDialog& AssembleDemo() {
+        const QString set = DemoSet();
+        form->AssembleButton->click();
+        prompter.ExpectOpen("Set files|*.txt", set);
+        form->Assembler()->LoadSetButton->click();
+        return *form->Assembler();
     }
 
     Seen Harvest() {
@@ -450,6 +475,34 @@ void TestUserTexts::initTestCase() {
     for (auto it = refusedLabels.begin(); it != refusedLabels.end(); ++it) {
         Window(it.key(), [content = it.value()](Scene& s) { s.ImportLabels(content); });
     }
+
+    // ---- Sets of one file per track ----
+    Window("set assembled", [](Scene& s) { s.AssembleDemo().AssembleButton->click(); });
+    Window("set file read", [](Scene& s) { s.AssembleDemo(); });
+    Window("set file written", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        s.prompter.ExpectSave("Set files|*.txt", s.Path("mine.txt"), "txt");
+        d.SaveSetButton->click();
+    });
+    Window("set file not written", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        s.prompter.ExpectSave("Set files|*.txt", s.Path("no/mine.txt"), "txt");
+        d.SaveSetButton->click();
+    });
+    Window("set, nothing to save", [](Scene& s) {
+        s.f().AssembleButton->click();
+        s.f().Assembler()->SaveSetButton->click();
+    });
+    Window("set, a track without a file", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        d.SetFile(4, QString());
+        d.AssembleButton->click();
+    });
+    Window("set, a row that cannot be played", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        d.SetFile(3, s.Path("gone.wav"));
+        d.TogglePlay(3);
+    });
 
     // ---- Module commands ----
     Window("program", [](Scene& s) {
@@ -891,6 +944,31 @@ void TestUserTexts::userSeesTheText_data() {
         labels + ": line 3: \"Track 2\" (line 2) and the label on line 3 overlap by 10.000 ms; "
                  "regions that follow each other must meet within 0.5 ms");
     row("labels, too large", "box", labels + ": larger than 1 MiB, not a label file");
+
+    // ---- Sets of one file per track ----
+    row("start", "control", "Assemble…");
+    row("start", "control", "Assemble a sound from one file per track (Ctrl+Shift+A)");
+    row("set file read", "open", "Set files|*.txt");
+    row("set file read", "control", "Set file read: <dir>/set.txt");
+    for (const char* control :
+         {"Load set…", "Save set…", "Assemble", "Close", "Choose…", "Play", "Clear",
+          "Peak (dBFS):", "Trim each running track to its smoothest loop within (ms):",
+          "Drop sound files onto the rows, or choose each; the gun track is one file (the gun "
+          "track) or two (the gun shoot and the breech back)."}) {
+        row("set file read", "control", control);
+    }
+    row("set assembled", "title", "OKTU V1.0  -  <dir>/set.txt");
+    row("set assembled", "log", "<dir>/set.txt");
+    row("set assembled", "log",
+        "Assembled 20 pieces: 359938 samples, 23.04 s of the module's 67.08 s");
+    row("set file written", "save", "Set files|*.txt");
+    row("set file written", "control", "Set file written: <dir>/mine.txt");
+    row("set file not written", "box", "The set file could not be written: <dir>/no/mine.txt");
+    row("set, nothing to save", "box", "The set names no file yet: there is nothing to save");
+    row("set, a track without a file", "box", "<dir>/set.txt: no file for track 5");
+    row("set, a track without a file", "control", "<dir>/set.txt: no file for track 5");
+    row("set, a row that cannot be played", "control",
+        "<dir>/gone.wav cannot be played: there is no such file");
 
     // ---- Programming ----
     row("program", "log", "Connected to: COM1 at: 115200 Bauds");
