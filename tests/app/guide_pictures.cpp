@@ -3,8 +3,12 @@
 //
 //   guide-pictures --window OUT_DIR --port PTY   the window's pictures, against a module on PTY
 //   guide-pictures --terminal OUT.png COMMAND    stdin, after "$ COMMAND", as a terminal picture
+#include "AssembleDialog.h"
+#include "DemoSound.h"
+#include "ImageFiles.h"
 #include "MainWindow.h"
 #include "StartFiles.h"
+#include "TextFiles.h"
 #include "WaveformStrip.h"
 #include "WaveformView.h"
 
@@ -71,6 +75,7 @@ QImage Around(QWidget& window, std::initializer_list<QWidget*> widgets, int marg
 class PicturePrompter : public Prompter {
   public:
     QString nextBoxPicture; // where the next box goes as a picture; empty: none
+    QStringList openPaths;
     QStringList savePaths;
     QStringList shown;
 
@@ -86,7 +91,12 @@ class PicturePrompter : public Prompter {
         Closing();
         inner_.Error(text);
     }
-    std::optional<QString> OpenFile(const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenFile(const QString&) override {
+        if (openPaths.isEmpty()) {
+            return std::nullopt;
+        }
+        return openPaths.takeFirst();
+    }
     std::optional<QString> SaveFile(const QString&, const QString&) override {
         if (savePaths.isEmpty()) {
             return std::nullopt;
@@ -120,6 +130,30 @@ void SendMouse(QWidget* w, QEvent::Type type, double x, Qt::MouseButton button,
     const QPointF at(x, w->height() / 2.0);
     QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
+}
+
+// The demo as a set of one file per track, with its set file; returns the set file's path.
+QString WriteDemoSet(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        Fail("cannot make " + folder);
+    }
+    const sound::DemoSound demo = sound::MakeDemoSound();
+    const auto pieces = sound::DemoPieces(demo);
+    const QDir dir(folder);
+    for (const sound::DemoPiece& p : pieces) {
+        const std::vector<std::uint8_t> wave =
+            sound::ModuleWave(std::span(demo.samples).subspan(p.begin, p.end - p.begin));
+        if (SaveFileAtomically(dir.filePath(QString::fromStdString(p.fileName)),
+                               std::span(reinterpret_cast<const char*>(wave.data()),
+                                         wave.size())) != SaveStatus::Saved) {
+            Fail("cannot write the demo set in " + folder);
+        }
+    }
+    const QString setFile = dir.filePath("demo-set.txt");
+    if (SaveTextFile(setFile, sound::DemoSetFile(pieces)) != SaveStatus::Saved) {
+        Fail("cannot write " + setFile);
+    }
+    return setFile;
 }
 
 bool Settle(int ms = 100) {
@@ -164,6 +198,20 @@ int WindowPictures(const QString& outDir, const QString& port) {
     Save(form.Strip->grab().toImage(), out.filePath("marker-drag.png"));
     SendMouse(view, QEvent::MouseButtonRelease, from + 24.0, Qt::LeftButton, Qt::NoButton);
     form.Undo().Undo(); // the demo's ends again
+    Settle();
+
+    // The Assemble dialog with the demo's set of one file per track, read from its set file.
+    boxes.openPaths << WriteDemoSet(work.filePath("set"));
+    form.AssembleClick();
+    Settle();
+    AssembleDialog* assembler = form.Assembler();
+    if (assembler == nullptr || !assembler->isVisible()) {
+        Fail("the Assemble dialog did not open");
+    }
+    assembler->LoadSet();
+    Settle();
+    Save(assembler->grab().toImage(), out.filePath("assemble.png"));
+    assembler->reject();
     Settle();
 
     // Build and Save.
