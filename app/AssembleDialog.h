@@ -42,7 +42,8 @@ inline constexpr char kCloseAssemble[] = "Close";
 inline constexpr char kAssembleDropHint[] =
     "Drop sound files onto the rows, or choose each; the gun track is one file (the gun track) "
     "or two (the gun shoot and the breech back).";
-inline constexpr char kPieceFilter[] = "Sound files|*.wav *.flac *.ogg *.oga *.aif *.aiff *.mp3";
+inline constexpr char kPieceFilter[] =
+    "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc";
 inline constexpr char kSetFilter[] = "Set files|*.txt";
 inline constexpr char kSetExtension[] = "txt";
 inline constexpr char kSetRead[] = "Set file read: %1";

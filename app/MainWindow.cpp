@@ -125,6 +125,10 @@ TForm1::~TForm1() {
     // A task that still runs stops at its next abort point and closes the port, before the
     // parts it shows itself in go.
     tasks_->Stop();
+    // The dialog plays through the strip's output, which goes with the strip: the dialog goes
+    // first.
+    delete assembler_;
+    assembler_ = nullptr;
 }
 
 void TForm1::BuildStrip() {

@@ -99,6 +99,7 @@ class TestAssembleDialog : public QObject {
     void refusedSetFileLeavesTheRows();
     void rowIsHeardThroughTheWindowsOutput();
     void filesDroppedOntoARowFillItAndTheRowsAfter();
+    void setNeverSavedIsNamedByItsFolder();
 };
 
 void TestAssembleDialog::assembledSetFillsTheImageAndFieldsAsOneStep() {
@@ -171,6 +172,8 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow_data() {
                               << "not a sound file";
     QTest::newRow("empty sound") << 17 << "empty.wav"
                                  << "it holds no sound";
+    QTest::newRow("gun with its parts") << 18 << "track01.wav"
+                                        << "exclude each other";
 }
 
 void TestAssembleDialog::refusalNamesAndShowsTheRow() {
@@ -207,6 +210,16 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
     QVERIFY(f.Strip->View->Sound().empty());
 
     // Given a good file, the row is no longer blamed and the set assembles.
+    if (slot == static_cast<int>(sound::kGunSlot)) {
+        // The gun track as its two parts only.
+        d.SetFile(sound::kGunSlot, QString());
+        QVERIFY(!d.BlamedRow());
+        d.AssembleButton->click();
+        QVERIFY(!d.isVisible());
+        QVERIFY(f.Document().SoundLoaded());
+        QCOMPARE(w.prompter.shown.size(), 2); // no box more
+        return;
+    }
     d.SetFile(static_cast<std::size_t>(slot),
               w.Path(QString::fromStdString(
                   w.pieces[static_cast<std::size_t>(slot == 19 ? 18 : slot)].fileName)));
@@ -214,6 +227,7 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
     d.AssembleButton->click();
     QVERIFY(!d.isVisible());
     QVERIFY(f.Document().SoundLoaded());
+    QCOMPARE(w.prompter.shown.size(), 2);
 }
 
 void TestAssembleDialog::setFileWrittenAndReadBack() {
@@ -225,14 +239,14 @@ void TestAssembleDialog::setFileWrittenAndReadBack() {
     d.SaveSetButton->click();
     // Files chosen row by row (the gun track as one file), then saved beside them.
     for (std::size_t slot = 0; slot < 18; ++slot) {
-        w.prompter.ExpectOpen("Sound files|*.wav *.flac *.ogg *.oga *.aif *.aiff *.mp3",
+        w.prompter.ExpectOpen(text::kPieceFilter,
                               w.Path(QString::fromStdString(w.pieces[slot].fileName)));
         d.ChooseFile(slot);
     }
     QDir(w.dir.path()).mkdir("sub");
     const QString gun = w.Path("sub/gun shot.wav");
     QVERIFY(QFile::copy(w.Path(QString::fromStdString(w.pieces[18].fileName)), gun));
-    w.prompter.ExpectOpen("Sound files|*.wav *.flac *.ogg *.oga *.aif *.aiff *.mp3", gun);
+    w.prompter.ExpectOpen(text::kPieceFilter, gun);
     d.ChooseFile(sound::kGunSlot);
     w.prompter.ExpectSave("Set files|*.txt", w.Path("mine.txt"), "txt");
     d.SaveSetButton->click();
@@ -359,6 +373,27 @@ void TestAssembleDialog::filesDroppedOntoARowFillItAndTheRowsAfter() {
     QApplication::sendEvent(d.Table->viewport(), &refused);
     QVERIFY(!refused.isAccepted());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestAssembleDialog::setNeverSavedIsNamedByItsFolder() {
+    Window w;
+    TForm1& f = w.Open();
+    AssembleDialog& d = w.Dialog();
+    QStringList files;
+    for (std::size_t k = 0; k < 18; ++k) {
+        files << w.Path(QString::fromStdString(w.pieces[k].fileName));
+    }
+    d.DropFiles(0, files);
+    d.DropFiles(sound::kShootSlot, {w.Path(QString::fromStdString(w.pieces[18].fileName)),
+                                    w.Path(QString::fromStdString(w.pieces[19].fileName))});
+    d.AssembleButton->click();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.SetPath(), QString());
+    QVERIFY2(f.windowTitle().endsWith(QDir::toNativeSeparators(w.dir.path())),
+             qPrintable(f.windowTitle()));
+    QVERIFY(f.Document().SoundLoaded());
+    QCOMPARE(SampleOf(f.Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
 }
 
 QTEST_MAIN(TestAssembleDialog)

@@ -498,6 +498,13 @@ void TestUserTexts::initTestCase() {
         d.SetFile(4, QString());
         d.AssembleButton->click();
     });
+    Window("set, a file chosen", [](Scene& s) {
+        s.f().AssembleButton->click();
+        s.prompter.ExpectOpen(
+            "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc",
+            s.Write("idle.wav", QByteArray("RIFF")));
+        s.f().Assembler()->ChooseFile(1);
+    });
     Window("set, a row that cannot be played", [](Scene& s) {
         AssembleDialog& d = s.AssembleDemo();
         d.SetFile(3, s.Path("gone.wav"));
@@ -967,6 +974,8 @@ void TestUserTexts::userSeesTheText_data() {
     row("set, nothing to save", "box", "The set names no file yet: there is nothing to save");
     row("set, a track without a file", "box", "<dir>/set.txt: no file for track 5");
     row("set, a track without a file", "control", "<dir>/set.txt: no file for track 5");
+    row("set, a file chosen", "open",
+        "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc");
     row("set, a row that cannot be played", "control",
         "<dir>/gone.wav cannot be played: there is no such file");
 
