@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds OKTU (Release) and starts the window.
-# --demo: also starts the module simulator and lists its port in the window.
+# --demo: also starts the module simulator, lists its port in the window and opens the demo
+# engine sound with its track ends set.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,4 +37,5 @@ if [ -z "$port" ]; then
   exit 1
 fi
 echo "Module simulator on $port (flash kept in $flash)"
-OKTU_EXTRA_PORTS="$port${OKTU_EXTRA_PORTS:+:$OKTU_EXTRA_PORTS}" ./build-release/app/oktu
+OKTU_DEMO=1 OKTU_EXTRA_PORTS="$port${OKTU_EXTRA_PORTS:+:$OKTU_EXTRA_PORTS}" \
+  ./build-release/app/oktu

@@ -98,14 +98,15 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     BuildControls(this, ControlArea);
 
     log_ = std::make_unique<StatusLog>(Memo1);
+    choices_ = std::make_unique<PresetChoices>(deps_.prompter != nullptr ? *deps_.prompter
+                                                                         : *ownPrompter_);
     progress_ = std::make_unique<ProgressBox>(GroupBoxProgress, ProgressBar1, LabelRate);
     ports_ =
         std::make_unique<PortPicker>(cmbPort, lstBaudRate, deps_.listPorts, deps_.settingsPath);
     ports_->SetLog([this](const QString& line) { log_->Add(line); });
     tasks_ = std::make_unique<ModuleTasks>(
-        TaskDeps{deps_.port, deps_.pause, deps_.inlineTasks, deps_.journal},
-        deps_.prompter != nullptr ? *deps_.prompter : *ownPrompter_, *progress_, *log_, *ports_,
-        BusyControls{this, AbortButton, {Panel2, Panel1}});
+        TaskDeps{deps_.port, deps_.pause, deps_.inlineTasks, deps_.journal}, *choices_, *progress_,
+        *log_, *ports_, BusyControls{this, AbortButton, {Panel2, Panel1}});
     Prompter& boxes = tasks_->Boxes();
     view_ = std::make_unique<View>(*this);
     fields_ = std::make_unique<TrackFields>(Edits(), CheckBox1, boxes, *log_,
@@ -349,7 +350,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::Label29Click() {
-    QDesktopServices::openUrl(QUrl(GuideUrl()));
+    const QUrl url(GuideUrl());
+    const bool opened = deps_.openUrl ? deps_.openUrl(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        // Qt tells only stderr why; the user gets the place to open by hand.
+        tasks_->Boxes().Message(
+            text::kNoBrowser +
+            (url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString()));
+    }
+}
+
+void TForm1::OpenAtStart(const StartFiles& files) {
+    struct ChoicesCleared {
+        PresetChoices& c;
+        ~ChoicesCleared() { c.Preset({}); }
+    } cleared{*choices_};
+    choices_->Preset({files.sound});
+    Guarded([this] { OpenWaveClick(); });
+    if (!document_->SoundLoaded()) {
+        return; // the import said why; the ends of a sound that is not there mean nothing
+    }
+    choices_->Preset({files.labels});
+    Guarded([this] { undo_->AsOneStep([this] { fields_->ImportLabels(); }); });
 }
 
 void TForm1::InitForm() {

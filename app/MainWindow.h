@@ -12,6 +12,7 @@
 #include "ProgressBox.h"
 #include "Prompter.h"
 #include "Shortcuts.h"
+#include "StartFiles.h"
 #include "StatusLog.h"
 #include "TrackFields.h"
 #include "WindowControls.h"
@@ -38,6 +39,9 @@ inline constexpr char kTitleSeparator[] = "  -  ";
 inline constexpr char kClearQuestion[] = "Do you really want to clear all data tracks";
 inline constexpr char kCloseQuestion[] =
     "File modified : do you want to save it before programing ?";
+// The guide link when no browser starts: the guide's file (or address) follows.
+inline constexpr char kNoBrowser[] =
+    "No web browser could be started for the user guide. Open this file in one:\n";
 } // namespace text
 
 // The user guide that the web link opens: beside the program in a build folder, or in the
@@ -60,6 +64,9 @@ struct WindowDeps {
     std::function<void(const WindowEvent&)> journal;
     // Where the window's size and place are kept between starts; empty: nowhere.
     QString placeFile;
+    // Shows an address in the desktop's browser; false when none could be started. Empty: Qt's
+    // desktop services.
+    std::function<bool(const QUrl&)> openUrl;
 };
 
 // The window's smallest size: it fits the smallest laptop screens with a title bar and a
@@ -97,6 +104,9 @@ class TForm1 : public QWidget, public WindowControls {
     // Asks to save a changed image before the window closes.
     void FormClose();
     QString GuideUrl() const;
+    // Imports the sound and reads the label file as the user would by choosing them, with the
+    // same boxes, log lines and undo step.
+    void OpenAtStart(const StartFiles& files);
 
     // ---- What the controls do ----
     void OpenWaveClick();
@@ -137,6 +147,7 @@ class TForm1 : public QWidget, public WindowControls {
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
+    std::unique_ptr<PresetChoices> choices_; // the boxes, with the start's file choices
     std::unique_ptr<StatusLog> log_;
     std::unique_ptr<ProgressBox> progress_;
     std::unique_ptr<PortPicker> ports_;

@@ -3,9 +3,14 @@
 #include "Prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <stdexcept>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,6 +21,19 @@ int main(int argc, char** argv) {
         oktu::TForm1 form(deps);
         form.PlaceOnScreen();
         form.show();
+        // The demo's files live as long as the window that shows them; no folder without them.
+        std::optional<QTemporaryDir> demoDir;
+        if (oktu::DemoWanted(qgetenv(oktu::text::kDemoVariable))) {
+            demoDir.emplace();
+            form.Guarded([&] {
+                if (!demoDir->isValid()) {
+                    throw std::runtime_error(
+                        oktu::text::kDemoNotWritten +
+                        QDir::toNativeSeparators(QDir::tempPath()).toStdString());
+                }
+                form.OpenAtStart(oktu::WriteDemoFiles(demoDir->path()));
+            });
+        }
         return app.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(

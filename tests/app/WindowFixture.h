@@ -114,7 +114,8 @@ struct WindowFixture {
     AudioOutput* audio = nullptr;     // null: the Qt Multimedia output, opened only to play
     bool inlineTasks = false;         // module tasks on the window thread (WindowDeps)
     std::function<void(const std::string&)> journal;
-    QString placeFile; // empty: the window's size and place are not kept
+    QString placeFile;                        // empty: the window's size and place are not kept
+    std::function<bool(const QUrl&)> openUrl; // empty: the desktop's browser (WindowDeps)
     WindowThreadCalls calls;
     std::unique_ptr<TForm1> form;
 
@@ -133,6 +134,7 @@ struct WindowFixture {
         deps.settingsPath = dir.filePath("OKTU.ini").toStdString();
         deps.inlineTasks = inlineTasks;
         deps.placeFile = placeFile;
+        deps.openUrl = openUrl;
         if (journal) {
             deps.journal = [this](const WindowEvent& e) { journal(Describe(e)); };
         }

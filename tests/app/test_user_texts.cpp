@@ -360,6 +360,25 @@ void TestUserTexts::initTestCase() {
 
     // ---- The window at rest, its own commands and questions ----
     Window("start", [](Scene&) {});
+    // The window's start and guide link, each in a window of its own: the browser that will not
+    // start, and the demo with no room for its files.
+    const auto boxes = [](std::function<void(WindowFixture&)> steps) {
+        return [steps = std::move(steps)] {
+            WindowFixture w;
+            w.openUrl = [](const QUrl&) { return false; };
+            w.Make();
+            steps(w);
+            Seen seen;
+            for (const ScriptedPrompter::Box& box : w.prompter.shown) {
+                Add(seen, Place(box.kind), box.text, w.dir.path());
+            }
+            return seen;
+        };
+    };
+    scenarios_["guide link, no browser"] = boxes([](WindowFixture& w) { w.form->Label29Click(); });
+    scenarios_["demo, no room"] = boxes([](WindowFixture& w) {
+        w.form->Guarded([&] { w.form->OpenAtStart(WriteDemoFiles(w.Path("missing"))); });
+    });
     Window("Clear tracks", [](Scene& s) { s.f().ClearButton->click(); });
     Window("tests switch off and on", [](Scene& s) {
         s.f().CheckBox1->click();
@@ -924,6 +943,11 @@ void TestUserTexts::userSeesTheText_data() {
     row("start", "control", "Zoom out (-, Ctrl+wheel)");
     row("start", "control",
         "Click a track to hear it; drag a marker (Shift: to a rising zero crossing)");
+
+    row("guide link, no browser", "box",
+        "No web browser could be started for the user guide. Open this file in one:\n" +
+            QDir::toNativeSeparators(GuideFile(QCoreApplication::applicationDirPath())));
+    row("demo, no room", "error", "The demo sound could not be written in <dir>/missing.");
 
     // ---- Questions, the tests switch, the duration summary ----
     row("Clear tracks", "question", "Do you really want to clear all data tracks");

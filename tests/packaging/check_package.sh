@@ -61,6 +61,9 @@ usr/share/man/man1/oktu-module-sim.1.gz
 usr/share/man/man1/oktu.1.gz
 usr/share/metainfo/io.github.oktu.oktu.metainfo.xml
 usr/share/oktu/oktu-guide.html"
+# The guide's pictures, as many as the sources hold.
+pictures=$(cd "$(dirname "$0")/../../app/guide/pictures" && ls -- *.png)
+expected=$(printf '%s\n' "$expected" $(printf 'usr/share/oktu/pictures/%s ' $pictures) | LC_ALL=C sort)
 actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
   fail "file list differs (< expected, > in the package):"

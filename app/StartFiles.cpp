@@ -1,0 +1,43 @@
+// The demo's files written for the window's start, and the preset file choices.
+#include "StartFiles.h"
+
+#include "DemoSound.h"
+#include "ImageFiles.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace oktu {
+
+bool DemoWanted(const QByteArray& value) {
+    return !value.isEmpty() && value != "0";
+}
+
+StartFiles WriteDemoFiles(const QString& dir) {
+    const sound::DemoSound demo = sound::MakeDemoSound();
+    const QDir folder(dir);
+    StartFiles files{folder.filePath(text::kDemoSoundName), folder.filePath(text::kDemoLabelsName)};
+    const std::vector<std::uint8_t> wave = sound::ImportableWave(demo.samples);
+    const bool written =
+        SaveFileAtomically(files.sound, std::span(reinterpret_cast<const char*>(wave.data()),
+                                                  wave.size())) == SaveStatus::Saved &&
+        SaveTextFile(files.labels, sound::DemoLabelFile(demo)) == SaveStatus::Saved;
+    if (!written) {
+        QFile::remove(files.sound); // not half of the demo: the sound without its ends
+        throw std::runtime_error(text::kDemoNotWritten +
+                                 QDir::toNativeSeparators(dir).toStdString());
+    }
+    return files;
+}
+
+std::optional<QString> PresetChoices::OpenFile(const QString& filter) {
+    if (paths_.isEmpty()) {
+        return inner_.OpenFile(filter);
+    }
+    return paths_.takeFirst();
+}
+
+} // namespace oktu

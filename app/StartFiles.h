@@ -1,0 +1,57 @@
+// The files the window opens at its start when the environment asks for them (the demo sound and
+// its track ends), and the prompter that answers the file choices of that opening.
+#pragma once
+
+#include "Prompter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace oktu {
+
+namespace text {
+// The environment variable that opens the demo at the window's start.
+inline constexpr char kDemoVariable[] = "OKTU_DEMO";
+inline constexpr char kDemoSoundName[] = "oktu-demo.wav";
+inline constexpr char kDemoLabelsName[] = "oktu-demo-labels.txt";
+inline constexpr char kDemoNotWritten[] = "The demo sound could not be written in ";
+} // namespace text
+
+// A sound to import and a label file to read, as the user would choose them.
+struct StartFiles {
+    QString sound;
+    QString labels;
+};
+
+// Whether the variable's value asks for the demo: set, not empty and not "0".
+bool DemoWanted(const QByteArray& value);
+
+// Writes the demo sound and its label file into dir (which must exist) and names them; throws a
+// std::runtime_error that names the folder when either cannot be written whole.
+StartFiles WriteDemoFiles(const QString& dir);
+
+// Hands the window's file choices the paths given, one per choice, while it holds any; every
+// other box, and the choices after them, go to the inner prompter.
+class PresetChoices : public Prompter {
+  public:
+    explicit PresetChoices(Prompter& inner) : inner_(inner) {}
+    void Preset(QStringList paths) { paths_ = std::move(paths); }
+    void Message(const QString& text) override { inner_.Message(text); }
+    Answer Question(const QString& text, Buttons buttons) override {
+        return inner_.Question(text, buttons);
+    }
+    void Error(const QString& text) override { inner_.Error(text); }
+    std::optional<QString> OpenFile(const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& filter,
+                                    const QString& defaultExtension) override {
+        return inner_.SaveFile(filter, defaultExtension);
+    }
+
+  private:
+    Prompter& inner_;
+    QStringList paths_;
+};
+
+} // namespace oktu
