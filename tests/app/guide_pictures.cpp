@@ -200,6 +200,15 @@ int WindowPictures(const QString& outDir, const QString& port) {
     form.Undo().Undo(); // the demo's ends again
     Settle();
 
+    // The loop seams' grades as the demo's round ends leave them, then after Smooth loops.
+    Save(form.Strip->grab().toImage(), out.filePath("seams-before.png"));
+    form.Strip->SmoothLoops->click();
+    Settle();
+    Save(form.Strip->grab().toImage(), out.filePath("seams-after.png"));
+    Save(Around(form, {form.Memo1}), out.filePath("seams-log.png"));
+    form.Undo().Undo(); // the demo's ends again
+    Settle();
+
     // The Assemble dialog with the demo's set of one file per track, read from its set file.
     boxes.openPaths << WriteDemoSet(work.filePath("set"));
     form.AssembleClick();
@@ -253,7 +262,9 @@ int WindowPictures(const QString& outDir, const QString& port) {
     form.cmbPort->setCurrentRow(1);
     boxes.nextBoxPicture = out.filePath("failure-box.png");
     form.VerifyFlashClick->click();
-    QTest::qWaitFor([&] { return !form.Tasks().Running(); }, 30000);
+    if (!QTest::qWaitFor([&] { return !form.Tasks().Running(); }, 30000)) {
+        Fail("the verify did not end");
+    }
     Settle(300);
     if (!boxes.nextBoxPicture.isEmpty()) {
         Fail("the failure showed no box");
@@ -284,7 +295,7 @@ QStringList TerminalLines(const QString& output) {
     QStringList wrapped;
     for (QString line : lines) {
         while (line.size() > kTerminalColumns) {
-            int cut = line.lastIndexOf(' ', kTerminalColumns);
+            auto cut = static_cast<int>(line.lastIndexOf(' ', kTerminalColumns));
             cut = cut > 0 ? cut : kTerminalColumns;
             wrapped << line.left(cut);
             line = "    " + line.mid(cut).trimmed();
@@ -309,7 +320,7 @@ int TerminalPicture(const QString& outPath, const QString& command) {
         width = std::max(width, metrics.horizontalAdvance(line));
     }
     constexpr int kMargin = 10;
-    QImage image(width + 2 * kMargin, metrics.lineSpacing() * lines.size() + 2 * kMargin,
+    QImage image(width + 2 * kMargin, metrics.lineSpacing() * static_cast<int>(lines.size()) + 2 * kMargin,
                  QImage::Format_RGB32);
     image.fill(QColor(0x1e, 0x24, 0x1c));
     QPainter p(&image);
