@@ -84,7 +84,9 @@ class ModuleTasks::TaskView : public ModuleView {
     }
     void Repaint() override {
         Show([](ModuleTasks& t) { t.controls_.window->update(); },
-             [] { return WindowEvent{WindowEvent::Kind::Repaint, {}}; });
+             [] {
+                 return WindowEvent{WindowEvent::Kind::Repaint, {}};
+             });
     }
     bool AbortRequested() const override {
         if (t_.thread_->Stopping()) {

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 // For the targets' own loops over a whole image: coverage of them would steer nothing and

@@ -34,7 +34,7 @@ inline constexpr std::string_view kCrankingShort = "ERROR Cranking Delay it too 
 
 // ---- The fields -----------------------------------------------------------------------------
 inline constexpr int kTrackFieldCount = kTrackEndCount; // Edit1 to Edit21
-inline constexpr int kFieldCount = 24;      // Edit1 to Edit24
+inline constexpr int kFieldCount = 24;                  // Edit1 to Edit24
 
 struct FieldInfo {
     int edit;   // n of EditN, 1 to 24

@@ -320,7 +320,8 @@ int TerminalPicture(const QString& outPath, const QString& command) {
         width = std::max(width, metrics.horizontalAdvance(line));
     }
     constexpr int kMargin = 10;
-    QImage image(width + 2 * kMargin, metrics.lineSpacing() * static_cast<int>(lines.size()) + 2 * kMargin,
+    QImage image(width + 2 * kMargin,
+                 metrics.lineSpacing() * static_cast<int>(lines.size()) + 2 * kMargin,
                  QImage::Format_RGB32);
     image.fill(QColor(0x1e, 0x24, 0x1c));
     QPainter p(&image);

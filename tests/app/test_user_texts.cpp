@@ -27,8 +27,8 @@
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>

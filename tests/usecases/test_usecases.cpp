@@ -114,7 +114,10 @@ void TestUseCases::importSound() {
     const std::vector<std::uint8_t> before = Scribbled();
     std::vector<std::uint8_t> image = before;
     int questions = 0;
-    SoundImportRequest request{path, "sound.wav", raw, [&](const std::string& question) {
+    SoundImportRequest request{path,
+                               "sound.wav",
+                               raw,
+                               [&](const std::string& question) {
                                    ++questions;
                                    return !question.empty() && answer;
                                },

@@ -6,7 +6,19 @@
 
 namespace oktu::cli {
 
-enum class Job { Build, Info, Ports, Program, Read, Verify, Doctor, Convert, Assemble, Seams, Demo };
+enum class Job {
+    Build,
+    Info,
+    Ports,
+    Program,
+    Read,
+    Verify,
+    Doctor,
+    Convert,
+    Assemble,
+    Seams,
+    Demo
+};
 
 struct Options {
     Job job = Job::Ports;

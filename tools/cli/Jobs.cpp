@@ -216,7 +216,7 @@ int RunBuild(const Options& o) {
             }
         }
         refusal = usecases::BuildFromFields(image, FieldTextsOf(*tracks, params), !o.noChecks,
-                                                  opened ? &*opened : nullptr);
+                                            opened ? &*opened : nullptr);
     } catch (const ConversionError& e) {
         // The error box's form: the message with its full stop.
         Err(std::string(e.what()) + ". " + EditName(e.edit()));
