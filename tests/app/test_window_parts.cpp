@@ -1,5 +1,6 @@
 // The window's parts made on their own: the image document and the port picker without a
 // window, the fields over plain line edits, the module tasks against the scripted module.
+#include "GoodFields.h"
 #include "ImageDocument.h"
 #include "ModuleTasks.h"
 #include "PortPicker.h"
@@ -51,21 +52,6 @@ struct RecordingView : DocumentView {
     bool TestsOn() const override { return testsOn; }
     void FocusField(int edit) override { focused = edit; }
 };
-
-// Track ends every second from 1.25 s, and parameters within their limits.
-FieldTexts GoodFields() {
-    FieldTexts texts;
-    for (int n = 1; n <= 18; ++n) {
-        texts[static_cast<std::size_t>(n - 1)] = std::to_string(n) + ".25";
-    }
-    texts[18] = "18.75";
-    texts[19] = "19.3";
-    texts[20] = "19.9";
-    texts[21] = "2.75";
-    texts[22] = "1.2";
-    texts[23] = "0.07";
-    return texts;
-}
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);

@@ -1,5 +1,6 @@
 // The sound import and the build that the window and oktu-cli share, on files of every kind.
 #include "BuildCase.h"
+#include "GoodFields.h"
 #include "ImageFiles.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
@@ -28,20 +29,6 @@ std::vector<std::uint8_t> Scribbled() {
         image[i] = static_cast<std::uint8_t>((i * 31 + i / 257) & 0xFF);
     }
     return image;
-}
-
-FieldTexts GoodFields() {
-    FieldTexts texts;
-    for (int n = 1; n <= 18; ++n) {
-        texts[static_cast<std::size_t>(n - 1)] = std::to_string(n) + ".25";
-    }
-    texts[18] = "18.75";
-    texts[19] = "19.3";
-    texts[20] = "19.9";
-    texts[21] = "2.75";
-    texts[22] = "1.2";
-    texts[23] = "0.07";
-    return texts;
 }
 
 } // namespace
