@@ -161,19 +161,10 @@ std::string DemoLabelFile(const DemoSound& demo) {
     return WriteLabelFile(DemoTrackTexts(demo));
 }
 
-std::vector<std::uint8_t> ModuleWave(std::span<const std::uint8_t> samples) {
-    const auto header = WaveHeader(static_cast<std::uint32_t>(samples.size()));
-    std::vector<std::uint8_t> file(header.begin(), header.end());
-    file.insert(file.end(), samples.begin(), samples.end());
-    if (samples.size() % 2 == 1) {
-        file.push_back(0); // the pad byte the header counts
-    }
-    return file;
-}
-
 std::vector<std::uint8_t> ImportableWave(std::span<const std::uint8_t> samples) {
-    std::vector<std::uint8_t> padded(kImportSkippedBytes - kWaveHeaderSize, 128);
-    padded.insert(padded.end(), samples.begin(), samples.end());
+    constexpr std::size_t kSilent = kImportSkippedBytes - kWaveHeaderSize;
+    std::vector<std::uint8_t> padded(kSilent + samples.size(), 128);
+    std::copy(samples.begin(), samples.end(), padded.begin() + kSilent);
     return ModuleWave(padded);
 }
 

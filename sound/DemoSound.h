@@ -2,6 +2,8 @@
 // stop and a gun shot in the module's form, with its 21 track ends, as one file or one per track.
 #pragma once
 
+#include "WaveFile.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +35,6 @@ std::string DemoLabelFile(const DemoSound& demo);
 // the byte rule puts the first sample at the start of the sound region: the header is followed
 // by silence for the 83 bytes the import skips beyond it.
 std::vector<std::uint8_t> ImportableWave(std::span<const std::uint8_t> samples);
-// A WAV file of the module's form holding exactly `samples`.
-std::vector<std::uint8_t> ModuleWave(std::span<const std::uint8_t> samples);
 
 // One file of the demo set: its name, the track it holds in a set file ("1" to "18", "shoot",
 // "breech"), and its samples [begin, end) of the sound.

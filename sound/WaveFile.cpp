@@ -1,7 +1,9 @@
-// The WAV header of the module's sound.
+// The WAV file of the module's sound: its header, and a whole file of given samples.
 #include "WaveFile.h"
 
 #include "SoundConvert.h"
+
+#include <algorithm>
 
 namespace oktu::sound {
 
@@ -45,6 +47,15 @@ std::array<std::uint8_t, kWaveHeaderSize> WaveHeader(std::uint32_t sampleCount) 
     put("data");
     Put32(p, sampleCount);
     return h;
+}
+
+std::vector<std::uint8_t> ModuleWave(std::span<const std::uint8_t> samples) {
+    const auto header = WaveHeader(static_cast<std::uint32_t>(samples.size()));
+    // Sized once, the pad byte the header counts included (left at 0).
+    std::vector<std::uint8_t> file(kWaveHeaderSize + samples.size() + samples.size() % 2, 0);
+    std::copy(header.begin(), header.end(), file.begin());
+    std::copy(samples.begin(), samples.end(), file.begin() + kWaveHeaderSize);
+    return file;
 }
 
 } // namespace oktu::sound

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace oktu::sound {
 
@@ -15,5 +17,8 @@ inline constexpr std::uint64_t kMaxWaveSamples = 0xFFFFFFFFULL - 36 - 1;
 // An odd count is followed by one pad byte of 0 after the samples, which the sizes include, as
 // every RIFF chunk has an even length.
 std::array<std::uint8_t, kWaveHeaderSize> WaveHeader(std::uint32_t sampleCount);
+
+// A whole WAV file of the module's form holding exactly `samples` (at most kMaxWaveSamples).
+std::vector<std::uint8_t> ModuleWave(std::span<const std::uint8_t> samples);
 
 } // namespace oktu::sound

@@ -61,17 +61,7 @@ bool Accepted(LoadStatus status, const QString& path) {
 
 // The window's save of an image, with its messages; true when the file was written.
 bool SaveImage(const QString& path, ConstImage image) {
-    switch (SaveImageFile(path, image)) {
-    case SaveStatus::Saved:
-        return true;
-    case SaveStatus::CannotOpen:
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
-        return false;
-    case SaveStatus::WriteFailed:
-        Err(oktu::text::kWriteFailed + Name(path));
-        return false;
-    }
-    return false;
+    return TellSave(SaveImageFile(path, image), path);
 }
 
 // The 24 field texts of a build: the track ends, then the parameters.
@@ -158,6 +148,20 @@ void RefuseInput(const QString& path) {
         Err(why);
     }
     Err(oktu::text::kCannotOpenFile);
+}
+
+bool TellSave(SaveStatus status, const QString& path) {
+    switch (status) {
+    case SaveStatus::Saved:
+        return true;
+    case SaveStatus::CannotOpen:
+        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        return false;
+    case SaveStatus::WriteFailed:
+        Err(oktu::text::kWriteFailed + Name(path));
+        return false;
+    }
+    return false;
 }
 
 int RunBuild(const Options& o) {

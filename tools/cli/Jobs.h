@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Arguments.h"
+#include "ImageFiles.h"
 #include "SoundImage.h"
 
 #include <QStringList>
@@ -17,6 +18,9 @@ inline constexpr int kExitUsage = 2;
 
 // A sound or image file that could not be opened: why, when known, then the window's message.
 void RefuseInput(const QString& path);
+
+// A save's outcome told on stderr when it failed; true when the file was written.
+bool TellSave(SaveStatus status, const QString& path);
 
 // The image file's bytes into image; false after the refusal was told on stderr.
 bool LoadImage(const QString& path, Image image);

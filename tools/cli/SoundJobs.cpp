@@ -33,64 +33,21 @@ sound::Opened Open(const QString& path) {
     return sound::SoundSource::OpenFile(QFile::encodeName(path).toStdString());
 }
 
-// Only a regular file is replaced: the new file is renamed over the old entry.
-bool Replaceable(const QString& path) {
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) && !target.isFile()) {
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
-        return false;
-    }
-    return true;
-}
-
 // Writes the module's samples as a standard WAV file, atomically.
 bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples) {
-    if (!Replaceable(path)) {
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
-        return false;
-    }
-    const auto header = sound::WaveHeader(static_cast<std::uint32_t>(samples.size()));
-    const char pad = 0;
-    const auto size = static_cast<qint64>(samples.size());
-    const bool written =
-        file.write(reinterpret_cast<const char*>(header.data()), sound::kWaveHeaderSize) ==
-            static_cast<qint64>(sound::kWaveHeaderSize) &&
-        file.write(reinterpret_cast<const char*>(samples.data()), size) == size &&
-        (samples.size() % 2 == 0 || file.write(&pad, 1) == 1);
-    if (!written) {
-        file.cancelWriting();
-    }
-    if (!written || !file.commit()) {
-        Err(oktu::text::kWriteFailed + Name(path));
-        return false;
-    }
-    return true;
+    const std::vector<std::uint8_t> wave = sound::ModuleWave(samples);
+    return TellSave(SaveFileAtomically(
+                        path, std::span(reinterpret_cast<const char*>(wave.data()), wave.size())),
+                    path);
 }
 
 // The track ends as a label file of 20 regions, each time the six-decimal text of its address.
 bool SaveTrackLabels(const QString& path, const sound::AssembledSound& sound) {
-    std::array<std::string, 21> ends;
+    std::array<std::string, kTrackEndCount> ends;
     for (std::size_t k = 0; k < ends.size(); ++k) {
         ends[k] = LabelTimeForAddress(static_cast<std::uint32_t>(sound.ends[k] + kSoundOffset));
     }
-    if (!Replaceable(path)) {
-        return false;
-    }
-    switch (SaveTextFile(path, WriteLabelFile(ends))) {
-    case SaveStatus::Saved:
-        return true;
-    case SaveStatus::CannotOpen:
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
-        return false;
-    case SaveStatus::WriteFailed:
-        break;
-    }
-    Err(oktu::text::kWriteFailed + Name(path));
-    return false;
+    return TellSave(SaveTextFile(path, WriteLabelFile(ends)), path);
 }
 
 } // namespace
