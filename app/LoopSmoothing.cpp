@@ -27,7 +27,6 @@ constexpr int kLastLoop = 17;
 constexpr int kEnds = 18; // the ends of tracks #1 to #18 take part
 
 // Far outside any sound: the tracks beside an end that is not a time are left as they are.
-constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::min();
 
 QString Measure(double m) {
     return QString::number(m, 'f', 3);
@@ -51,17 +50,8 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
         // One line rather than the same reason for every track.
         return {{}, {text::kNoSoundForSeams}};
     }
-    sound::TrackEnds ends{};
-    std::array<QString, kEnds> notATime; // per end: why its text is not a time
-    for (int k = 1; k <= kEnds; ++k) {
-        const std::string& t = texts[static_cast<std::size_t>(k - 1)];
-        try {
-            ends[static_cast<std::size_t>(k - 1)] = SampleOfTime(TextToFloat(t));
-        } catch (const ConversionError& e) {
-            ends[static_cast<std::size_t>(k - 1)] = kNoEnd;
-            notATime[static_cast<std::size_t>(k - 1)] = Q(e.what());
-        }
-    }
+    const sound::TypedEnds typed = sound::EndsOfTexts(std::span(texts).first<kEnds>());
+    const sound::TrackEnds& ends = typed.ends;
     sound::SeamLimits limits = checked ? sound::CheckedSeamLimits() : sound::SeamLimits{};
     int first = kFirstLoop;
     int last = kLastLoop;
@@ -92,7 +82,8 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
         if (!r.measure) {
             QString why = Q(r.problem);
             for (const int end : {k - 1, k}) {
-                if (const QString& e = notATime[static_cast<std::size_t>(end - 1)]; !e.isEmpty()) {
+                if (const QString e = Q(typed.notATime[static_cast<std::size_t>(end - 1)]);
+                    !e.isEmpty()) {
                     why = QString(text::kSeamFieldProblem).arg(k).arg(e).arg(end);
                     break;
                 }

@@ -2,6 +2,8 @@
 #include "LoopSeams.h"
 
 #include "SoundImage.h"
+#include "TimeText.h"
+#include "TrackSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -462,6 +464,19 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         }
     }
     return proposal;
+}
+
+TypedEnds EndsOfTexts(std::span<const std::string, 18> texts) {
+    TypedEnds typed;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        try {
+            typed.ends[i] = SampleOfTime(TextToFloat(texts[i]));
+        } catch (const ConversionError& e) {
+            typed.ends[i] = std::numeric_limits<std::int64_t>::min();
+            typed.notATime[i] = e.what();
+        }
+    }
+    return typed;
 }
 
 } // namespace oktu::sound

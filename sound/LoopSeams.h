@@ -55,6 +55,15 @@ std::optional<std::string> SeamProblem(std::span<const std::uint8_t> sound, int 
 // The ends of tracks #1 to #18 as samples of the sound (sample 0 is image address 128).
 using TrackEnds = std::array<std::int64_t, 18>;
 
+// The ends of tracks #1 to #18 as their field texts give them (texts[0] is Edit1). A text that is
+// not a time leaves its end far outside any sound, so that the tracks beside it are left as they
+// are, and its conversion message in notATime.
+struct TypedEnds {
+    TrackEnds ends{};
+    std::array<std::string, 18> notATime; // per end, empty when it converted
+};
+TypedEnds EndsOfTexts(std::span<const std::string, 18> texts);
+
 struct SeamResult {
     int track = 0;                         // 2 to 17
     std::int64_t end = 0;                  // the end as given

@@ -35,16 +35,15 @@ struct SeamInput {
 };
 
 SeamInput ReadEnds(const QStringList& tracks) {
-    SeamInput input;
-    for (int k = 1; k <= 18; ++k) {
-        const std::string text = tracks[k - 1].toStdString();
-        try {
-            input.ends[k - 1] = SampleOfTime(TextToFloat(text));
-        } catch (const ConversionError& e) {
-            // Far outside any sound, so that the tracks beside it are left as they are.
-            input.ends[k - 1] = std::numeric_limits<std::int64_t>::min();
-            input.conversionError[k - 1] =
-                std::string(e.what()) + " (Edit" + std::to_string(k) + ")";
+    std::array<std::string, 18> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = tracks[static_cast<qsizetype>(i)].toStdString();
+    }
+    const sound::TypedEnds typed = sound::EndsOfTexts(texts);
+    SeamInput input{typed.ends, {}};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!typed.notATime[i].empty()) {
+            input.conversionError[i] = typed.notATime[i] + " (Edit" + std::to_string(i + 1) + ")";
         }
     }
     return input;
