@@ -66,22 +66,25 @@ double ClickCost(double measure) {
     return measure - kSeamGoodBelow;
 }
 
-// The clicks in [from, to): in-place measures of the bad band or more, the loudest within a
+// The clicks in [from, to): in-place measures that are heard (audible or bad), the loudest within a
 // head's length on each side (the first of equals); `known` joins are clicks whatever they
 // measure, at least of the bad band, and stand for every peak a head's length around them.
 std::vector<Click> FindClicks(std::span<const std::uint8_t> sound, std::int64_t from,
-                              std::int64_t to,
-                              const std::function<const SeamModel&(std::int64_t)>& modelAt,
+                              std::int64_t to, const SeamModel& model,
                               std::span<const std::int64_t> known) {
     std::vector<Click> clicks;
     if (from >= to) {
         return clicks;
     }
+    const auto size = static_cast<std::int64_t>(sound.size());
     const std::int64_t first = from - kHead;
+    const CentredSound y(sound, first, to + kHead, model.mean);
     std::vector<double> m(static_cast<std::size_t>(to - from + 2 * kHead));
     for (std::size_t i = 0; i < m.size(); ++i) {
         const std::int64_t n = first + static_cast<std::int64_t>(i);
-        m[i] = JumpMeasure(sound, n, n, modelAt(n));
+        m[i] = n >= 0 && n + kHead <= size
+                   ? PartMeasure(HeadPart(y, size, n, model), TailPart(y, size, n, model))
+                   : JumpMeasure(sound, n, n, model);
     }
     const auto nearKnown = [&](std::int64_t n) {
         return std::ranges::any_of(known,
@@ -93,7 +96,7 @@ std::vector<Click> FindClicks(std::span<const std::uint8_t> sound, std::int64_t 
             clicks.push_back({n, std::max(m[i], kSeamAudibleBelow)});
             continue;
         }
-        if (m[i] < kSeamAudibleBelow || nearKnown(n)) {
+        if (m[i] < kSeamGoodBelow || nearKnown(n)) {
             continue;
         }
         bool peak = true;
@@ -105,6 +108,13 @@ std::vector<Click> FindClicks(std::span<const std::uint8_t> sound, std::int64_t 
         }
     }
     return clicks;
+}
+
+// Whether a click at `at` is the seam of an end at `place` rather than a jump inside a loop: only
+// the very jump the seam replaces. A sample either way, the jump is played inside the tail or the
+// head, where the seam's measure does not hear it.
+bool AtTheSeam(std::int64_t at, std::int64_t place) {
+    return at == place;
 }
 
 // Of two places with the same sum the one nearer the typed place wins, the earlier of two as near,
@@ -169,8 +179,7 @@ std::vector<Click> ClicksIn(std::span<const std::uint8_t> sound, std::int64_t fr
                             const SeamModel& model) {
     from = std::max<std::int64_t>(from, 0);
     to = std::min(to, static_cast<std::int64_t>(sound.size()));
-    return FindClicks(sound, from, to, [&model](std::int64_t) -> const SeamModel& { return model; },
-                      {});
+    return FindClicks(sound, from, to, model, {});
 }
 
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
@@ -229,15 +238,17 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         }
         const std::size_t count = p.Count();
         if (j >= kFirst && measured[j]) {
+            const CentredSound y(sound, p.low, p.high + 1, models[j].mean);
             p.tails.resize(count);
             for (std::size_t i = 0; i < count; ++i) {
-                p.tails[i] = TailPart(sound, p.low + static_cast<std::int64_t>(i), models[j]);
+                p.tails[i] = TailPart(y, size, p.low + static_cast<std::int64_t>(i), models[j]);
             }
         }
         if (j + 1 <= kLast && measured[j + 1]) {
+            const CentredSound y(sound, p.low, p.high + 1, models[j + 1].mean);
             p.heads.resize(count);
             for (std::size_t i = 0; i < count; ++i) {
-                p.heads[i] = HeadPart(sound, p.low + static_cast<std::int64_t>(i), models[j + 1]);
+                p.heads[i] = HeadPart(y, size, p.low + static_cast<std::int64_t>(i), models[j + 1]);
             }
         }
         p.node.assign(count, 0.0);
@@ -301,38 +312,35 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         }
     }
 
-    // The sound's own clicks within reach of every end that moves; each judged by the predictor
-    // of the loop it lies in as given.
+    // The sound's own clicks within reach of every end that moves, judged by the predictor of
+    // the loop that follows the end. A click an end stands on as typed stays at that seam: the
+    // end moves only within reach of it. Any other click lies inside a loop wherever the end
+    // goes, unless the end lands on it; between the cranking and the stop, that is, for the
+    // cranking's end only clicks after it count and for #17's only those before it.
     for (int j = 1; j <= kLast; ++j) {
         EndPlaces& p = places[j];
         if (p.low == p.high) {
             continue;
         }
-        const SeamModel& before = measured[j] && j >= kFirst ? models[j] : models[j + 1];
-        const SeamModel& after = j + 1 <= kLast && measured[j + 1] ? models[j + 1] : models[j];
+        const SeamModel& model = j + 1 <= kLast && measured[j + 1] ? models[j + 1] : models[j];
         std::vector<std::int64_t> known;
         for (const std::int64_t join : limits.joins) {
             if (join >= p.low && join <= p.high) {
                 known.push_back(join);
             }
         }
-        p.clicks = FindClicks(
-            sound, p.low, p.high + 1,
-            [&](std::int64_t n) -> const SeamModel& { return n < p.typed ? before : after; },
-            known);
-        // A click at the place an end takes is its seam, not inside a loop. Between the cranking
-        // and the stop every other click within reach lies inside a loop; before the first end
-        // it is the cranking's, after the last the stop's, neither of which loops.
+        p.clicks = FindClicks(sound, p.low, p.high + 1, model, known);
         for (const Click& c : p.clicks) {
+            const bool stays = AtTheSeam(c.at, p.typed);
             const double cost = ClickCost(c.measure);
             for (std::int64_t place = p.low; place <= p.high; ++place) {
                 double& node = p.node[p.Index(place)];
-                const bool inside = j == 1       ? c.at > place
-                                    : j == kLast ? c.at < place
-                                                 : c.at != place;
-                if (inside && node != kNone) {
-                    node += cost;
+                const bool seam = AtTheSeam(c.at, place);
+                const bool looped = j == 1 ? c.at >= place : j == kLast ? c.at < place : true;
+                if (node == kNone || seam || !looped) {
+                    continue;
                 }
+                node = stays ? kNone : node + cost;
             }
         }
     }
@@ -386,7 +394,8 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
                         continue;
                     }
                 }
-                const double total = previous + weight * PartMeasure(start.heads[ia], tail);
+                const double total =
+                    previous + weight * std::max(PartMeasure(start.heads[ia], tail), kSeamClean);
                 if (total < best ||
                     (total == best && Rank(a, start.typed) < Rank(bestFrom, start.typed))) {
                     best = total;
@@ -432,7 +441,8 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
             SeamMeasure(sound, static_cast<std::size_t>(start), static_cast<std::size_t>(end));
         for (const int j : {k - 1, k}) {
             for (const Click& c : places[j].clicks) {
-                if (c.at > start && c.at < end &&
+                if (c.at > start && c.at < end && !AtTheSeam(c.at, start) &&
+                    !AtTheSeam(c.at, end) &&
                     (!r.clickInside || c.measure > r.clickInside->measure)) {
                     r.clickInside = c;
                 }

@@ -28,6 +28,9 @@ inline constexpr std::string_view kSeamWrongOrder =
     "track %1: its ends are in the wrong order, it would end at %3 s before it starts at %2 s";
 } // namespace text
 
+// Seams measuring less are all as clean as one another to the finder: it moves no end for a
+// seam that is already inaudible, and of clean places it takes the nearest.
+inline constexpr double kSeamClean = 1.0;
 // The finder's default reach around each typed end: 20 ms, in samples of 64 us.
 inline constexpr std::size_t kDefaultSeamRange = 312;
 
@@ -114,16 +117,18 @@ SeamLimits CheckedSeamLimits(const TypedEnds& typed, EndText endText);
 inline constexpr double kNeighbourSeamWeight = 0.02;
 SeamLimits OneLoopLimits(SeamLimits limits, int track);
 
-// The clicks of the sound itself in [from, to): places where it runs on with a seam measure of
-// the bad band or more, each the loudest within a head's length around it, judged by `model`.
+// The clicks of the sound itself in [from, to): places where it runs on with a seam measure that
+// is heard (kSeamGoodBelow or more), each the loudest within a head's length around it, judged by
+// `model`.
 std::vector<Click> ClicksIn(std::span<const std::uint8_t> sound, std::int64_t from, std::int64_t to,
                             const SeamModel& model);
 
 // The ends of tracks #1 to #17, each within `range` samples of where it stands and in the same
-// order, that make the sum of the sixteen running tracks' seam measures smallest over the whole
-// chain (the end of #k is the start of #k+1), each judged by the predictor fitted on the track as
-// given; a click of the sound itself that a moved end takes inside a loop counts as much as its
-// measure beyond the bad band, so an end on a join stays unless its seam is worse. A track that
+// order, that make the sum of the sixteen running tracks' seam measures (each at least
+// kSeamClean) smallest over the whole chain (the end of #k is the start of #k+1), each judged by
+// the predictor fitted on the track as given. The sound's own clicks (ClicksIn, and the known
+// joins) never come inside a loop: an end that stands on one stays on it, and a click already
+// inside a loop counts its measure less kSeamGoodBelow unless an end lands on it. A track that
 // cannot be measured keeps both its ends and says why; range 0 moves nothing.
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
                              std::size_t range = kDefaultSeamRange, const SeamLimits& limits = {});

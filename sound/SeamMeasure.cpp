@@ -129,12 +129,43 @@ SeamModel FitOn(std::span<const std::uint8_t> sound, const std::vector<Stretch>&
     return model;
 }
 
-// The sample at n less the model's mean; the mean itself outside the sound.
-float Centred(std::span<const std::uint8_t> sound, std::int64_t n, float mean) {
-    if (n < 0 || n >= static_cast<std::int64_t>(sound.size())) {
-        return 0.0f;
+} // namespace
+
+CentredSound::CentredSound(std::span<const std::uint8_t> sound, std::int64_t from, std::int64_t to,
+                           float mean)
+    : origin_(from - kWindowReach) {
+    const auto size = static_cast<std::int64_t>(sound.size());
+    y_.assign(static_cast<std::size_t>(std::max<std::int64_t>(to - from, 0) + 2 * kWindowReach),
+              0.0f);
+    for (std::size_t i = 0; i < y_.size(); ++i) {
+        const std::int64_t n = origin_ + static_cast<std::int64_t>(i);
+        if (n >= 0 && n < size) {
+            y_[i] = static_cast<float>(sound[static_cast<std::size_t>(n)]) - mean;
+        }
     }
-    return static_cast<float>(sound[static_cast<std::size_t>(n)]) - mean;
+}
+
+namespace {
+
+// The mean squared error the model makes on [from, to) as the sound runs; nullopt when none of
+// it lies in the sound.
+std::optional<double> NaturalError(const CentredSound& y, std::int64_t size, std::int64_t from,
+                                   std::int64_t to, const SeamModel& model) {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min(to, size);
+    if (from >= to) {
+        return std::nullopt;
+    }
+    double squares = 0.0;
+    for (std::int64_t n = from; n < to; ++n) {
+        const float* x = y.At(n);
+        float e = x[0];
+        for (std::size_t k = 1; k <= kSeamOrder; ++k) {
+            e -= model.weights[k - 1] * x[-static_cast<std::ptrdiff_t>(k)];
+        }
+        squares += static_cast<double>(e) * e;
+    }
+    return squares / static_cast<double>(to - from);
 }
 
 } // namespace
@@ -149,26 +180,6 @@ SeamModel FitSeamModel(std::span<const std::uint8_t> sound, std::size_t from, st
 
 namespace {
 
-// The mean squared error the model makes on the samples [from, to) of the sound as it runs, 0
-// samples past its edges taking no part; nullopt when none lies in the sound.
-std::optional<double> NaturalError(std::span<const std::uint8_t> sound, std::int64_t from,
-                                   std::int64_t to, const SeamModel& model) {
-    from = std::max<std::int64_t>(from, 0);
-    to = std::min(to, static_cast<std::int64_t>(sound.size()));
-    if (from >= to) {
-        return std::nullopt;
-    }
-    double squares = 0.0;
-    for (std::int64_t n = from; n < to; ++n) {
-        float e = Centred(sound, n, model.mean);
-        for (std::int64_t k = 1; k <= kOrder; ++k) {
-            e -= model.weights[static_cast<std::size_t>(k - 1)] * Centred(sound, n - k, model.mean);
-        }
-        squares += static_cast<double>(e) * e;
-    }
-    return squares / static_cast<double>(to - from);
-}
-
 // One side's half of what a jump's error is judged against: the error the model makes there on
 // the sound as it runs, and half of the floor below which nothing is heard.
 double HalfScale(std::optional<double> natural, const SeamModel& model) {
@@ -177,61 +188,54 @@ double HalfScale(std::optional<double> natural, const SeamModel& model) {
 
 } // namespace
 
-SeamPart HeadPart(std::span<const std::uint8_t> sound, std::int64_t headStart,
+SeamPart HeadPart(const CentredSound& y, std::int64_t size, std::int64_t headStart,
                   const SeamModel& model) {
     // The head's own share of the error of its sample i: the sample less what the head's
     // samples before it predict.
     const auto& root = RootWeights();
+    const float* x = y.At(headStart);
     SeamPart part;
-    for (std::int64_t i = 0; i < kHead; ++i) {
-        float e = Centred(sound, headStart + i, model.mean);
-        for (std::int64_t k = 1; k <= i; ++k) {
-            e -= model.weights[static_cast<std::size_t>(k - 1)] *
-                 Centred(sound, headStart + i - k, model.mean);
+    for (std::size_t i = 0; i < kSeamHead; ++i) {
+        float e = x[i];
+        for (std::size_t k = 1; k <= i; ++k) {
+            e -= model.weights[k - 1] * x[i - k];
         }
-        part.v[static_cast<std::size_t>(i)] = root[static_cast<std::size_t>(i)] * e;
+        part.v[i] = root[i] * e;
     }
     // After the head's first kSeamHead samples the loop plays the head as it runs.
-    part.scale =
-        HalfScale(NaturalError(sound, headStart + kHead, headStart + kHead + kLocal, model), model);
+    part.scale = HalfScale(
+        NaturalError(y, size, headStart + kHead, headStart + kHead + kLocal, model), model);
     return part;
+}
+
+SeamPart TailPart(const CentredSound& y, std::int64_t size, std::int64_t tailEnd,
+                  const SeamModel& model) {
+    // The tail's share: what the tail's samples predict of the head's sample i.
+    const auto& root = RootWeights();
+    const float* x = y.At(tailEnd);
+    SeamPart part;
+    for (std::size_t i = 0; i < kSeamHead; ++i) {
+        float p = 0.0f;
+        for (std::size_t k = i + 1; k <= kSeamOrder; ++k) {
+            p += model.weights[k - 1] *
+                 x[static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(k)];
+        }
+        part.v[i] = root[i] * p;
+    }
+    part.scale = HalfScale(NaturalError(y, size, tailEnd - kLocal, tailEnd, model), model);
+    return part;
+}
+
+SeamPart HeadPart(std::span<const std::uint8_t> sound, std::int64_t headStart,
+                  const SeamModel& model) {
+    const CentredSound y(sound, headStart, headStart + 1, model.mean);
+    return HeadPart(y, static_cast<std::int64_t>(sound.size()), headStart, model);
 }
 
 SeamPart TailPart(std::span<const std::uint8_t> sound, std::int64_t tailEnd,
                   const SeamModel& model) {
-    // The tail's share: what the tail's samples predict of the head's sample i.
-    const auto& root = RootWeights();
-    SeamPart part;
-    for (std::int64_t i = 0; i < kHead; ++i) {
-        float p = 0.0f;
-        for (std::int64_t k = i + 1; k <= kOrder; ++k) {
-            p += model.weights[static_cast<std::size_t>(k - 1)] *
-                 Centred(sound, tailEnd + i - k, model.mean);
-        }
-        part.v[static_cast<std::size_t>(i)] = root[static_cast<std::size_t>(i)] * p;
-    }
-    part.scale = HalfScale(NaturalError(sound, tailEnd - kLocal, tailEnd, model), model);
-    return part;
-}
-
-float PartDistance(const SeamPart& head, const SeamPart& tail) {
-    // Four lanes summed in a fixed order: the same pair gives the same bits wherever it is
-    // measured, and the compiler keeps the lanes in vector registers.
-    using Lanes = float __attribute__((vector_size(16)));
-    Lanes sum{0.0f, 0.0f, 0.0f, 0.0f};
-    for (std::size_t q = 0; q < kSeamHead; q += 4) {
-        Lanes h;
-        Lanes t;
-        std::memcpy(&h, head.v.data() + q, sizeof h);
-        std::memcpy(&t, tail.v.data() + q, sizeof t);
-        const Lanes d = h - t;
-        sum += d * d;
-    }
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
-}
-
-double PartMeasure(const SeamPart& head, const SeamPart& tail) {
-    return static_cast<double>(PartDistance(head, tail)) / (head.scale + tail.scale);
+    const CentredSound y(sound, tailEnd, tailEnd + 1, model.mean);
+    return TailPart(y, static_cast<std::int64_t>(sound.size()), tailEnd, model);
 }
 
 double JumpMeasure(std::span<const std::uint8_t> sound, std::int64_t tailEnd,

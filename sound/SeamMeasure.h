@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace oktu::sound {
 
@@ -62,12 +64,51 @@ SeamPart HeadPart(std::span<const std::uint8_t> sound, std::int64_t headStart,
                   const SeamModel& model);
 SeamPart TailPart(std::span<const std::uint8_t> sound, std::int64_t tailEnd,
                   const SeamModel& model);
-float PartDistance(const SeamPart& head, const SeamPart& tail);
+
+// The sound less a model's mean over [from, to) and a part's reach around it, 0 outside the sound:
+// the parts of many places read it once.
+class CentredSound {
+  public:
+    // A part reads this far before and after its place.
+    static constexpr std::int64_t kWindowReach = 2 * static_cast<std::int64_t>(kSeamWindow);
+    CentredSound(std::span<const std::uint8_t> sound, std::int64_t from, std::int64_t to,
+                 float mean);
+    const float* At(std::int64_t n) const { return y_.data() + (n - origin_); }
+
+  private:
+    std::int64_t origin_;
+    std::vector<float> y_;
+};
+// The same parts read from a CentredSound made with the model's mean (size: the sound's), bit for
+// bit.
+SeamPart HeadPart(const CentredSound& y, std::int64_t size, std::int64_t headStart,
+                  const SeamModel& model);
+SeamPart TailPart(const CentredSound& y, std::int64_t size, std::int64_t tailEnd,
+                  const SeamModel& model);
+
+// The squared distance of two parts: four lanes summed in a fixed order, so the same pair gives
+// the same bits wherever it is measured, and the lanes stay in vector registers.
+inline float PartDistance(const SeamPart& head, const SeamPart& tail) {
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes sum{0.0f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t q = 0; q < kSeamHead; q += 4) {
+        Lanes h;
+        Lanes t;
+        std::memcpy(&h, head.v.data() + q, sizeof h);
+        std::memcpy(&t, tail.v.data() + q, sizeof t);
+        const Lanes d = h - t;
+        sum += d * d;
+    }
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+}
+
 // The measure of a jump from its parts: their distance against the error the model makes on the
 // sound as it runs just before the jump (the tail's last kSeamLocal samples) and just after the
 // head's first kSeamHead samples (its next kSeamLocal), so that a jump inside a loud burst is
 // judged against that burst, and a jump in a quiet moment against the quiet.
-double PartMeasure(const SeamPart& head, const SeamPart& tail);
+inline double PartMeasure(const SeamPart& head, const SeamPart& tail) {
+    return static_cast<double>(PartDistance(head, tail)) / (head.scale + tail.scale);
+}
 
 // How loud the click is where the sound's samples before tailEnd run into its samples from
 // headStart on, as `model` hears it: the weighted mean of the squared prediction error over the
