@@ -159,8 +159,9 @@ int RunSeams(const Options& o) {
         }
         const OpenedTracks opened = TracksOfImage(image);
         tracks.emplace();
-        for (const std::uint32_t address : opened.addresses) {
-            *tracks << QString::fromStdString(LabelTimeForAddress(address));
+        // Entry 0 is the sound's start; entries 1 to 21 are the track ends.
+        for (std::size_t k = 1; k < opened.addresses.size(); ++k) {
+            *tracks << QString::fromStdString(LabelTimeForAddress(opened.addresses[k]));
         }
     } else {
         tracks = TrackEndTexts(o);
