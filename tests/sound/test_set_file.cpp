@@ -52,6 +52,8 @@ QString Text(std::string_view pattern, std::initializer_list<std::string> args) 
     return Q(oktu::FillText(pattern, args));
 }
 
+void AddRangeRefusals();
+
 // Tracks 1 to 18 as "N.wav" on lines 1 to 18.
 std::string EighteenTracks() {
     std::string content;
@@ -79,8 +81,6 @@ class TestSetFile : public QObject {
     void pathsRelativeToTheSet();
     void readsRangeLines_data();
     void readsRangeLines();
-    void rangeRefusals_data();
-    void rangeRefusals();
     void writesRangesBack();
     void refusesUnwritableRanges_data();
     void refusesUnwritableRanges();
@@ -166,6 +166,7 @@ void TestSetFile::refusals_data() {
                                       << 0 << Q(std::string(text::kNoRunningTrack));
     QTest::newRow("empty file") << "" << 0 << Q(std::string(text::kNoRunningTrack));
     QTest::newRow("comments only") << "# 2 a.wav\n" << 0 << Q(std::string(text::kNoRunningTrack));
+    AddRangeRefusals();
 }
 
 void TestSetFile::refusals() {
@@ -276,10 +277,10 @@ void TestSetFile::readsRangeLines() {
     QVERIFY(read.set == expected);
 }
 
-void TestSetFile::rangeRefusals_data() {
-    QTest::addColumn<QString>("content");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("reason");
+namespace {
+
+// The rows of the refusals' table for range lines.
+void AddRangeRefusals() {
     const auto outside = [](const char* key) { return Text(text::kRangeOutside, {key}); };
     QTest::newRow("the cranking in a range") << "1-9 a.wav\n" << 1 << outside("1-9");
     QTest::newRow("the stop in a range") << "2 a.wav\n2-18 b.wav\n" << 2 << outside("2-18");
@@ -332,16 +333,7 @@ void TestSetFile::rangeRefusals_data() {
     QTest::newRow("no path at all") << "2-9\n" << 1 << Q(std::string(text::kNoPath));
 }
 
-void TestSetFile::rangeRefusals() {
-    QFETCH(QString, content);
-    QFETCH(int, line);
-    QFETCH(QString, reason);
-    const SetFileRead read = ReadSetFile(content.toStdString());
-    QVERIFY(read.refusal);
-    QCOMPARE(Q(read.refusal->reason), reason);
-    QCOMPARE(read.refusal->line, line);
-    QVERIFY(read.set == SoundSet{});
-}
+} // namespace
 
 void TestSetFile::writesRangesBack() {
     const std::string content = "1 crank.wav\n# idle\n2-9 idle run.wav @1.0-1.50 1.2s\n"
