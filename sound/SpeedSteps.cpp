@@ -474,7 +474,14 @@ SpeedSteps MakeSpeedSteps(std::span<const float> recording, double rate, const S
 
 SpeedSteps MakeSpeedSteps(SoundSource& source, const SpeedRange& range, bool trim) {
     const SourceFormat& format = source.Format();
-    const auto most = static_cast<std::size_t>(kLongestRecording * format.rate);
+    if (SpeedRangeProblem(range)) {
+        return MakeSpeedSteps({}, format.rate, range, trim); // refused before any reading
+    }
+    // No track needs more of the recording than its speed times its longest length and the
+    // stretch its cut is looked for in: a long recording is read no further.
+    const double seconds = std::clamp(range.to * (kLongestRangeSeconds + kSearchSeconds) + 1,
+                                      kAnalysedSeconds, kLongestRecording);
+    const auto most = static_cast<std::size_t>(seconds * format.rate);
     std::vector<float> recording;
     std::vector<float> block(4096);
     while (recording.size() < most) {

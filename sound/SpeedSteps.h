@@ -101,7 +101,8 @@ struct SpeedSteps {
 SpeedSteps MakeSpeedSteps(std::span<const float> recording, double rate, const SpeedRange& range,
                           bool trim);
 
-// The same over a decoded sound, its channels' mean, at most kLongestRecording seconds of it.
+// The same over a decoded sound, its channels' mean: as much of it as the fastest track can use,
+// at most kLongestRecording seconds.
 // Throws DecodeError when the sound is corrupt or cut.
 SpeedSteps MakeSpeedSteps(SoundSource& source, const SpeedRange& range, bool trim);
 
