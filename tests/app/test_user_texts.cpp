@@ -895,6 +895,53 @@ void TestUserTexts::initTestCase() {
         WriteFile(ToolPath("set/large.txt"), QByteArray(70 * 1024, '#'));
         return RunTool({"assemble", "<dir>/set/large.txt", "-o", "<dir>/x.wav"});
     });
+
+    // ---- oktu-cli assemble: running tracks made from one recording of an engine ----
+    // 2 s of a 25 Hz engine at 22.05 kHz, and recordings that hold none; a set of module WAVs
+    // with `lines` in place of its running tracks.
+    const auto writeRangeSet = [this](const QString& name, const QByteArray& lines) {
+        constexpr int kRate = 22050;
+        const auto noise = [](std::int64_t f, int c) {
+            return Engine(25, 0.8, kRate)(f, c) - Engine(25, 0, kRate)(f, c);
+        };
+        for (const auto& [file, seconds, sample] :
+             {std::tuple{"engine.wav", 2.0, Engine(25, 0.05, kRate)},
+              std::tuple{"noise.wav", 1.0, SampleFunction(noise)},
+              std::tuple{"silence.wav", 1.0, SampleFunction([](std::int64_t, int) { return 0.0; })},
+              std::tuple{"blip.wav", 0.03, Engine(25, 0.05, kRate)}}) {
+            WriteSound(ToolPath("range/" + QString(file)).toStdString(),
+                       SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1,
+                       static_cast<std::int64_t>(seconds * kRate), sample);
+        }
+        for (const char* key : {"1", "5", "18", "gun"}) {
+            WriteFile(ToolPath(QString("range/t%1.wav").arg(key)), ModuleWave(7813));
+        }
+        WriteFile(ToolPath("range/" + name), "1 t1.wav\n" + lines + "\n18 t18.wav\ngun tgun.wav\n");
+        return RunTool({"assemble", "<dir>/range/" + name, "-o", "<dir>/range.wav"});
+    };
+    QDir(toolDir_.path()).mkpath("range");
+    for (const auto& [scenario, lines] :
+         {std::pair{"cli assemble, a range", "2-17 engine.wav @1.0-2.0 0.5s"},
+          std::pair{"cli range beyond the running tracks", "2-18 engine.wav"},
+          std::pair{"cli range backwards", "9-2 engine.wav"},
+          std::pair{"cli range that is none", "2-x engine.wav"},
+          std::pair{"cli range over a track", "5 t5.wav\n2-17 engine.wav"},
+          std::pair{"cli track in a range", "2-17 engine.wav\n5 t5.wav"},
+          std::pair{"cli range, one speed", "2-17 engine.wav @1.5"},
+          std::pair{"cli range, a speed of zero", "2-17 engine.wav @0-2"},
+          std::pair{"cli range, speeds running down", "2-17 engine.wav @2-1"},
+          std::pair{"cli range, no length", "2-17 engine.wav 1.2.3s"},
+          std::pair{"cli range, a length too long", "2-17 engine.wav 7s"},
+          std::pair{"cli range, speeds twice", "2-17 engine.wav @1-2 @1-3"},
+          std::pair{"cli range, a length twice", "2-17 engine.wav 1s 2s"},
+          std::pair{"cli range of noise", "2-17 noise.wav"},
+          std::pair{"cli range of silence", "2-17 silence.wav"},
+          std::pair{"cli range of 30 ms", "2-17 blip.wav"},
+          std::pair{"cli range needing more sound", "2-17 engine.wav @1-5"},
+          std::pair{"cli range of periods too long", "2-17 engine.wav @0.005-0.01"}}) {
+        Tool(scenario, [writeRangeSet, name = QString(scenario).replace(' ', '-') + ".txt",
+                        lines = QByteArray(lines)] { return writeRangeSet(name, lines); });
+    }
 }
 
 void TestUserTexts::userSeesTheText_data() {
@@ -1294,6 +1341,45 @@ void TestUserTexts::userSeesTheText_data() {
         "recognised.)");
     row("cli assemble, a set file too large", "err",
         "<dir>/set/large.txt: larger than 64 KiB, not a set file");
+    const auto rangeRow = [&row](const QString& scenario, const QString& text) {
+        row(scenario, "err",
+            "<dir>/range/" + QString(scenario).replace(' ', '-') + ".txt: line 2: " + text);
+    };
+    row("cli assemble, a range", "out",
+        "track 2: 0.520 s from engine.wav (22050 Hz, 16-bit, 1 channel, 2.00 s), at speed 1.000: "
+        "13 periods of 40.0 ms (25.0 Hz firing), seam good (0.388)");
+    rangeRow("cli range beyond the running tracks",
+             "the range 2-18 reaches beyond the running tracks 2 to 17");
+    rangeRow("cli range backwards", "the range 9-2 must hold two tracks or more, the lower first");
+    rangeRow("cli range that is none",
+             "'2-x' is no range of running tracks; a range is A-B, from 2 to 17");
+    row("cli range over a track", "err",
+        "<dir>/range/cli-range-over-a-track.txt: line 3: the range 2-17 overlaps track 5 (line 2)");
+    row("cli track in a range", "err",
+        "<dir>/range/cli-track-in-a-range.txt: line 3: track 5 lies in the range 2-17 (line 2)");
+    rangeRow("cli range, one speed",
+             "'@1.5' gives no speeds; write @FROM-TO, for example @1.0-2.0");
+    rangeRow("cli range, a speed of zero",
+             "the speeds @0-2 must lie above 0 and at most 8 (1 plays the recording as it is)");
+    rangeRow("cli range, speeds running down", "the speeds @2-1 run down; write the lower first");
+    rangeRow("cli range, no length",
+             "'1.2.3s' gives no length; write seconds with an s, for example 1.2s");
+    rangeRow("cli range, a length too long",
+             "the length 7 s lies outside 0.5 s to 6 s, the lengths a running track may have");
+    rangeRow("cli range, speeds twice", "the speeds are given twice: '@1-2' and '@1-3'");
+    rangeRow("cli range, a length twice", "the length is given twice: '1s' and '2s'");
+    rangeRow("cli range of noise",
+             "tracks 2 to 17 (noise.wav): no steady period found in the recording: an engine "
+             "running steadily repeats its sound every 2.0 to 250.0 ms, noise does not");
+    rangeRow("cli range of silence",
+             "tracks 2 to 17 (silence.wav): the recording is silent: there is no engine to hear");
+    rangeRow("cli range of 30 ms", "tracks 2 to 17 (blip.wav): the recording lasts 30.0 ms, too "
+                                   "short to find the engine's period (at least 50.0 ms)");
+    rangeRow("cli range needing more sound", "track 9 (engine.wav): at speed 2.119 it needs 2.12 s "
+                                             "of the recording, which holds 2.00 s");
+    rangeRow("cli range of periods too long",
+             "track 2 (engine.wav): at speed 0.005 one period lasts 8000.0 ms: no whole number of "
+             "periods makes a track of 0.5 s to 6.0 s");
     row("cli seams, loop range -1", "err",
         "oktu-cli: --loop-range must be a number of milliseconds from 0 to 50, not -1");
     row("cli build, --loop-range alone", "err",

@@ -422,11 +422,11 @@ class TestCliSeams : public QObject {
             }
         };
         wav.append("RIFF");
-        le(36 + 2 * bytes.size(), 4);
+        le(static_cast<quint32>(36 + 2 * bytes.size()), 4);
         wav.append("WAVEfmt ");
         le(16, 4), le(1, 2), le(1, 2), le(15625, 4), le(31250, 4), le(2, 2), le(16, 2);
         wav.append("data");
-        le(2 * bytes.size(), 4);
+        le(static_cast<quint32>(2 * bytes.size()), 4);
         for (const char b : bytes) {
             le(static_cast<quint32>((static_cast<int>(static_cast<quint8>(b)) - 128) * 256) &
                    0xFFFF,

@@ -103,7 +103,7 @@ sound::SeamLimits Limits(const SeamInput& input, bool checked) {
     }
     return sound::CheckedSeamLimits(input.typed,
                                     [](std::int64_t sample) -> std::optional<std::string> {
-                                        if (sample < 0 || sample > 0xFFFFFF - kSoundOffset) {
+                                        if (sample < 0 || sample > static_cast<std::int64_t>(0xFFFFFF - kSoundOffset)) {
                                             return std::nullopt;
                                         }
                                         return TimeOf(sample);
