@@ -293,7 +293,6 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
         const std::int64_t stop = endOf(kLast + 1);
         const bool judged =
             exact && CheckTrackLength(typedTime(kLast), typedTime(kLast + 1)) == TrackRule::Holds;
-        const std::int64_t length = stop - p.typed;
         for (std::int64_t place = p.low; place <= p.high; ++place) {
             bool allowed = true;
             if (judged) {
@@ -301,6 +300,8 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
                           TrackRule::Holds;
             } else if (stop > p.typed) {
                 // A stop typed outside its bounds may keep its length, never go further out.
+                // (A stop's end that is not a time lies far below any place: no length then.)
+                const std::int64_t length = stop - p.typed;
                 allowed = stop - place >= std::min(limits.shortestStop, length) &&
                           stop - place <= std::max(limits.longestStop, length);
             } else {
