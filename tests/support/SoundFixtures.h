@@ -2,6 +2,8 @@
 // (15,625 Hz, 8-bit unsigned, 128 for silence) made without the code under test.
 #pragma once
 
+#include "StdFiles.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -51,18 +53,6 @@ inline SampleFunction Sine(double frequency, double amplitude, int rate) {
         return amplitude *
                std::sin(2 * std::numbers::pi * frequency * static_cast<double>(frame) / rate);
     };
-}
-
-inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 // A FLAC file's bytes announcing factor times the frames it holds: a FLAC cut at the end of a
