@@ -1,6 +1,7 @@
 // The one undo of the fields: a typed edit, a marker drag, a marker moved by keys, a label
 // import and "Clear tracks" each one step; undo and redo put the texts back as typing would,
-// with the reaction, the summary and the warnings at the edit's end.
+// with the reaction, the summary and the warnings at the edit's end; undo back to the texts of
+// the image saved or opened is back to an unchanged image, as the title and the close show.
 #include "DocumentTestAccess.h"
 #include "FakeAudioOutput.h"
 #include "Shortcuts.h"
@@ -13,11 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <cmath>
 
@@ -94,6 +97,10 @@ class TestFieldUndo : public QObject {
     void aStepOfSeveralFieldsStopsAtItsFirstError();
     void openedImageStartsAfresh();
     void stripMenuOffersUndoAndRedo();
+    void undoBackToTheSavedImageIsUnchanged_data();
+    void undoBackToTheSavedImageIsUnchanged();
+    void titleMarksAChangedImage();
+    void undoAndRedoNameTheirStep();
 };
 
 void TestFieldUndo::typedEditIsOneStep() {
@@ -401,6 +408,105 @@ void TestFieldUndo::stripMenuOffersUndoAndRedo() {
     redo->trigger();
     QCOMPARE(f.Controls().Edit(4)->text(), QString("45"));
     QVERIFY(undo->isEnabled() && !redo->isEnabled());
+}
+
+void TestFieldUndo::undoBackToTheSavedImageIsUnchanged_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("built and saved") << false;
+    QTest::newRow("opened") << true;
+}
+
+void TestFieldUndo::undoBackToTheSavedImageIsUnchanged() {
+    QFETCH(bool, opened);
+    Window w;
+    TForm1& f = w.Open();
+    w.Type(2, "2.5");
+    const QString image = w.Path("built.bin");
+    w.prompter.ExpectSave("Fichier bin|*.bin", image);
+    f.BuildFileClick();
+    if (opened) {
+        w.Type(4, "4.5");
+        w.prompter.ExpectOpen("Fichier bin|*.*bin", image);
+        f.OpenBinClick();
+    }
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QVERIFY(!f.Document().Modified());
+    const QStringList saved = w.Texts();
+
+    w.Type(3, "3.5");
+    w.Type(5, "5.5");
+    QVERIFY(f.Document().Modified());
+    w.Undo();
+    QVERIFY(f.Document().Modified()); // one edit is still there
+    w.Undo();
+    QCOMPARE(w.Texts(), saved);
+    QVERIFY(!f.Document().Modified());
+    w.Redo();
+    QVERIFY(f.Document().Modified());
+    w.Undo();
+    QVERIFY(!f.Document().Modified());
+    // Further back than the saved texts is a change again (only a build leaves an image).
+    if (!opened) {
+        w.Undo();
+        QCOMPARE(f.Controls().Edit(2)->text(), QString("2"));
+        QVERIFY(f.Document().Modified());
+        w.Redo();
+    }
+
+    // The window closes without the save question: there is nothing to save.
+    QVERIFY(!f.Document().Modified());
+    QVERIFY(f.close());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestFieldUndo::titleMarksAChangedImage() {
+    Window w;
+    TForm1& f = w.Open(); // the sound imported: changed, not built yet
+    const QString sound = QDir::toNativeSeparators(w.Path("engine.wav"));
+    const QString title = QString("OKTU V1.0  -  ") + sound;
+    QCOMPARE(TitleText(f), title); // the title's text as ever
+    QCOMPARE(ShownTitle(f), title + "*");
+    // The desktop's window gets the same.
+    QCOMPARE(f.windowHandle()->title(), title + "*");
+
+    const QString image = w.Path("built.bin");
+    w.prompter.ExpectSave("Fichier bin|*.bin", image);
+    f.BuildFileClick();
+    const QString built = QString("OKTU V1.0  -  ") + QDir::toNativeSeparators(image);
+    QCOMPARE(ShownTitle(f), built);
+    QCOMPARE(f.windowHandle()->title(), built);
+
+    w.Type(2, "2.5");
+    QCOMPARE(ShownTitle(f), built + "*");
+    w.Undo();
+    QCOMPARE(ShownTitle(f), built);
+
+    // "Clear tracks": the title as at a start, nothing changed.
+    w.Type(2, "2.5");
+    w.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
+    f.ClearButtonClick();
+    QCOMPARE(ShownTitle(f), QString("OKTU V1.0"));
+    QCOMPARE(f.windowHandle()->title(), QString("OKTU V1.0"));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestFieldUndo::undoAndRedoNameTheirStep() {
+    Window w;
+    TForm1& f = w.Open();
+    QAction* undo = f.Keys().Action(WindowCommand::Undo);
+    QAction* redo = f.Keys().Action(WindowCommand::Redo);
+    QCOMPARE(undo->text(), QString("Undo"));
+    w.Type(5, "5.5");
+    QCOMPARE(undo->text(), QString("Undo edit of track 5"));
+    QCOMPARE(redo->text(), QString("Redo"));
+    w.Type(23, "0.6");
+    QCOMPARE(undo->text(), QString("Undo edit of Engine Stop Delay"));
+    w.Undo();
+    QCOMPARE(undo->text(), QString("Undo edit of track 5"));
+    QCOMPARE(redo->text(), QString("Redo edit of Engine Stop Delay"));
+    w.Undo();
+    QCOMPARE(undo->text(), QString("Undo"));
+    QVERIFY(!undo->isEnabled());
 }
 
 QTEST_MAIN(TestFieldUndo)

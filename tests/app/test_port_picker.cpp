@@ -384,9 +384,10 @@ void TestPortPicker::clearTracksListsAfresh() {
 void TestPortPicker::listFollowsWithoutBeingAsked() {
     WindowFixture w;
     w.ports = {{"COM1", ""}};
+    w.portPollMs = 20; // the window's own clock, here quick: no test waits seconds for it
     TForm1& f = w.Make();
     w.ports = {{"COM1", ""}, kAdapter};
-    // The window's own clock looks again within a few seconds.
+    // The window's own clock looks again.
     QTRY_COMPARE_WITH_TIMEOUT(Entries(f), (QStringList{"COM1", kAdapterEntry}), 20000);
     QCOMPARE(f.Log().Lines().last(), "Port added: " + kAdapterEntry);
     QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
