@@ -92,6 +92,8 @@ class TestAssembleDialog : public QObject {
     Q_OBJECT
   private slots:
     void assembledSetFillsTheImageAndFieldsAsOneStep();
+    void assemblyTakesTheBoxes_data();
+    void assemblyTakesTheBoxes();
     void refusalNamesAndShowsTheRow_data();
     void refusalNamesAndShowsTheRow();
     void setFileWrittenAndReadBack();
@@ -155,6 +157,46 @@ void TestAssembleDialog::assembledSetFillsTheImageAndFieldsAsOneStep() {
     QVERIFY(moved);
     QCOMPARE(SampleOf(f.Controls().Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
     QVERIFY(SampleOf(f.Controls().Edit(21)->text()) < static_cast<std::int64_t>(w.demo.ends[20]));
+}
+
+void TestAssembleDialog::assemblyTakesTheBoxes_data() {
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<double>("trimMs");
+    QTest::newRow("trim within 1 ms") << sound::kDefaultPeakDbfs << 1.0;
+    QTest::newRow("trim within 5 ms") << sound::kDefaultPeakDbfs << 5.0;
+    QTest::newRow("trim within 200 ms") << sound::kDefaultPeakDbfs << 200.0;
+    QTest::newRow("peak -12 dBFS") << -12.0 << sound::kDefaultTrimMs;
+}
+
+// The peak and the trim's reach are the boxes' values: the dialog assembles what the sound room
+// makes of the set with them, which differs from what the start values make.
+void TestAssembleDialog::assemblyTakesTheBoxes() {
+    QFETCH(double, peak);
+    QFETCH(double, trimMs);
+    Window w;
+    TForm1& f = w.Open();
+    AssembleDialog& d = w.Dialog();
+    w.LoadSet(d, w.Path("set.txt"));
+    d.Controls().Peak->setValue(peak);
+    d.Controls().TrimMs->setValue(trimMs);
+    d.Controls().AssembleButton->click();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QVERIFY(d.Result().has_value());
+
+    const sound::SoundSet set = sound::ReadSetFile(FileBytes(w.Path("set.txt")).toStdString()).set;
+    const std::filesystem::path folder = w.dir.path().toStdString();
+    sound::AssembleOptions options;
+    options.peakDbfs = peak;
+    options.trimMs = trimMs;
+    const sound::AssembleResult want = sound::Assemble(set, folder, options);
+    const sound::AssembleResult start = sound::Assemble(set, folder, {});
+    QVERIFY(want.sound && start.sound);
+    QVERIFY2(want.sound->samples != start.sound->samples ||
+                 want.sound->fieldTexts != start.sound->fieldTexts,
+             "the row must tell its values from the start values");
+    QVERIFY(d.Result()->samples == want.sound->samples);
+    QVERIFY(d.Result()->fieldTexts == want.sound->fieldTexts);
+    QCOMPARE(f.Controls().Edit(2)->text(), Q(want.sound->fieldTexts[1]));
 }
 
 void TestAssembleDialog::refusalNamesAndShowsTheRow_data() {

@@ -201,6 +201,7 @@ class TestImageCommands : public QObject {
     void openThenBuild_data();
     void openThenBuild();
     void openThenBuildKeepsTrackEnds();
+    void clearTracksForgetsTheOpenedTrackEnds();
 
     void closeWhenModified_data();
     void closeWhenModified();
@@ -698,6 +699,31 @@ void TestImageCommands::openThenBuildKeepsTrackEnds() {
     QVERIFY(retyped.mid(3, 3) != table.mid(3, 3));
     VERIFY_SAME(retyped.mid(6), table.mid(6));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// "Clear tracks" forgets the opened image's exact ends: a new sound with the same texts typed
+// again builds the ends those texts give, not the samples the old image had.
+void TestImageCommands::clearTracksForgetsTheOpenedTrackEnds() {
+    ImageWindow w;
+    QByteArray image = ExpectedImage(SoundBytes(60000));
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
+        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
+        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
+    }
+    SetChecksum(image);
+    w.Open(w.Write("opened.bin", image));
+    const QStringList shown = ShownTexts(w.f).mid(0, kTrackFieldCount);
+    QCOMPARE(shown, kValidTracks); // 3 samples are less than the millisecond the texts show
+
+    w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
+    w.f.Controls().ClearButton->click();
+    const QByteArray sound = SoundBytes(70000);
+    w.Import(w.Write("engine.wav", sound));
+    FillTracks(w.f, shown);
+    w.Build(w.Path("new.bin"));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    const auto table = static_cast<qsizetype>(kTableAreaSize);
+    VERIFY_SAME(FileBytes(w.Path("new.bin")).left(table), ExpectedImage(sound).left(table));
 }
 
 // ---- Closing with a modified image

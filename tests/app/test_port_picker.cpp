@@ -97,6 +97,9 @@ void TestPortPicker::storedPortChosenAtStart_data() {
     QTest::newRow("one more port before it") << moved << QByteArray("12\nttyUSB1\n") << 2 << 2;
     QTest::newRow("editor's line end") << three << QByteArray("00\r\nCOM2\r\n") << 1 << 0;
     QTest::newRow("name without a line end") << three << QByteArray("03\nCOM3") << 2 << 3;
+    // The name chooses the port, the rate is still the one stored (not the default).
+    QTest::newRow("name listed, index not listed: the stored rate")
+        << three << QByteArray("90\nCOM2\n") << 1 << 0;
     QTest::newRow("name listed, rate not a digit: default rate")
         << three << QByteArray("0x\nCOM2\n") << 1 << kDefaultBaudIndex;
     QTest::newRow("unknown name: the two characters")
