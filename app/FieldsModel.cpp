@@ -75,57 +75,31 @@ bool FieldsCommand::MergeRun(const QUndoCommand* other) {
 
 namespace {
 
-// A run of key strokes in one field, until its edit ends.
-class TypingCommand final : public FieldsCommand {
+// A change of one field, named by it. A run of them (key strokes until the edit ends, a drag's
+// moves) is one step where the kind has a run.
+template <const char* Pattern, int RunId> class FieldCommand final : public FieldsCommand {
   public:
-    TypingCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
+    FieldCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
         : FieldsCommand(m, f, std::move(b), std::move(o),
-                        QString(text::kTypedStep).arg(FieldName(f.value(0)))) {}
-    int id() const override { return kTypingRun; }
-    bool mergeWith(const QUndoCommand* other) override { return MergeRun(other); }
+                        QString(Pattern).arg(FieldName(f.value(0)))) {}
+    int id() const override { return RunId; }
+    bool mergeWith(const QUndoCommand* other) override { return RunId >= 0 && MergeRun(other); }
 };
 
-// A marker's moves in one drag, or one move by a key.
-class MarkerCommand final : public FieldsCommand {
+// A change of many fields at once, named by its kind.
+template <const char* Name> class FieldsStep final : public FieldsCommand {
   public:
-    MarkerCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, f, std::move(b), std::move(o),
-                        QString(text::kMarkerStep).arg(FieldName(f.value(0)))) {}
-    int id() const override { return kMarkerRun; }
-    bool mergeWith(const QUndoCommand* other) override { return MergeRun(other); }
+    FieldsStep(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
+        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), Name) {}
 };
 
-// A text set on a field's editor by something other than the keyboard.
-class SetCommand final : public FieldsCommand {
-  public:
-    SetCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, f, std::move(b), std::move(o),
-                        QString(text::kSetStep).arg(FieldName(f.value(0)))) {}
-};
-
-class LabelsCommand final : public FieldsCommand {
-  public:
-    LabelsCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), text::kLabelsStep) {}
-};
-
-class AssembledCommand final : public FieldsCommand {
-  public:
-    AssembledCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), text::kAssembledStep) {}
-};
-
-class ClearedCommand final : public FieldsCommand {
-  public:
-    ClearedCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), text::kClearedStep) {}
-};
-
-class SmoothedCommand final : public FieldsCommand {
-  public:
-    SmoothedCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), text::kSmoothedStep) {}
-};
+using TypingCommand = FieldCommand<text::kTypedStep, kTypingRun>;
+using MarkerCommand = FieldCommand<text::kMarkerStep, kMarkerRun>; // a drag, or a key's move
+using SetCommand = FieldCommand<text::kSetStep, -1>; // set on the edit, not from the keyboard
+using LabelsCommand = FieldsStep<text::kLabelsStep>;
+using AssembledCommand = FieldsStep<text::kAssembledStep>;
+using ClearedCommand = FieldsStep<text::kClearedStep>;
+using SmoothedCommand = FieldsStep<text::kSmoothedStep>;
 
 // The undo step of a change of the given kind.
 std::unique_ptr<FieldsCommand> MakeFieldsCommand(FieldsModel& model, FieldOrigin origin,

@@ -35,18 +35,8 @@ void ImageDocument::FieldsEdited() {
     }
 }
 
-void ImageDocument::SetSoundLoaded(bool loaded) {
-    soundLoaded_ = loaded;
-    emit changed();
-}
-
-void ImageDocument::SetImageLoaded(bool loaded) {
-    imageLoaded_ = loaded;
-    emit changed();
-}
-
-void ImageDocument::SetImageReady(bool ready) {
-    imageReady_ = ready;
+void ImageDocument::SetFlag(bool& flag, bool value) {
+    flag = value;
     emit changed();
 }
 

@@ -107,9 +107,10 @@ class ImageDocument : public QObject {
   private:
     // Tests put a document into the state they start from.
     friend class DocumentTestAccess;
-    void SetSoundLoaded(bool loaded);
-    void SetImageLoaded(bool loaded);
-    void SetImageReady(bool ready);
+    void SetSoundLoaded(bool loaded) { SetFlag(soundLoaded_, loaded); }
+    void SetImageLoaded(bool loaded) { SetFlag(imageLoaded_, loaded); }
+    void SetImageReady(bool ready) { SetFlag(imageReady_, ready); }
+    void SetFlag(bool& flag, bool value);
     // Changed: as by an import. Not changed: as by a save, the fields' texts as saved.
     void SetModified(bool modified);
     // Built and saved, or opened: nothing changed since, the fields' texts as saved.

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLocale>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -345,6 +346,7 @@ int TerminalPicture(const QString& outPath, const QString& command) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c()); // as the program's own start sets it
     const QStringList args = app.arguments();
     try {
         if (args.size() == 5 && args.at(1) == "--window" && args.at(3) == "--port") {

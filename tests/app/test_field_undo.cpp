@@ -81,6 +81,13 @@ struct Window : WindowFixture {
     void Redo() {
         QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::Redo).first());
     }
+    // "Build and Save File" into the folder's file name; its path.
+    QString Build(const QString& name) {
+        const QString image = Path(name);
+        prompter.ExpectSave("Fichier bin|*.bin", image);
+        form->BuildFileClick();
+        return image;
+    }
 };
 
 } // namespace
@@ -362,9 +369,7 @@ void TestFieldUndo::openedImageStartsAfresh() {
     Window w;
     TForm1& f = w.Open();
     w.Type(2, "2.5");
-    const QString image = w.Path("built.bin");
-    w.prompter.ExpectSave("Fichier bin|*.bin", image);
-    f.BuildFileClick();
+    const QString image = w.Build("built.bin");
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QVERIFY(QFileInfo::exists(image));
     QCOMPARE(f.Model().Steps().count(), 1); // a build changes no field
@@ -421,9 +426,7 @@ void TestFieldUndo::undoBackToTheSavedImageIsUnchanged() {
     Window w;
     TForm1& f = w.Open();
     w.Type(2, "2.5");
-    const QString image = w.Path("built.bin");
-    w.prompter.ExpectSave("Fichier bin|*.bin", image);
-    f.BuildFileClick();
+    const QString image = w.Build("built.bin");
     if (opened) {
         w.Type(4, "4.5");
         w.prompter.ExpectOpen("Fichier bin|*.*bin", image);
@@ -469,9 +472,7 @@ void TestFieldUndo::titleMarksAChangedImage() {
     // The desktop's window gets the same.
     QCOMPARE(f.windowHandle()->title(), title + "*");
 
-    const QString image = w.Path("built.bin");
-    w.prompter.ExpectSave("Fichier bin|*.bin", image);
-    f.BuildFileClick();
+    const QString image = w.Build("built.bin");
     const QString built = QString("OKTU V1.0  -  ") + QDir::toNativeSeparators(image);
     QCOMPARE(ShownTitle(f), built);
     QCOMPARE(f.windowHandle()->title(), built);

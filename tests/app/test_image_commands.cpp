@@ -109,6 +109,18 @@ QByteArray ExpectedImage(const QByteArray& sound) {
     return image;
 }
 
+// The image of kValidTracks with every end 3 samples off the millisecond grid (as a drag to a
+// zero crossing leaves it): its fields show the same texts.
+QByteArray OffTheGrid() {
+    QByteArray image = ExpectedImage(SoundBytes(60000));
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
+        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
+        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
+    }
+    SetChecksum(image);
+    return image;
+}
+
 void FillTracks(TForm1& f, const QStringList& texts) {
     for (int n = 1; n <= kTrackFieldCount; ++n) {
         SetField(f, n, texts.at(n - 1));
@@ -676,12 +688,7 @@ void TestImageCommands::openThenBuild() {
 // typed anew follows its text.
 void TestImageCommands::openThenBuildKeepsTrackEnds() {
     ImageWindow w;
-    QByteArray image = ExpectedImage(SoundBytes(60000));
-    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
-        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
-        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
-    }
-    SetChecksum(image);
+    const QByteArray image = OffTheGrid();
     w.Open(w.Write("opened.bin", image));
     const QByteArray table = image.left(static_cast<qsizetype>(kTableAreaSize));
     SetField(w.f, 23, ".6");
@@ -705,12 +712,7 @@ void TestImageCommands::openThenBuildKeepsTrackEnds() {
 // again builds the ends those texts give, not the samples the old image had.
 void TestImageCommands::clearTracksForgetsTheOpenedTrackEnds() {
     ImageWindow w;
-    QByteArray image = ExpectedImage(SoundBytes(60000));
-    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
-        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
-        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
-    }
-    SetChecksum(image);
+    const QByteArray image = OffTheGrid();
     w.Open(w.Write("opened.bin", image));
     const QStringList shown = ShownTexts(w.f).mid(0, kTrackFieldCount);
     QCOMPARE(shown, kValidTracks); // 3 samples are less than the millisecond the texts show
