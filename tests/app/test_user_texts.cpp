@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
@@ -53,7 +54,8 @@ const char kSoundFilterText[] = "Fichier wav|*.wav|FLAC|*.flac|Ogg Vorbis|*.ogg;
 // What one scenario made the program show, place by place, in the order shown: "box",
 // "question", "error", "open" and "save" (the dialogs' filters), "log", "caption", "title",
 // "control" (captions, labels, hints, list entries), and oktu-cli's "out" and "err". An entry of
-// several lines is one line each. Paths in the scenario's folder read "<dir>".
+// several lines is one line each; "shown title" is the title with the unsaved mark as the desktop
+// shows it. Paths in the scenario's folder read "<dir>".
 using Seen = QHash<QString, QStringList>;
 
 // Whether the lines stand one after the other among the entries.
@@ -258,6 +260,7 @@ struct Scene : WindowFixture {
         }
         Add(seen, "caption", form->Controls().GroupBoxProgress->title(), d);
         Add(seen, "title", TitleText(*form), d);
+        Add(seen, "shown title", ShownTitle(*form), d);
         for (const QWidget* w : form->findChildren<QWidget*>()) {
             if (!w->toolTip().isEmpty()) {
                 Add(seen, "control", w->toolTip(), d);
@@ -396,6 +399,28 @@ void TestUserTexts::initTestCase() {
     Window("closing after an edit", [](Scene& s) {
         SetField(s.f(), 22, "11");
         s.f().close();
+    });
+    // ---- The undo steps, named in the Undo and Redo commands ----
+    const auto type = [](Scene& s, int n, const QString& keys) {
+        QLineEdit* edit = s.f().Controls().Edit(n);
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    Window("Edit5 typed", [type](Scene& s) { type(s, 5, "5"); });
+    Window("Edit23 typed, then undone", [type](Scene& s) {
+        type(s, 23, "1");
+        s.f().Keys().Action(WindowCommand::Undo)->trigger();
+    });
+    Window("gun track's end set by a program", [](Scene& s) { SetField(s.f(), 21, "20"); });
+    Window("marker of Edit5 moved", [](Scene& s) {
+        emit s.f().Controls().Strip->markerPlaced(5, "5.5");
+        emit s.f().Controls().Strip->markerDragFinished(5);
+    });
+    Window("Clear tracks, Yes", [](Scene& s) {
+        SetField(s.f(), 1, "1");
+        s.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
+        s.f().Controls().ClearButton->click();
     });
     Window("duration summary", [](Scene& s) {
         SetField(s.f(), 1, "1.5");
@@ -1010,6 +1035,18 @@ void TestUserTexts::userSeesTheText_data() {
     row("build and save", "save", "Fichier bin|*.bin");
     row("build and save", "log", "File : <dir>/engine.bin is built and saved");
     row("build and save", "title", "OKTU V1.0  -  <dir>/engine.bin");
+    row("build and save", "shown title", "OKTU V1.0  -  <dir>/engine.bin");
+    row("sound import", "shown title", "OKTU V1.0  -  <dir>/engine.wav*");
+    row("start", "shown title", "OKTU V1.0");
+    row("Edit5 typed", "control", "Undo edit of track 5");
+    row("Edit23 typed, then undone", "control", "Redo edit of Engine Stop Delay");
+    row("gun track's end set by a program", "control", "Undo change of end of shoot");
+    row("marker of Edit5 moved", "control", "Undo marker move of track 5");
+    row("Clear tracks, Yes", "control", "Undo Clear tracks");
+    row("labels imported", "control", "Undo label import");
+    row("loops smoothed", "control", "Undo Smooth loops");
+    row("set assembled", "control", "Undo assembled track ends");
+    row("set assembled", "shown title", "OKTU V1.0  -  <dir>/set.txt*");
     row("save into a missing folder", "question",
         "The file could not be writed, please check if not already opened");
     row("save, the disk refuses the bytes", "box",
