@@ -189,10 +189,11 @@ void TestAssembleDialog::assemblyTakesTheBoxes() {
     options.peakDbfs = peak;
     options.trimMs = trimMs;
     const sound::AssembleResult want = sound::Assemble(set, folder, options);
-    const sound::AssembleResult start = sound::Assemble(set, folder, {});
-    QVERIFY(want.sound && start.sound);
-    QVERIFY2(want.sound->samples != start.sound->samples ||
-                 want.sound->fieldTexts != start.sound->fieldTexts,
+    // The start values' assembly, the same for every row (the demo set's files are).
+    static const std::optional<sound::AssembledSound> start =
+        sound::Assemble(set, folder, {}).sound;
+    QVERIFY(want.sound && start);
+    QVERIFY2(want.sound->samples != start->samples || want.sound->fieldTexts != start->fieldTexts,
              "the row must tell its values from the start values");
     QVERIFY(d.Result()->samples == want.sound->samples);
     QVERIFY(d.Result()->fieldTexts == want.sound->fieldTexts);
