@@ -258,22 +258,24 @@ QString FieldsModel::RedoText() const {
 }
 
 void FieldsModel::Undo() {
-    if (applying_ || !stack_.canUndo()) {
-        return;
-    }
-    EndRun();
-    lastApplied_.clear();
-    stack_.undo();
-    EndEdits(std::exchange(lastApplied_, {}));
+    PutBack(true);
 }
 
 void FieldsModel::Redo() {
-    if (applying_ || !stack_.canRedo()) {
+    PutBack(false);
+}
+
+void FieldsModel::PutBack(bool undo) {
+    if (applying_ || !(undo ? stack_.canUndo() : stack_.canRedo())) {
         return;
     }
     EndRun();
     lastApplied_.clear();
-    stack_.redo();
+    if (undo) {
+        stack_.undo();
+    } else {
+        stack_.redo();
+    }
     EndEdits(std::exchange(lastApplied_, {}));
 }
 

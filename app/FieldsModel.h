@@ -150,6 +150,8 @@ class FieldsModel : public QObject {
     // Ends the running merge of typing or marker moves: the next change is a step of its own.
     void EndRun() { ++run_; }
     int Run() const { return run_; }
+    // The last step undone (undo) or the next one redone, its boxes at the end.
+    void PutBack(bool undo);
     void Push(FieldOrigin origin, const QList<int>& fields, const QStringList& before,
               const std::vector<FieldOrigin>& beforeOrigins);
 

@@ -21,17 +21,8 @@ namespace {
 
 // The start texts of these tests: every field differs from what the changes below give it.
 FieldTexts BaseTexts() {
-    FieldTexts texts;
-    for (int n = 1; n <= 18; ++n) {
-        texts[static_cast<std::size_t>(n - 1)] = std::to_string(n);
-    }
-    texts[18] = "18.5";
-    texts[19] = "19";
-    texts[20] = "19.5";
-    texts[21] = "10";
-    texts[22] = "0.5";
-    texts[23] = "0.02";
-    return texts;
+    return {"1",  "2",  "3",  "4",  "5",  "6",  "7",    "8",  "9",    "10", "11",  "12",
+            "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5", "10", "0.5", "0.02"};
 }
 
 QList<int> Range(int first, int last) {
