@@ -25,7 +25,9 @@ FieldEditors::FieldEditors(const std::array<QLineEdit*, kFieldCount>& edits, Fie
     : edits_(edits), model_(model) {
     for (int n = 1; n <= kFieldCount; ++n) {
         QLineEdit* edit = Edit(n);
-        model_.Edited(n, edit->text(), FieldOrigin::Start);
+        if (!edit->text().isEmpty()) {
+            model_.Edited(n, edit->text(), FieldOrigin::Start); // the model starts as the edits
+        }
         connect(edit, &QLineEdit::textChanged, this, [this, n, edit](const QString& text) {
             if (!writing_) {
                 // The field counts what the user typed as modified; a text set on it is not.
