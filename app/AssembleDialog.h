@@ -54,14 +54,8 @@ inline constexpr char kCannotPlayPiece[] = "%1 cannot be played: %2";
 inline constexpr char kAssembling[] = "Assembling…";
 } // namespace text
 
-class AssembleDialog : public QDialog {
-    Q_OBJECT
-  public:
-    // output: where a row's file is heard; resample for outputs that do not take the module's
-    // rate.
-    AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFactory resample, QWidget* parent);
-    ~AssembleDialog() override;
-
+// The dialog's controls, for those who look at them or use them as a user would.
+struct AssembleControls {
     QTableWidget* Table = nullptr;
     QDoubleSpinBox* Peak = nullptr;
     QCheckBox* Trim = nullptr;
@@ -70,6 +64,17 @@ class AssembleDialog : public QDialog {
     QPushButton* SaveSetButton = nullptr;
     QPushButton* AssembleButton = nullptr;
     QLabel* Status = nullptr; // the last refusal or what was done
+};
+
+class AssembleDialog : public QDialog, private AssembleControls {
+    Q_OBJECT
+  public:
+    // output: where a row's file is heard; resample for outputs that do not take the module's
+    // rate.
+    AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFactory resample, QWidget* parent);
+    ~AssembleDialog() override;
+
+    const AssembleControls& Controls() const { return *this; }
 
     // The file of a row (slot 0 to 20), as an absolute path; empty for none.
     QString File(std::size_t slot) const;

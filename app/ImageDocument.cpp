@@ -22,10 +22,39 @@ void ImageDocument::Reset() {
     path_.clear();
     soundLoaded_ = false;
     imageLoaded_ = false;
-    modified_ = false;
     imageReady_ = false;
     openedTable_.reset(); // the fields no longer show an opened image's table
     ShowSound(0);
+    Saved();
+}
+
+void ImageDocument::FieldsEdited() {
+    if (!marked_) {
+        marked_ = true;
+        emit changed();
+    }
+}
+
+void ImageDocument::SetFlag(bool& flag, bool value) {
+    flag = value;
+    emit changed();
+}
+
+void ImageDocument::SetModified(bool modified) {
+    if (!modified) {
+        Saved();
+        return;
+    }
+    marked_ = true;
+    soundChanged_ = true;
+    emit changed();
+}
+
+void ImageDocument::Saved() {
+    marked_ = false;
+    soundChanged_ = false;
+    view_.MarkFieldsSaved();
+    emit changed();
 }
 
 void ImageDocument::ShowSound(std::size_t samples) {
@@ -37,6 +66,7 @@ void ImageDocument::ShowSound(std::size_t samples) {
 void ImageDocument::ShowFile(const QString& path) {
     path_ = path;
     view_.ShowFile(path);
+    emit changed();
 }
 
 void ImageDocument::ImportSound() {
@@ -119,7 +149,7 @@ void ImageDocument::SoundImported(std::size_t samples) {
     ShowSound(samples);
     // The import replaced the parameters, signature and checksum: the image must be built again
     // before it is programmed or the window closes.
-    modified_ = true;
+    SetModified(true);
 }
 
 void ImageDocument::RefuseInput(const QString& path) {
@@ -144,8 +174,8 @@ ImageDocument::BuildResult ImageDocument::BuildAndSave() {
     if (!SaveImage(Bytes())) {
         return BuildResult::BuiltNotSaved;
     }
-    modified_ = false;
     imageReady_ = true;
+    Saved();
     return BuildResult::Saved;
 }
 
@@ -185,7 +215,7 @@ bool ImageDocument::OpenImage() {
     }
     if (status == LoadStatus::ReadFailed) {
         // The system failed in the middle of the read: the buffer is no longer a whole image.
-        imageReady_ = false;
+        SetImageReady(false);
         ShowSound(SoundInImage(Bytes()).size());
     }
     if (status == LoadStatus::CannotOpen) {
@@ -201,9 +231,9 @@ bool ImageDocument::OpenImage() {
     ShowSound(SoundInImage(image).size());
     openedTable_ = TracksOfImage(image);
     view_.ShowFields(FieldTextsOfImage(image));
-    modified_ = false;
     imageReady_ = true;
     imageLoaded_ = true;
+    Saved();
     return true;
 }
 

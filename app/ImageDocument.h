@@ -1,12 +1,14 @@
 // The working image: its 1 MiB of bytes, where it stands (sound or image loaded, changed since
 // its last build, ready to program), the file it came from, and the file commands that fill
-// it and save it. It owns no control: what it shows goes through a DocumentView.
+// it and save it. It owns no control: what it shows goes through a DocumentView. Its flags change
+// only through its commands; one notice tells of every change.
 #pragma once
 
 #include "ImageFiles.h"
 #include "SoundImage.h"
 #include "TrackSettings.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -50,13 +52,16 @@ class DocumentView {
     virtual void ShowDurations() = 0;
     virtual bool TestsOn() const = 0;
     virtual void FocusField(int edit) = 0;
+    // The fields now show what the image saved or opened holds; whether they still do (an undo
+    // may bring them back there).
+    virtual void MarkFieldsSaved() = 0;
+    virtual bool FieldsAsSaved() const = 0;
 };
 
-class ImageDocument {
+class ImageDocument : public QObject {
+    Q_OBJECT
   public:
     ImageDocument(Prompter& boxes, DocumentView& view);
-    ImageDocument(const ImageDocument&) = delete;
-    ImageDocument& operator=(const ImageDocument&) = delete;
 
     // Zero-filled at first, so that images built from the same inputs are the same bytes.
     Image Bytes() { return Image(bytes_.data(), kImageSize); }
@@ -64,16 +69,17 @@ class ImageDocument {
 
     bool SoundLoaded() const { return soundLoaded_; }
     bool ImageLoaded() const { return imageLoaded_; }
-    // Changed since it was last built, saved or opened.
-    bool Modified() const { return modified_; }
+    // Changed since it was last built, saved or opened: a field's reaction or an import marked
+    // it, and the sound or the fields are not what was saved (an undo back to the saved texts
+    // is no change).
+    bool Modified() const { return marked_ && (soundChanged_ || !view_.FieldsAsSaved()); }
     // Built and saved, or opened: ready to program or compare.
     bool ImageReady() const { return imageReady_; }
-    void SetSoundLoaded(bool loaded) { soundLoaded_ = loaded; }
-    void SetImageLoaded(bool loaded) { imageLoaded_ = loaded; }
-    void SetModified(bool modified) { modified_ = modified; }
-    void SetImageReady(bool ready) { imageReady_ = ready; }
     // The last file read or written; empty before the first.
     const QString& Path() const { return path_; }
+
+    // A field's reaction: the image no longer matches the fields.
+    void FieldsEdited();
 
     // A start or "Clear tracks": nothing loaded, nothing changed, no file, no sound shown. The
     // bytes stay.
@@ -94,7 +100,21 @@ class ImageDocument {
     // "Open File": an image file into the image and the fields.
     bool OpenImage();
 
+  signals:
+    // A flag or the file changed.
+    void changed();
+
   private:
+    // Tests put a document into the state they start from.
+    friend class DocumentTestAccess;
+    void SetSoundLoaded(bool loaded) { SetFlag(soundLoaded_, loaded); }
+    void SetImageLoaded(bool loaded) { SetFlag(imageLoaded_, loaded); }
+    void SetImageReady(bool ready) { SetFlag(imageReady_, ready); }
+    void SetFlag(bool& flag, bool value);
+    // Changed: as by an import. Not changed: as by a save, the fields' texts as saved.
+    void SetModified(bool modified);
+    // Built and saved, or opened: nothing changed since, the fields' texts as saved.
+    void Saved();
     void ShowSound(std::size_t samples);
     void ShowFile(const QString& path);
     void ShowSoundFile(const QString& path, const std::vector<std::string>& lines);
@@ -108,7 +128,8 @@ class ImageDocument {
     QString path_;
     bool soundLoaded_ = false;
     bool imageLoaded_ = false;
-    bool modified_ = false;
+    bool marked_ = false;       // `Modified` as the fields' reactions and the imports set it
+    bool soundChanged_ = false; // the sound changed since the last save or open
     bool imageReady_ = false;
     // The track texts and exact addresses of the image opened last: a field still showing its
     // text keeps its address at the next build. None before an image is opened.

@@ -2,7 +2,6 @@
 // marker drop writes a time, and the log lines of what moved and what could not be measured.
 #include "LoopSmoothing.h"
 
-#include "FieldUndo.h"
 #include "LoopSeams.h"
 #include "StatusLog.h"
 #include "TimeText.h"
@@ -118,21 +117,23 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
 }
 
 void LoopSmoother::Smooth(int rangeMs, int onlyTrack) {
-    const SmoothPlan plan = PlanSmoothLoops(
-        view_.Sound(), fields_.Texts(), LoopRangeSamples(rangeMs), fields_.TestsOn(), onlyTrack);
-    std::vector<int> moved;
-    undo_.AsOneStep([&] {
-        for (const auto& [field, t] : plan.texts) {
-            fields_.PlaceFieldText(field, t);
-            moved.push_back(field);
-        }
-    });
+    FieldsModel& model = fields_.Model();
+    const SmoothPlan plan = PlanSmoothLoops(view_.Sound(), model.Texts(), LoopRangeSamples(rangeMs),
+                                            fields_.TestsOn(), onlyTrack);
+    std::vector<FieldText> texts;
+    QList<int> moved;
+    for (const auto& [field, t] : plan.texts) {
+        texts.push_back({field, t});
+        moved << field;
+    }
+    // One undo step; the fields' reactions run as for a marker drag.
+    model.Set(FieldOrigin::Smoothed, texts);
     // After the fields' reactions, which draw the duration summary afresh.
     for (const QString& line : plan.lines) {
         log_.Add(line);
     }
     // The boxes their new texts call for, as when a dragged marker is let go.
-    fields_.FieldEditsEnded(moved);
+    model.EndEdits(moved);
 }
 
 QMenu* LoopSmoother::ContextMenu(QPoint pos, const QList<QAction*>& actions,

@@ -20,16 +20,12 @@ class QMenu;
 
 namespace oktu {
 
-class FieldUndo;
 class StatusLog;
 class TrackFields;
 class WaveformView;
 
 namespace text {
-inline constexpr char kSmoothLoops[] = "Smooth loops";
 inline constexpr char kSmoothThisLoop[] = "Smooth this loop";
-inline constexpr char kLoopRangeHint[] = "How far each track end may move to loop more smoothly";
-inline constexpr char kLoopRangeSuffix[] = " ms";
 // A moved track: its number, its start and end before and after (field texts), its seam's
 // grade and measure before and after.
 inline constexpr char kSeamMoved[] =
@@ -43,9 +39,7 @@ inline constexpr char kNoSoundForSeams[] =
 inline constexpr char kSeamFieldProblem[] = "track %1: %2 (Edit%3)";
 } // namespace text
 
-// The reach of "Smooth loops" in milliseconds: what the range box offers, and its start value.
-inline constexpr int kLoopRangeDefaultMs = 20;
-inline constexpr int kLoopRangeMaxMs = 50; // as oktu-cli takes it
+// The reach of "Smooth loops" in samples.
 std::size_t LoopRangeSamples(int milliseconds);
 
 // What smoothing changes: the texts of the fields it moves, and the log's lines.
@@ -61,8 +55,8 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
 
 class LoopSmoother {
   public:
-    LoopSmoother(TrackFields& fields, FieldUndo& undo, StatusLog& log, WaveformView& view)
-        : fields_(fields), undo_(undo), log_(log), view_(view) {}
+    LoopSmoother(TrackFields& fields, StatusLog& log, WaveformView& view)
+        : fields_(fields), log_(log), view_(view) {}
 
     // Smooths all running tracks (onlyTrack 0) or one, within rangeMs: one undoable step, the
     // fields' reactions as for a marker drag, the log lines after them.
@@ -74,7 +68,6 @@ class LoopSmoother {
 
   private:
     TrackFields& fields_;
-    FieldUndo& undo_;
     StatusLog& log_;
     WaveformView& view_;
 };

@@ -1,32 +1,37 @@
-// The main window: the parts made and wired to the controls, the close, the title and the
-// guide link.
+// The main window: the parts made and wired to the controls and to each other, the close and
+// the title.
 #include "MainWindow.h"
 
 #include "AssembleDialog.h"
+#include "AssembleLauncher.h"
+#include "FieldEditors.h"
+#include "GuideLink.h"
+#include "LabelFiles.h"
+#include "LoopSmoothing.h"
 #include "PlaybackFeed.h"
+#include "ProgressBox.h"
+#include "Shortcuts.h"
+#include "StartFiles.h"
+#include "StatusLog.h"
+#include "TrackFields.h"
 #include "UserText.h"
 #include "WaveformStrip.h"
+#include "WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,31 +43,25 @@ static void InitWindowResources() {
 
 namespace oktu {
 
-namespace {
-constexpr char kPlaceKey[] = "window/geometry";
-constexpr char kLoopRangeKey[] = "seams/loopRangeMs";
-// Room left around a window whose frame is not yet known: its sides, and a title bar.
-constexpr int kFrameAllowance = 16;
-constexpr int kTitleBarAllowance = 40;
-} // namespace
-
 // What the working image shows and reads of the window.
 class TForm1::View : public DocumentView {
   public:
     explicit View(TForm1& form) : f_(form) {}
-    void ClearLog() override { f_.Log().Clear(); }
-    void AddLogLine(const QString& line) override { f_.Log().Add(line); }
+    void ClearLog() override { f_.log_->Clear(); }
+    void AddLogLine(const QString& line) override { f_.log_->Add(line); }
     void ShowFile(const QString& path) override { f_.SetTitleFile(path); }
     void ShowSound(std::span<const std::uint8_t> samples) override { f_.Strip->SetSound(samples); }
-    void ResetProgress() override { f_.Progress().SetPosition(0); }
-    FieldTexts Fields() const override { return f_.Fields().Texts(); }
+    void ResetProgress() override { f_.progress_->SetPosition(0); }
+    FieldTexts Fields() const override { return f_.model_->Texts(); }
+    // An opened image is no edit: there is nothing before it to go back to.
     void ShowFields(const FieldTexts& texts) override {
-        f_.Fields().SetTexts(texts);
-        f_.Undo().Restart(); // an opened image is no edit: there is nothing before it to go back to
+        f_.fields_->ShowTexts(FieldOrigin::OpenedImage, texts, true);
     }
-    void ShowDurations() override { f_.Fields().ShowDurations(); }
-    bool TestsOn() const override { return f_.Fields().TestsOn(); }
-    void FocusField(int edit) override { f_.Edit(edit)->setFocus(); }
+    void ShowDurations() override { f_.fields_->ShowDurations(); }
+    bool TestsOn() const override { return f_.fields_->TestsOn(); }
+    void FocusField(int edit) override { f_.fields_->Focus(edit); }
+    void MarkFieldsSaved() override { f_.model_->MarkSaved(); }
+    bool FieldsAsSaved() const override { return f_.model_->AsSaved(); }
 
   private:
     TForm1& f_;
@@ -70,9 +69,6 @@ class TForm1::View : public DocumentView {
 
 TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
     InitWindowResources();
-    if (deps_.prompter == nullptr) {
-        ownPrompter_ = std::make_unique<QtPrompter>(this);
-    }
     if (!deps_.resample) {
         // Outputs that do not take the module's rate get the sound room's resampler.
         deps_.resample = [](int fromRate, int toRate, int) {
@@ -96,34 +92,18 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Scroller);
     BuildControls(this, ControlArea);
-
-    log_ = std::make_unique<StatusLog>(Memo1);
-    choices_ = std::make_unique<PresetChoices>(deps_.prompter != nullptr ? *deps_.prompter
-                                                                         : *ownPrompter_);
-    progress_ = std::make_unique<ProgressBox>(GroupBoxProgress, ProgressBar1, LabelRate);
-    ports_ =
-        std::make_unique<PortPicker>(cmbPort, lstBaudRate, deps_.listPorts, deps_.settingsPath);
-    ports_->SetLog([this](const QString& line) { log_->Add(line); });
-    tasks_ = std::make_unique<ModuleTasks>(
-        TaskDeps{deps_.port, deps_.pause, deps_.inlineTasks, deps_.journal}, *choices_, *progress_,
-        *log_, *ports_, BusyControls{this, AbortButton, {Panel2, Panel1}});
-    Prompter& boxes = tasks_->Boxes();
-    view_ = std::make_unique<View>(*this);
-    fields_ = std::make_unique<TrackFields>(Edits(), CheckBox1, boxes, *log_,
-                                            [this] { document_->SetModified(true); });
-    undo_ = std::make_unique<FieldUndo>(*fields_);
-    document_ = std::make_unique<ImageDocument>(boxes, *view_);
-
     BuildStrip();
     Scroller->setWidget(ControlArea);
     ControlArea->installEventFilter(this);
     setMinimumSize(kWindowMinimumWidth, kWindowMinimumHeight);
     resize(kControlsWidth, kControlsHeight + WaveformStrip::kHeight);
+
+    MakeParts();
     Wire();
+    WireFields();
     BindKeys();
     WireSmoothing();
     InitForm();
-    undo_->Restart();
 }
 
 TForm1::~TForm1() {
@@ -132,16 +112,47 @@ TForm1::~TForm1() {
     tasks_->Stop();
     // The dialog plays through the strip's output, which goes with the strip: the dialog goes
     // first.
-    delete assembler_;
-    assembler_ = nullptr;
+    assembly_.reset();
+}
+
+void TForm1::MakeParts() {
+    if (deps_.prompter == nullptr) {
+        ownPrompter_ = std::make_unique<QtPrompter>(this);
+    }
+    choices_ = std::make_unique<PresetChoices>(deps_.prompter != nullptr ? *deps_.prompter
+                                                                         : *ownPrompter_);
+    boxes_ = std::make_unique<WatchedPrompter>(*choices_);
+    place_ = std::make_unique<WindowPlace>(deps_.placeFile);
+    log_ = std::make_unique<StatusLog>(Memo1);
+    progress_ = std::make_unique<ProgressBox>(GroupBoxProgress, ProgressBar1, LabelRate);
+    ports_ = std::make_unique<PortPicker>(cmbPort, lstBaudRate, deps_.listPorts, deps_.settingsPath,
+                                          deps_.portPollMs);
+    ports_->SetLog([this](const QString& line) { log_->Add(line); });
+    tasks_ = std::make_unique<ModuleTasks>(
+        TaskDeps{deps_.port, deps_.pause, deps_.inlineTasks, deps_.journal}, *boxes_, *progress_,
+        *log_, *ports_, BusyControls{this, AbortButton, {Panel2, Panel1}});
+    model_ = std::make_unique<FieldsModel>();
+    editors_ = std::make_unique<FieldEditors>(Edits(), *model_);
+    view_ = std::make_unique<View>(*this);
+    document_ = std::make_unique<ImageDocument>(*boxes_, *view_);
+    fields_ = std::make_unique<TrackFields>(*model_, *editors_, CheckBox1, *boxes_, *log_,
+                                            [this] { document_->FieldsEdited(); });
+    labels_ = std::make_unique<LabelFiles>(*fields_, *boxes_, *log_);
+    smoother_ = std::make_unique<LoopSmoother>(*fields_, *log_, *Strip->Controls().View);
+    guide_ = std::make_unique<GuideLink>(*boxes_, deps_.openUrl);
+    assembly_ = std::make_unique<AssembleLauncher>(
+        AssembleLauncher::Parts{*boxes_, *document_, *fields_, *progress_, Strip->Output(),
+                                deps_.resample, [this] { return tasks_->Running(); },
+                                [this] { Strip->StopPlaying(); }},
+        this);
+}
+
+AssembleDialog* TForm1::Assembler() const {
+    return assembly_->Dialog();
 }
 
 void TForm1::BuildStrip() {
-    std::array<QLineEdit*, kTrackFieldCount> fields{};
-    for (int n = 1; n <= kTrackFieldCount; ++n) {
-        fields[static_cast<std::size_t>(n - 1)] = Edit(n);
-    }
-    Strip = new WaveformStrip(fields, deps_.audio, deps_.resample, ControlArea);
+    Strip = new WaveformStrip(deps_.audio, deps_.resample, ControlArea);
     Strip->setObjectName("WaveformStrip");
     Strip->setGeometry(0, kControlsHeight, kControlsWidth, WaveformStrip::kHeight);
     AssembleButton = new QToolButton;
@@ -157,30 +168,7 @@ void TForm1::FitStrip() {
 }
 
 void TForm1::PlaceOnScreen() {
-    if (!deps_.placeFile.isEmpty()) {
-        const QSettings settings(deps_.placeFile, QSettings::IniFormat);
-        const QByteArray geometry = settings.value(kPlaceKey).toByteArray();
-        if (!geometry.isEmpty() && restoreGeometry(geometry)) {
-            placed_ = true;
-            return;
-        }
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The frame is not known before the window shows: room is left for a title bar.
-        const QRect room = screen->availableGeometry();
-        resize(size()
-                   .boundedTo(
-                       QSize(room.width() - kFrameAllowance, room.height() - kTitleBarAllowance))
-                   .expandedTo(minimumSize()));
-    }
-}
-
-void TForm1::SavePlace() {
-    if (deps_.placeFile.isEmpty()) {
-        return;
-    }
-    QSettings settings(deps_.placeFile, QSettings::IniFormat);
-    settings.setValue(kPlaceKey, saveGeometry());
+    placed_ = place_->Restore(*this);
 }
 
 void TForm1::Wire() {
@@ -196,7 +184,8 @@ void TForm1::Wire() {
     on(ReadFlash, &TForm1::ReadFlashClick);
     on(VerifyFlashClick, &TForm1::VerifyFlashClickClick);
     on(AbortButton, &TForm1::AbortButtonClick);
-    on(AssembleButton, &TForm1::AssembleClick);
+    connect(AssembleButton, &QToolButton::clicked, this,
+            [this] { Guarded([this] { assembly_->Open(); }); });
     Label29->installEventFilter(this);
     // A field that takes the focus in a window too small for its content comes into view, be
     // it by Tab, a click or a command that points at it.
@@ -205,18 +194,24 @@ void TForm1::Wire() {
             Scroller->ensureWidgetVisible(now);
         }
     });
+    connect(document_.get(), &ImageDocument::changed, this, &TForm1::ShowModified);
+    connect(model_.get(), &FieldsModel::stepsChanged, this, &TForm1::ShowModified);
+}
 
+void TForm1::WireFields() {
+    // A change of the texts: the markers follow first, then the fields' reactions run (their
+    // own connection, made with the fields).
+    connect(model_.get(), &FieldsModel::textSet, Strip, &WaveformStrip::ShowFieldText);
     connect(Strip, &WaveformStrip::importLabelsClicked, this,
-            [this] { Guarded([this] { undo_->AsOneStep([this] { fields_->ImportLabels(); }); }); });
+            [this] { Guarded([this] { labels_->Import(); }); });
     connect(Strip, &WaveformStrip::exportLabelsClicked, this,
-            [this] { Guarded([this] { fields_->ExportLabels(); }); });
+            [this] { Guarded([this] { labels_->Export(); }); });
     // A drag is an edit of the marker's field: its texts run the reaction as typing does, and
     // the boxes it calls for come when the marker is let go.
-    Strip->SetPlaceText([this](int n, const QString& t) { fields_->PlaceFieldText(n, t); });
-    connect(Strip, &WaveformStrip::markerDragFinished, this, [this](int n) {
-        undo_->EndStep();
-        fields_->FieldEditEnded(n);
+    connect(Strip, &WaveformStrip::markerPlaced, this, [this](int n, const QString& t) {
+        model_->Set(FieldOrigin::Marker, {{n, t}});
     });
+    connect(Strip, &WaveformStrip::markerDragFinished, this, [this](int n) { model_->EndEdit(n); });
     connect(Strip, &WaveformStrip::logLine, this, [this](const QString& line) { log_->Add(line); });
 }
 
@@ -226,6 +221,7 @@ void TForm1::BindKeys() {
         keys_->Bind(
             command, [button] { button->click(); }, button);
     };
+    const StripControls& strip = Strip->Controls();
     click(WindowCommand::OpenSound, OpenWave);
     click(WindowCommand::OpenImage, OpenBin);
     click(WindowCommand::BuildAndSave, BuildFile);
@@ -234,8 +230,8 @@ void TForm1::BindKeys() {
     click(WindowCommand::Verify, VerifyFlashClick);
     click(WindowCommand::ClearTracks, ClearButton);
     click(WindowCommand::TestsSwitch, CheckBox1);
-    click(WindowCommand::ImportLabels, Strip->ImportLabels);
-    click(WindowCommand::ExportLabels, Strip->ExportLabels);
+    click(WindowCommand::ImportLabels, strip.ImportLabels);
+    click(WindowCommand::ExportLabels, strip.ExportLabels);
     click(WindowCommand::Assemble, AssembleButton);
     keys_->Bind(
         WindowCommand::Abort,
@@ -251,44 +247,43 @@ void TForm1::BindKeys() {
     keys_->Bind(WindowCommand::Loop, [this] { Strip->TogglePlayOf(FocusedTrackField(), true); });
 
     QAction* undo =
-        keys_->Bind(WindowCommand::Undo, [this] { Guarded([this] { undo_->Undo(); }); });
+        keys_->Bind(WindowCommand::Undo, [this] { Guarded([this] { model_->Undo(); }); });
     QAction* redo =
-        keys_->Bind(WindowCommand::Redo, [this] { Guarded([this] { undo_->Redo(); }); });
-    undo->setText(text::kUndo);
-    redo->setText(text::kRedo);
-    undo_->SetStateChanged([this, undo, redo] {
-        undo->setEnabled(undo_->CanUndo());
-        redo->setEnabled(undo_->CanRedo());
-    });
+        keys_->Bind(WindowCommand::Redo, [this] { Guarded([this] { model_->Redo(); }); });
+    const auto showSteps = [this, undo, redo] {
+        undo->setEnabled(model_->CanUndo());
+        redo->setEnabled(model_->CanRedo());
+        undo->setText(model_->UndoText());
+        redo->setText(model_->RedoText());
+    };
+    connect(model_.get(), &FieldsModel::stepsChanged, this, showSteps);
+    showSteps();
     // The strip's context menu (see WireSmoothing): what a right click on a dragged marker most
     // wants.
-    Strip->View->addAction(undo);
-    Strip->View->addAction(redo);
+    strip.View->addAction(undo);
+    strip.View->addAction(redo);
 }
 
 void TForm1::WireSmoothing() {
-    smoother_ = std::make_unique<LoopSmoother>(*fields_, *undo_, *log_, *Strip->View);
-    if (!deps_.placeFile.isEmpty()) {
-        const QSettings settings(deps_.placeFile, QSettings::IniFormat);
-        Strip->LoopRange->setValue(settings.value(kLoopRangeKey, kLoopRangeDefaultMs).toInt());
+    const StripControls& strip = Strip->Controls();
+    if (const auto ms = place_->LoopRangeMs()) {
+        strip.LoopRange->setValue(*ms);
     }
-    connect(Strip->LoopRange, &QSpinBox::valueChanged, this, [this](int ms) {
-        if (!deps_.placeFile.isEmpty()) {
-            QSettings(deps_.placeFile, QSettings::IniFormat).setValue(kLoopRangeKey, ms);
-        }
-    });
+    connect(strip.LoopRange, &QSpinBox::valueChanged, this,
+            [this](int ms) { place_->SetLoopRangeMs(ms); });
     const auto smooth = [this](int track) {
-        Guarded([this, track] { smoother_->Smooth(Strip->LoopRange->value(), track); });
+        Guarded([this, track] { smoother_->Smooth(Strip->Controls().LoopRange->value(), track); });
     };
     connect(Strip, &WaveformStrip::smoothLoopsClicked, this, [smooth] { smooth(0); });
     keys_->Bind(
-        WindowCommand::SmoothLoops, [this] { Strip->SmoothLoops->click(); }, Strip->SmoothLoops);
+        WindowCommand::SmoothLoops, [strip] { strip.SmoothLoops->click(); }, strip.SmoothLoops);
     // A marker's menu offers its own loop first; elsewhere it holds Undo and Redo.
-    Strip->View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Strip->View, &QWidget::customContextMenuRequested, this, [this, smooth](QPoint pos) {
-        QMenu* menu = smoother_->ContextMenu(pos, Strip->View->actions(), smooth);
+    strip.View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(strip.View, &QWidget::customContextMenuRequested, this, [this, smooth](QPoint pos) {
+        WaveformView* view = Strip->Controls().View;
+        QMenu* menu = smoother_->ContextMenu(pos, view->actions(), smooth);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(Strip->View->mapToGlobal(pos));
+        menu->popup(view->mapToGlobal(pos));
     });
 }
 
@@ -316,26 +311,16 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::Guarded(const std::function<void()>& command) {
-    oktu::Guarded(tasks_->Boxes(), command);
+    oktu::Guarded(*boxes_, command);
 }
 
 void TForm1::SetTitleFile(const QString& path) {
-    setWindowTitle(QString(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path));
+    setWindowTitle(QString(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path) +
+                   "[*]");
 }
 
-QString TForm1::GuideUrl() const {
-    const QString configured = QStringLiteral(OKTU_GUIDE_URL);
-    if (!configured.isEmpty()) {
-        return configured;
-    }
-    return QUrl::fromLocalFile(GuideFile(QCoreApplication::applicationDirPath())).toString();
-}
-
-QString GuideFile(const QString& programDir) {
-    const QDir dir(programDir);
-    const QString beside = dir.filePath("oktu-guide.html");
-    const QString installed = QDir::cleanPath(dir.filePath("../share/oktu/oktu-guide.html"));
-    return !QFileInfo(beside).isFile() && QFileInfo(installed).isFile() ? installed : beside;
+void TForm1::ShowModified() {
+    setWindowModified(document_->Modified());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -350,14 +335,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::Label29Click() {
-    const QUrl url(GuideUrl());
-    const bool opened = deps_.openUrl ? deps_.openUrl(url) : QDesktopServices::openUrl(url);
-    if (!opened) {
-        // Qt tells only stderr why; the user gets the place to open by hand.
-        tasks_->Boxes().Message(
-            text::kNoBrowser +
-            (url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString()));
-    }
+    guide_->Open();
 }
 
 void TForm1::OpenAtStart(const StartFiles& files) {
@@ -371,18 +349,20 @@ void TForm1::OpenAtStart(const StartFiles& files) {
         return; // the import said why; the ends of a sound that is not there mean nothing
     }
     choices_->Preset({files.labels});
-    Guarded([this] { undo_->AsOneStep([this] { fields_->ImportLabels(); }); });
+    Guarded([this] { labels_->Import(); });
 }
 
 void TForm1::InitForm() {
-    // Field texts are read and written with "." whatever the desktop's regional settings: the
-    // settings room's conversions never consult the locale, and Qt's formatting uses C.
-    QLocale::setDefault(QLocale::c());
-    setWindowTitle(text::kTitle);
+    InitForm(FieldOrigin::Start);
+}
+
+void TForm1::InitForm(FieldOrigin texts) {
+    // The decimal separator is the full stop whatever the desktop's regional settings: the
+    // settings room's conversions never consult the locale, and main() sets Qt's default.
+    setWindowTitle(QString(text::kTitle) + "[*]");
     progress_->SetColour(ProgressColour::Rest);
-    fields_->SetStartTexts();
+    fields_->SetStartTexts(texts);
     ports_->Setup();
-    fields_->SetSummaryEnabled(true);
     document_->Reset();
     tasks_->HideAbortWhenIdle();
 }
@@ -400,7 +380,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     tasks_->CloseAfterTask(false);
     Guarded([this] { FormClose(); });
-    Guarded([this] { SavePlace(); });
+    Guarded([this] { place_->Save(*this); });
     event->accept();
 }
 
@@ -408,7 +388,7 @@ void TForm1::FormClose() {
     if (!document_->Modified()) {
         return;
     }
-    if (tasks_->Boxes().Question(text::kCloseQuestion, Buttons::YesNo) == Answer::Yes) {
+    if (boxes_->Question(text::kCloseQuestion, Buttons::YesNo) == Answer::Yes) {
         document_->BuildAndSave();
     }
 }
@@ -430,48 +410,11 @@ void TForm1::OpenBinClick() {
 }
 
 void TForm1::ClearButtonClick() {
-    if (tasks_->Boxes().Question(text::kClearQuestion, Buttons::YesNo) != Answer::Yes) {
+    if (boxes_->Question(text::kClearQuestion, Buttons::YesNo) != Answer::Yes) {
         return;
     }
-    undo_->AsOneStep([this] { InitForm(); });
-    Edit(1)->setFocus();
-}
-
-void TForm1::AssembleClick() {
-    if (tasks_->Running()) {
-        return; // the image is being sent or read: it takes no new sound now
-    }
-    if (assembler_ == nullptr) {
-        assembler_ = new AssembleDialog(tasks_->Boxes(), Strip->Output(), deps_.resample, this);
-        connect(assembler_, &AssembleDialog::assembled, this,
-                [this] { Guarded([this] { ImportAssembled(); }); });
-    }
-    Strip->StopPlaying(); // the dialog plays through the same output
-    assembler_->open();
-}
-
-void TForm1::ImportAssembled() {
-    const auto& sound = assembler_->Result();
-    if (!sound || tasks_->Running()) {
-        return;
-    }
-    progress_->SetColour(ProgressColour::Rest);
-    if (!document_->ImportSamples(assembler_->ResultName(), sound->samples,
-                                  assembler_->ReportLines())) {
-        return;
-    }
-    // The ends as one step, so that one undo takes them all back. The durations' summary would
-    // replace the assembly's report in the log: the fields show the ends already.
-    undo_->AsOneStep([&] {
-        struct SummaryHeld {
-            TrackFields& f;
-            ~SummaryHeld() { f.SetSummaryEnabled(true); }
-        } held{*fields_};
-        fields_->SetSummaryEnabled(false);
-        for (int n = 1; n <= kTrackFieldCount; ++n) {
-            Edit(n)->setText(Q(sound->fieldTexts[static_cast<std::size_t>(n - 1)]));
-        }
-    });
+    InitForm(FieldOrigin::Cleared);
+    fields_->Focus(1);
 }
 
 void TForm1::ProgramFlashClick() {

@@ -1,20 +1,14 @@
 // The main window TForm1: it makes the control block and the parts that own the image, the
-// fields, the ports, the module tasks, the log and the progress box, and wires them to the
-// controls; it owns the error boundary, the close, the title and the guide link.
+// field texts and their behaviour, the ports, the module tasks, the log and the progress box,
+// and wires them to the controls and to each other.
 #pragma once
 
-#include "FieldUndo.h"
+#include "FieldsModel.h"
 #include "ImageDocument.h"
-#include "LoopSmoothing.h"
 #include "ModuleTasks.h"
 #include "Playback.h"
 #include "PortPicker.h"
-#include "ProgressBox.h"
 #include "Prompter.h"
-#include "Shortcuts.h"
-#include "StartFiles.h"
-#include "StatusLog.h"
-#include "TrackFields.h"
 #include "WindowControls.h"
 
 #include <QWidget>
@@ -24,13 +18,21 @@
 #include <string>
 #include <vector>
 
-class QScrollArea;
-class QToolButton;
-
 namespace oktu {
 
 class AssembleDialog;
-class WaveformStrip;
+class AssembleLauncher;
+class FieldEditors;
+class GuideLink;
+class LabelFiles;
+class LoopSmoother;
+class PresetChoices;
+class ProgressBox;
+class Shortcuts;
+class StatusLog;
+class TrackFields;
+class WindowPlace;
+struct StartFiles;
 
 // ---- Texts of the window ----------------------------------------------------------------------
 namespace text {
@@ -39,21 +41,14 @@ inline constexpr char kTitleSeparator[] = "  -  ";
 inline constexpr char kClearQuestion[] = "Do you really want to clear all data tracks";
 inline constexpr char kCloseQuestion[] =
     "File modified : do you want to save it before programing ?";
-// The guide link when no browser starts: the guide's file (or address) follows.
-inline constexpr char kNoBrowser[] =
-    "No web browser could be started for the user guide. Open this file in one:\n";
 } // namespace text
-
-// The user guide that the web link opens: beside the program in a build folder, or in the
-// installed layout's data folder (<prefix>/share/oktu beside <prefix>/bin); the first that
-// exists, else the one beside the program.
-QString GuideFile(const QString& programDir);
 
 // What the window needs from outside; tests hand in scripted ones.
 struct WindowDeps {
     Prompter* prompter = nullptr;                       // null: the Qt dialogs
     SerialPort* port = nullptr;                         // null: the Qt SerialPort backend
     std::function<std::vector<SystemPort>()> listPorts; // empty: the system's ports
+    int portPollMs = kPortPollMs;                       // how often the port list looks again
     std::function<void(int)> pause;                     // empty: block the thread
     std::string settingsPath = "OKTU.ini";
     AudioOutput* audio = nullptr; // null: the default output through Qt Multimedia
@@ -74,27 +69,27 @@ struct WindowDeps {
 inline constexpr int kWindowMinimumWidth = 400;
 inline constexpr int kWindowMinimumHeight = 300;
 
-class TForm1 : public QWidget, public WindowControls {
+class TForm1 : public QWidget, private WindowControls {
     Q_OBJECT
   public:
     explicit TForm1(WindowDeps deps = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    WaveformStrip* Strip = nullptr; // the waveform under the controls, with the label buttons
-    QToolButton* AssembleButton = nullptr; // in the strip's button row: "Assemble…"
-    QScrollArea* Scroller = nullptr; // the whole window's content, scrolled when it does not fit
-    QWidget* ControlArea = nullptr;  // inside it: the control block, and the strip under it
+    // The controls, for those who look at them or use them as a user would.
+    const WindowControls& Controls() const { return *this; }
 
     // ---- The parts ----
     ImageDocument& Document() { return *document_; }
+    FieldsModel& Model() { return *model_; }
     TrackFields& Fields() { return *fields_; }
     ModuleTasks& Tasks() { return *tasks_; }
     PortPicker& Ports() { return *ports_; }
     StatusLog& Log() { return *log_; }
     ProgressBox& Progress() { return *progress_; }
-    FieldUndo& Undo() { return *undo_; }
     Shortcuts& Keys() { return *keys_; }
     LoopSmoother& Smoother() { return *smoother_; }
+    // The Assemble dialog, once opened.
+    AssembleDialog* Assembler() const;
 
     // The size and place of the last start, or else the content's size within the screen.
     void PlaceOnScreen();
@@ -103,7 +98,6 @@ class TForm1 : public QWidget, public WindowControls {
     void InitForm();
     // Asks to save a changed image before the window closes.
     void FormClose();
-    QString GuideUrl() const;
     // Imports the sound and reads the label file as the user would by choosing them, with the
     // same boxes, log lines and undo step.
     void OpenAtStart(const StartFiles& files);
@@ -118,10 +112,6 @@ class TForm1 : public QWidget, public WindowControls {
     void VerifyFlashClickClick();
     void AbortButtonClick();
     void Label29Click();
-    // "Assemble…": the dialog of one file per track; its sound goes into the image and its ends
-    // into the fields as one undoable step.
-    void AssembleClick();
-    AssembleDialog* Assembler() const { return assembler_; }
 
     // Runs a command; an error that ends it is shown in the error box and goes no further.
     void Guarded(const std::function<void()>& command);
@@ -133,32 +123,39 @@ class TForm1 : public QWidget, public WindowControls {
 
   private:
     class View;
+    void MakeParts();
     void BuildStrip();
     void Wire();
+    void WireFields();
     void BindKeys();
+    void WireSmoothing();
+    void InitForm(FieldOrigin texts);
     int FocusedTrackField() const;
     void SetTitleFile(const QString& path);
-    void SavePlace();
+    // The title marks an image changed since it was saved or opened.
+    void ShowModified();
     // The strip takes the room under the control block.
     void FitStrip();
-    // "Smooth loops", its range remembered between starts, and the waveform's context menu.
-    void WireSmoothing();
-    void ImportAssembled();
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
-    std::unique_ptr<PresetChoices> choices_; // the boxes, with the start's file choices
+    std::unique_ptr<PresetChoices> choices_; // the start's file choices, then the dialogs
+    std::unique_ptr<WatchedPrompter> boxes_; // every box of the window
+    std::unique_ptr<WindowPlace> place_;
     std::unique_ptr<StatusLog> log_;
     std::unique_ptr<ProgressBox> progress_;
     std::unique_ptr<PortPicker> ports_;
     std::unique_ptr<ModuleTasks> tasks_;
-    std::unique_ptr<View> view_;
+    std::unique_ptr<FieldsModel> model_;
+    std::unique_ptr<FieldEditors> editors_;
     std::unique_ptr<TrackFields> fields_;
-    std::unique_ptr<FieldUndo> undo_;
-    Shortcuts* keys_ = nullptr;
+    std::unique_ptr<LabelFiles> labels_;
+    std::unique_ptr<View> view_;
     std::unique_ptr<ImageDocument> document_;
     std::unique_ptr<LoopSmoother> smoother_;
-    AssembleDialog* assembler_ = nullptr; // made at its first opening, kept with its rows
+    std::unique_ptr<GuideLink> guide_;
+    std::unique_ptr<AssembleLauncher> assembly_;
+    Shortcuts* keys_ = nullptr;
     bool firstShow_ = true;
     bool placed_ = false; // the last start's place was restored
 };

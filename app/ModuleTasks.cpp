@@ -172,76 +172,39 @@ class ModuleTasks::TaskView : public ModuleView {
     TransferRate::Clock::time_point rateShownAt_;
 };
 
-// The window's boxes: while one is open, what a task shows waits. Each is told to the journal.
-class ModuleTasks::HeldPrompter : public Prompter {
-  public:
-    HeldPrompter(ModuleTasks& tasks, Prompter& inner) : t_(tasks), inner_(inner) {}
-    void Message(const QString& text) override {
-        const Hold hold(t_, "message", text);
-        inner_.Message(text);
-    }
-    Answer Question(const QString& text, Buttons buttons) override {
-        const Hold hold(t_, "question", text);
-        return inner_.Question(text, buttons);
-    }
-    void Error(const QString& text) override {
-        const Hold hold(t_, "error", text);
-        inner_.Error(text);
-    }
-    std::optional<QString> OpenFile(const QString& filter) override {
-        const Hold hold(t_, "open", filter);
-        return inner_.OpenFile(filter);
-    }
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override {
-        const Hold hold(t_, "save", filter);
-        return inner_.SaveFile(filter, defaultExtension);
-    }
-
-  private:
-    class Hold {
-      public:
-        Hold(ModuleTasks& tasks, const char* kind, const QString& text) : t_(tasks) {
-            if (t_.Journaled()) {
-                t_.Journal(WindowEvent{WindowEvent::Kind::Box, text.toStdString(), 0,
-                                       ProgressColour::Rest, kind});
-            }
-            t_.thread_->Hold(true);
-        }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-        ~Hold() { t_.thread_->Hold(false); }
-
-      private:
-        ModuleTasks& t_;
-    };
-    ModuleTasks& t_;
-    Prompter& inner_;
-};
-
-ModuleTasks::ModuleTasks(TaskDeps deps, Prompter& boxes, ProgressBox& progress, StatusLog& log,
-                         PortPicker& ports, BusyControls controls)
+ModuleTasks::ModuleTasks(TaskDeps deps, WatchedPrompter& boxes, ProgressBox& progress,
+                         StatusLog& log, PortPicker& ports, BusyControls controls)
     : deps_(std::move(deps)), progress_(progress), log_(log), ports_(ports),
       controls_(std::move(controls)), thread_(std::make_unique<TaskThread>(deps_.inlineTasks)),
-      boxes_(std::make_unique<HeldPrompter>(*this, boxes)),
-      view_(std::make_unique<TaskView>(*this)), taskImage_(kImageSize), readBack_(kImageSize),
-      block_(kImageSize) {
+      boxes_(boxes), view_(std::make_unique<TaskView>(*this)), taskImage_(kImageSize),
+      readBack_(kImageSize), block_(kImageSize) {
     if (deps_.port == nullptr) {
         // Qt SerialPort's notifiers belong to the thread that makes the port: the task's.
         thread_->Run([this] { ownPort_ = std::make_unique<QtSerialPort>(); });
     }
+    boxes_.SetWatcher(this);
 }
 
 ModuleTasks::~ModuleTasks() {
     Stop();
+    boxes_.SetWatcher(nullptr);
 }
 
 void ModuleTasks::Stop() {
     thread_->Stop([this] { ownPort_.reset(); });
 }
 
-Prompter& ModuleTasks::Boxes() {
-    return *boxes_;
+// While a box is open what a task shows waits; each box is told to the journal.
+void ModuleTasks::BoxOpened(const char* kind, const QString& text) {
+    if (Journaled()) {
+        Journal(
+            WindowEvent{WindowEvent::Kind::Box, text.toStdString(), 0, ProgressColour::Rest, kind});
+    }
+    thread_->Hold(true);
+}
+
+void ModuleTasks::BoxClosed() {
+    thread_->Hold(false);
 }
 
 SerialPort& ModuleTasks::TaskPort() {
@@ -420,8 +383,7 @@ void ModuleTasks::Verify(ImageDocument& document) {
             return;
         }
     }
-    EnterBusy();
-    document.SetImageReady(true);
+    EnterBusy(); // the image compared is ready: it was built and saved, or opened just now
     std::ranges::copy(std::as_const(document).Bytes(), taskImage_.begin());
     StartTask([this](ModuleLink& link) {
         RunVerify(link, ConstImage(taskImage_.data(), kImageSize),

@@ -1,6 +1,6 @@
 // The module commands Program, Read and Verify: the worker thread they run on, the port, the
-// read-back buffers, the busy state and the abort; and the window's boxes, which hold what a
-// task shows while one is open.
+// read-back buffers, the busy state and the abort; what a task shows waits while one of the
+// window's boxes is open.
 #pragma once
 
 #include "ModuleLink.h"
@@ -65,17 +65,14 @@ struct BusyControls {
     std::vector<QWidget*> locked;
 };
 
-class ModuleTasks {
+class ModuleTasks : private BoxWatcher {
   public:
-    // boxes: the window's own prompter, wrapped so that a task waits while a box is open.
-    ModuleTasks(TaskDeps deps, Prompter& boxes, ProgressBox& progress, StatusLog& log,
+    // boxes: the window's own; a task waits while one of them is open.
+    ModuleTasks(TaskDeps deps, WatchedPrompter& boxes, ProgressBox& progress, StatusLog& log,
                 PortPicker& ports, BusyControls controls);
-    ~ModuleTasks();
+    ~ModuleTasks() override;
     ModuleTasks(const ModuleTasks&) = delete;
     ModuleTasks& operator=(const ModuleTasks&) = delete;
-
-    // Every box of the window goes through this one.
-    Prompter& Boxes();
 
     bool Running() const { return running_; }
     bool AbortRequested() const { return abortRequested_; }
@@ -97,7 +94,9 @@ class ModuleTasks {
 
   private:
     class TaskView;
-    class HeldPrompter;
+    void BoxOpened(const char* kind, const QString& text) override;
+    void BoxClosed() override;
+    Prompter& Boxes() { return boxes_; }
     // What the abort shows: at once when no task runs, else where the task takes it in.
     void ShowAbort();
     void EnterBusy();
@@ -116,7 +115,7 @@ class ModuleTasks {
     PortPicker& ports_;
     BusyControls controls_;
     std::unique_ptr<TaskThread> thread_;
-    std::unique_ptr<HeldPrompter> boxes_;
+    WatchedPrompter& boxes_;
     std::unique_ptr<SerialPort> ownPort_; // made, used and destroyed on the task's thread
     std::unique_ptr<TaskView> view_;
     // The image that Program sends or Verify compares, as it was when the task began, and what

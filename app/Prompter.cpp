@@ -124,6 +124,52 @@ std::optional<QString> QtPrompter::SaveFile(const QString& filter,
     return dialog.selectedFiles().first();
 }
 
+// A box open: the watcher told at its opening and at its closing, however it closes.
+class WatchedPrompter::Watched {
+  public:
+    Watched(BoxWatcher* watcher, const char* kind, const QString& text) : watcher_(watcher) {
+        if (watcher_ != nullptr) {
+            watcher_->BoxOpened(kind, text);
+        }
+    }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+    ~Watched() {
+        if (watcher_ != nullptr) {
+            watcher_->BoxClosed();
+        }
+    }
+
+  private:
+    BoxWatcher* watcher_;
+};
+
+void WatchedPrompter::Message(const QString& text) {
+    const Watched open(watcher_, "message", text);
+    inner_.Message(text);
+}
+
+Answer WatchedPrompter::Question(const QString& text, Buttons buttons) {
+    const Watched open(watcher_, "question", text);
+    return inner_.Question(text, buttons);
+}
+
+void WatchedPrompter::Error(const QString& text) {
+    const Watched open(watcher_, "error", text);
+    inner_.Error(text);
+}
+
+std::optional<QString> WatchedPrompter::OpenFile(const QString& filter) {
+    const Watched open(watcher_, "open", filter);
+    return inner_.OpenFile(filter);
+}
+
+std::optional<QString> WatchedPrompter::SaveFile(const QString& filter,
+                                                 const QString& defaultExtension) {
+    const Watched open(watcher_, "save", filter);
+    return inner_.SaveFile(filter, defaultExtension);
+}
+
 void Guarded(Prompter& prompter, const std::function<void()>& command) {
     try {
         command();

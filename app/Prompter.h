@@ -51,6 +51,34 @@ class QtPrompter : public Prompter {
     QWidget* parent_;
 };
 
+// Told of every box of the window as it opens and as it closes: what must wait while one is
+// open (a module task's display) waits, and a test's journal hears of it.
+class BoxWatcher {
+  public:
+    virtual ~BoxWatcher() = default;
+    // kind: "message", "question", "error", "open" or "save"; text: its text or file filter.
+    virtual void BoxOpened(const char* kind, const QString& text) = 0;
+    virtual void BoxClosed() = 0;
+};
+
+// The window's boxes: those of the prompter inside, each told to the watcher while it is open.
+class WatchedPrompter : public Prompter {
+  public:
+    explicit WatchedPrompter(Prompter& inner) : inner_(inner) {}
+    void SetWatcher(BoxWatcher* watcher) { watcher_ = watcher; }
+    void Message(const QString& text) override;
+    Answer Question(const QString& text, Buttons buttons) override;
+    void Error(const QString& text) override;
+    std::optional<QString> OpenFile(const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& filter,
+                                    const QString& defaultExtension) override;
+
+  private:
+    class Watched;
+    Prompter& inner_;
+    BoxWatcher* watcher_ = nullptr;
+};
+
 // "Fichier bin|*.*bin" -> "Fichier bin (*.*bin)"; "A|*.a|B|*.b;*.c" -> "A (*.a);;B (*.b *.c)".
 QString QtFilter(const QString& filter);
 // The box title: the program file's name up to its first full stop, first letter as it stands,

@@ -58,8 +58,6 @@ inline constexpr char kGuideHint[] = "User guide";
 inline constexpr char kSmoothLoopsHint[] =
     "Move the running tracks' ends to where they loop most smoothly";
 inline constexpr char kAssembleHint[] = "Assemble a sound from one file per track";
-inline constexpr char kUndo[] = "Undo";
-inline constexpr char kRedo[] = "Redo";
 } // namespace text
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.

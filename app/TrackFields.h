@@ -1,23 +1,23 @@
-// The track and parameter fields (Edit1 to Edit24) and the tests switch: what a change of a
-// field does, the warnings that wait for an edit's end, the duration summary, and the label
-// files.
+// The fields' behaviour over the field texts' model: what a change of a field does (the
+// per-field check, `Modified`, the duration summary), the warnings that wait for an edit's end,
+// the tests switch, and the focus moved to a field by its number.
 #pragma once
 
-#include "TrackSettings.h"
+#include "FieldsModel.h"
 
 #include <QObject>
 #include <QString>
 
-#include <array>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
-class QLineEdit;
 
 namespace oktu {
 
+class FieldEditors;
 class Prompter;
 class StatusLog;
 
@@ -30,62 +30,50 @@ inline constexpr char kTestsDisabledMessage[] = "WARNING All tests disabled";
 class TrackFields : public QObject {
   public:
     // changed: a field's reaction marks the working image as changed.
-    TrackFields(const std::array<QLineEdit*, kFieldCount>& edits, QCheckBox* testsSwitch,
-                Prompter& boxes, StatusLog& log, std::function<void()> changed);
+    TrackFields(FieldsModel& model, FieldEditors& editors, QCheckBox* testsSwitch, Prompter& boxes,
+                StatusLog& log, std::function<void()> changed);
 
-    QLineEdit* Edit(int n) const { return edits_[static_cast<std::size_t>(n - 1)]; }
+    FieldsModel& Model() { return model_; }
+    const FieldsModel& Model() const { return model_; }
     bool TestsOn() const;
-    FieldTexts Texts() const;
-    // The texts a start or "Clear tracks" puts in the fields.
-    void SetStartTexts();
-    // An opened image's texts: one summary once every track field holds its new text.
-    void SetTexts(const FieldTexts& texts);
+    // The texts a start (or, as origin says, "Clear tracks") puts in the fields.
+    void SetStartTexts(FieldOrigin origin = FieldOrigin::Start);
+    // The texts of fields 1 onwards as one change: the summary is held until all of them stand,
+    // then drawn once when summary is true.
+    void ShowTexts(FieldOrigin origin, std::span<const std::string> texts, bool summary);
 
-    bool SummaryEnabled() const { return summaryEnabled_; }
-    void SetSummaryEnabled(bool enabled) { summaryEnabled_ = enabled; }
     // The status log shows the summary of the track fields' durations.
     void ShowDurations();
-    // Puts the focus in the field whose number ("1" to "24") the text gives.
+    // Puts the focus in the field whose number ("1" to "21", "26" to "28") the text gives.
     void FocusField(const QString& number);
-
-    // The reaction of EditN's text change. While the user types, its boxes (warnings, a text
-    // that is not a number) wait until the edit ends: a box opened mid-typing would take the
-    // keys that follow.
-    void FieldChange(int n);
-    // The end of an edit of EditN (Enter, Tab, the focus moving elsewhere, a marker let go):
-    // the boxes the typed text calls for, once per edit.
-    void FieldEditEnded(int n);
-    // The end of an edit of several fields at once (an undo): their boxes in field order, until
-    // one is an error, which ends the command as it ends any other.
-    void FieldEditsEnded(const std::vector<int>& fields);
-    // Sets EditN's text as the user would type it: the reaction runs, its boxes wait for
-    // FieldEditEnded.
-    void PlaceFieldText(int n, const QString& text);
+    // Puts the focus in EditN.
+    void Focus(int n);
 
     // The tests switch was clicked.
     void SwitchClicked();
-    void ImportLabels();
-    void ExportLabels();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The reactions of a change, field by field. While the user types (or a marker moves, or
+    // an undo puts texts back), their boxes wait until the edit ends: a box opened mid-typing
+    // would take the keys that follow.
+    void FieldsChanged(const QList<int>& fields, FieldOrigin change);
+    // The end of an edit of these fields: the boxes their texts call for, in field order, until
+    // one is an error, which ends the command as it ends any other.
+    void FieldEditsEnded(const QList<int>& fields);
+    void Reaction(int n);
     void TrackFieldReaction(int n);
     void ParameterFieldReaction(int n);
     void ShowFieldBoxes(int n);
     void Warn(std::string_view warning);
-    TrackTexts TrackFieldTexts() const;
+    std::string Value(int n) const { return model_.Text(n).toStdString(); }
 
-    std::array<QLineEdit*, kFieldCount> edits_;
+    FieldsModel& model_;
+    FieldEditors& editors_;
     QCheckBox* switch_;
     Prompter& boxes_;
     StatusLog& log_;
     std::function<void()> changed_;
-    bool summaryEnabled_ = true;
-    std::array<bool, kFieldCount> editPending_{}; // a typed change whose boxes wait for its end
-    bool holdBoxes_ = false;                      // the reaction running is one of a typed change
-    bool placing_ = false;                        // PlaceFieldText is setting a text
+    bool holdBoxes_ = false; // the reactions running are those of an edit not yet ended
 };
 
 } // namespace oktu

@@ -3,12 +3,10 @@
 #include "WaveformStrip.h"
 
 #include "LabelFile.h"
-#include "LoopSmoothing.h"
 #include "TimeText.h"
 #include "TrackSettings.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
@@ -40,10 +38,8 @@ QString Seconds(double samples, int decimals) {
 
 } // namespace
 
-WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& trackFields,
-                             AudioOutput* output, ResampleFactory resample, QWidget* parent)
-    : QWidget(parent), fields_(trackFields),
-      ownOutput_(output == nullptr ? std::make_unique<QtAudioOutput>() : nullptr),
+WaveformStrip::WaveformStrip(AudioOutput* output, ResampleFactory resample, QWidget* parent)
+    : QWidget(parent), ownOutput_(output == nullptr ? std::make_unique<QtAudioOutput>() : nullptr),
       output_(output == nullptr ? *ownOutput_ : *output), player_(output_, std::move(resample)) {
     auto button = [this](const char* name, const QString& caption, const QString& hint,
                          QRect geometry) {
@@ -110,13 +106,7 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& track
             View->SetView(value * View->SamplesPerPixel(), View->SamplesPerPixel());
         }
     });
-    connect(View, &WaveformView::markerDragged, this, [this](int field, const QString& text) {
-        if (placeText_) {
-            placeText_(field, text);
-        } else {
-            fields_[static_cast<std::size_t>(field - 1)]->setText(text); // the field's reaction
-        }
-    });
+    connect(View, &WaveformView::markerDragged, this, &WaveformStrip::markerPlaced);
     connect(View, &WaveformView::markerDragFinished, this, &WaveformStrip::markerDragFinished);
     connect(View, &WaveformView::trackClicked, this, [this](int track) { PlayTrack(track); });
     connect(View, &WaveformView::playToggleRequested, this, &WaveformStrip::TogglePlay);
@@ -127,11 +117,6 @@ WaveformStrip::WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& track
         View->SetPlayCursor(-1);
         ShowInfo();
     });
-    for (int field = 1; field <= WaveformView::kMarkerCount; ++field) {
-        connect(fields_[static_cast<std::size_t>(field - 1)], &QLineEdit::textChanged, this,
-                [this, field] { FieldChanged(field); });
-        FieldChanged(field);
-    }
     SyncScrollBar();
 }
 
@@ -169,8 +154,11 @@ void WaveformStrip::SetSound(std::span<const std::uint8_t> samples) {
     View->SetSound(samples);
 }
 
-void WaveformStrip::FieldChanged(int field) {
-    const std::string text = fields_[static_cast<std::size_t>(field - 1)]->text().toStdString();
+void WaveformStrip::ShowFieldText(int field, const QString& fieldText) {
+    if (field > WaveformView::kMarkerCount) {
+        return; // a parameter
+    }
+    const std::string text = fieldText.toStdString();
     std::optional<std::int64_t> sample;
     if (IsNumberText(text)) {
         try {

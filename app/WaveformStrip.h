@@ -14,7 +14,6 @@
 #include <span>
 
 class QLabel;
-class QLineEdit;
 class QScrollBar;
 class QSpinBox;
 class QToolButton;
@@ -33,17 +32,32 @@ inline constexpr char kZoomOutHint[] = "Zoom out (-, Ctrl+wheel)";
 inline constexpr char kViewSpan[] = "%1 to %2 s";
 inline constexpr char kPlayingOnce[] = "Playing %1";
 inline constexpr char kPlayingLoop[] = "Playing %1 in a loop: Space or Esc stops";
-// Label files
-inline constexpr char kLabelFilter[] = "Label files|*.txt";
-inline constexpr char kLabelExtension[] = "txt";
-inline constexpr char kLabelsRead[] = "Track ends read from the label file ";
-inline constexpr char kLabelsWritten[] = "Label file written: ";
-inline constexpr char kLabelsNotWritten[] = "The label file could not be written: ";
 inline constexpr char kStripHint[] =
     "Click a track to hear it; drag a marker (Shift: to a rising zero crossing)";
+inline constexpr char kSmoothLoops[] = "Smooth loops";
+inline constexpr char kLoopRangeHint[] = "How far each track end may move to loop more smoothly";
+inline constexpr char kLoopRangeSuffix[] = " ms";
 } // namespace text
 
-class WaveformStrip : public QWidget {
+// The reach of "Smooth loops" in milliseconds: what the range box offers, and its start value.
+inline constexpr int kLoopRangeDefaultMs = 20;
+inline constexpr int kLoopRangeMaxMs = 50; // as oktu-cli takes it
+
+// The strip's controls, under the object names the tests and the guide know.
+struct StripControls {
+    WaveformView* View = nullptr;
+    QScrollBar* ScrollBar = nullptr;
+    QToolButton* ImportLabels = nullptr;
+    QToolButton* ExportLabels = nullptr;
+    QToolButton* FitButton = nullptr;
+    QToolButton* ZoomInButton = nullptr;
+    QToolButton* ZoomOutButton = nullptr;
+    QToolButton* SmoothLoops = nullptr; // the running tracks' ends moved to their smoothest loops
+    QSpinBox* LoopRange = nullptr;      // how far, in milliseconds
+    QLabel* Info = nullptr;
+};
+
+class WaveformStrip : public QWidget, private StripControls {
     Q_OBJECT
   public:
     // The height under the window's control block at its first size; the strip grows with the
@@ -52,19 +66,10 @@ class WaveformStrip : public QWidget {
     static constexpr int kMinimumHeight = 130;
 
     // output null: the default output through Qt Multimedia, owned by the strip.
-    WaveformStrip(const std::array<QLineEdit*, kTrackEndCount>& trackFields, AudioOutput* output,
-                  ResampleFactory resample, QWidget* parent);
+    WaveformStrip(AudioOutput* output, ResampleFactory resample, QWidget* parent);
 
-    WaveformView* View;
-    QScrollBar* ScrollBar;
-    QToolButton* ImportLabels;
-    QToolButton* ExportLabels;
-    QToolButton* FitButton;
-    QToolButton* ZoomInButton;
-    QToolButton* ZoomOutButton;
-    QToolButton* SmoothLoops; // the running tracks' ends moved to their smoothest loops
-    QSpinBox* LoopRange;      // how far, in milliseconds
-    QLabel* Info;
+    // The controls, for those who look at them or use them as a user would.
+    const StripControls& Controls() const { return *this; }
 
     // The sound shown and played; it must stay in place until the next call.
     void SetSound(std::span<const std::uint8_t> samples);
@@ -80,15 +85,16 @@ class WaveformStrip : public QWidget {
     // Stops what plays, else plays the track that field 1 to 21 ends (0: the selected track).
     void TogglePlayOf(int field, std::optional<bool> loop = std::nullopt);
     void StopPlaying();
-    // How a dragged marker's time reaches its field (default: the field's text is set).
-    void SetPlaceText(std::function<void(int field, const QString& text)> place) {
-        placeText_ = std::move(place);
-    }
+    // Field 1 to 21 holds text: its marker stands at that time, or is gone for a text that is
+    // not a time.
+    void ShowFieldText(int field, const QString& text);
 
   signals:
     void importLabelsClicked();
     void exportLabelsClicked();
     void smoothLoopsClicked();
+    // A dragged marker (or one moved by a key) gives its field the text of its new time.
+    void markerPlaced(int field, const QString& text);
     void markerDragFinished(int field);
     void logLine(const QString& line);
 
@@ -99,12 +105,9 @@ class WaveformStrip : public QWidget {
     // The button row, the waveform and its scroll bar across the strip's width; the waveform
     // takes the height.
     void LayOut();
-    void FieldChanged(int field);
     void SyncScrollBar();
     void ShowInfo();
 
-    std::array<QLineEdit*, kTrackEndCount> fields_;
-    std::function<void(int, const QString&)> placeText_;
     std::unique_ptr<AudioOutput> ownOutput_; // before the player, which stops it when it goes
     AudioOutput& output_;
     int rowEnd_ = 0; // where the left part of the button row ends

@@ -15,10 +15,13 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
 namespace oktu {
+
+class WaveformStrip;
 
 // The progress box's colours and the window's looks.
 namespace looks {
@@ -75,6 +78,13 @@ class WindowControls {
     // Edit1 to Edit24, by their number.
     QLineEdit* Edit(int n) const { return edits_[static_cast<std::size_t>(n - 1)]; }
     const std::array<QLineEdit*, 24>& Edits() const { return edits_; }
+
+    // Made by the window around and under the block: the scrolled area that holds it all, the
+    // area inside it, the waveform strip under the block and the strip's "Assemble…" button.
+    QScrollArea* Scroller = nullptr;
+    QWidget* ControlArea = nullptr;
+    WaveformStrip* Strip = nullptr;
+    QToolButton* AssembleButton = nullptr;
 
   private:
     std::array<QLineEdit*, 24> edits_{};

@@ -1,11 +1,11 @@
 // Program entry: the application object and the one main window.
 #include "MainWindow.h"
 #include "Prompter.h"
+#include "StartFiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -14,6 +14,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Numbers are read and written with "." whatever the desktop's regional settings: the
+    // settings room's conversions never consult the locale, and Qt's own formatting follows this.
+    QLocale::setDefault(QLocale::c());
     try {
         oktu::WindowDeps deps;
         deps.placeFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -36,10 +39,8 @@ int main(int argc, char** argv) {
         }
         return app.exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(
-            nullptr,
-            oktu::ApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-            oktu::ErrorBoxText(QString::fromStdString(e.what())));
+        // No window to show it: the error box on its own.
+        oktu::QtPrompter(nullptr).Error(oktu::ErrorBoxText(QString::fromStdString(e.what())));
     }
     // The window could not be made or failed on its way: a failure, whatever the box said.
     return 1;

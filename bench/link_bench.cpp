@@ -3,7 +3,7 @@
 // makes the same requests with nothing else, which is the machine's limit.
 #include "ModuleLink.h"
 #include "QtSerialPort.h"
-#include "SimulatorProcess.h"
+#include "SimProcess.h"
 #include "SoundImage.h"
 
 #include <QCoreApplication>
@@ -251,7 +251,10 @@ int main(int argc, char* argv[]) {
     StoreChecksum(Image(image.data(), kImageSize),
                   ImageChecksum(ConstImage(image.data(), kImageSize)));
 
-    const bench::SimulatorProcess sim(simPath, {}, Fail);
+    test::SimProcess sim;
+    if (!sim.Start({}, {}, simPath)) {
+        Fail("the simulator at " + simPath.toStdString() + " gave no terminal");
+    }
     const std::string pty = sim.Port();
 
     Figures program;

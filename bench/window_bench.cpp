@@ -1,9 +1,11 @@
 // The window benchmark: the window thread's longest stall while Program, Read and Verify run
 // against oktu-module-sim over the Qt SerialPort backend, and while a Read waits on a silent one.
+#include "DocumentTestAccess.h"
 #include "MainWindow.h"
+#include "ProgressBox.h"
 #include "Prompter.h"
 #include "QtSerialPort.h"
-#include "SimulatorProcess.h"
+#include "SimProcess.h"
 #include "SoundImage.h"
 
 #include <QApplication>
@@ -75,7 +77,7 @@ Stall LongestStall(TForm1& form, QToolButton* button) {
             std::fprintf(stderr, "gap %.1f ms (CPU %.1f ms) at %.1f ms, caption \"%s\"\n",
                          static_cast<double>(now - last) / 1e6, (cpu - lastCpu) / 1e6,
                          static_cast<double>(now) / 1e6,
-                         qPrintable(form.GroupBoxProgress->title()));
+                         qPrintable(form.Controls().GroupBoxProgress->title()));
         }
         last = now;
         lastCpu = cpu;
@@ -123,8 +125,14 @@ int main(int argc, char* argv[]) {
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : kDefaultRuns;
     const QString simPath = args.size() > 2 ? args[2] : QStringLiteral(OKTU_MODULE_SIM);
 
-    const bench::SimulatorProcess module(simPath, {}, Fail);
-    const bench::SimulatorProcess silent(simPath, {"--silent"}, Fail);
+    test::SimProcess module;
+    if (!module.Start({}, {}, simPath)) {
+        Fail("the simulator at " + simPath.toStdString() + " gave no terminal");
+    }
+    test::SimProcess silent;
+    if (!silent.Start(QStringList{"--silent"}, {}, simPath)) {
+        Fail("the simulator at " + simPath.toStdString() + " gave no terminal");
+    }
     QTemporaryDir dir;
     QuietPrompter prompter;
     std::vector<SystemPort> ports = {{module.Port(), ""}, {silent.Port(), ""}};
@@ -140,14 +148,14 @@ int main(int argc, char* argv[]) {
         form.Document().Bytes()[i] = static_cast<std::uint8_t>((i * 7) ^ (i >> 9));
     }
     StoreChecksum(form.Document().Bytes(), ImageChecksum(form.Document().Bytes()));
-    form.Document().SetImageReady(true);
-    form.Document().SetModified(false);
+    DocumentTestAccess::SetImageReady(form.Document(), true);
+    DocumentTestAccess::SetModified(form.Document(), false);
 
     // The port list is sorted: find each simulator's row.
     const auto choose = [&form](const std::string& port) {
-        for (int row = 0; row < form.cmbPort->count(); ++row) {
-            if (form.cmbPort->item(row)->text().toStdString() == port) {
-                form.cmbPort->setCurrentRow(row);
+        for (int row = 0; row < form.Controls().cmbPort->count(); ++row) {
+            if (form.Controls().cmbPort->item(row)->text().toStdString() == port) {
+                form.Controls().cmbPort->setCurrentRow(row);
                 return;
             }
         }
@@ -167,18 +175,18 @@ int main(int argc, char* argv[]) {
     std::vector<Stall> silentRead;
     for (int run = 0; run < runs; ++run) {
         choose(module.Port());
-        program.push_back(LongestStall(form, form.ProgramFlash));
+        program.push_back(LongestStall(form, form.Controls().ProgramFlash));
         if (form.Progress().Colour() != looks::kSuccess) {
             Fail("the programming failed");
         }
-        read.push_back(LongestStall(form, form.ReadFlash));
-        verify.push_back(LongestStall(form, form.VerifyFlashClick));
+        read.push_back(LongestStall(form, form.Controls().ReadFlash));
+        verify.push_back(LongestStall(form, form.Controls().VerifyFlashClick));
         if (form.Progress().Colour() != looks::kSuccess) {
             Fail("the verify failed");
         }
         choose(silent.Port());
         prompter.messages.clear();
-        silentRead.push_back(LongestStall(form, form.ReadFlash));
+        silentRead.push_back(LongestStall(form, form.Controls().ReadFlash));
         if (prompter.messages.size() != 1) {
             Fail("the silent module was not reported");
         }

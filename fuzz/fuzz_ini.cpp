@@ -5,6 +5,7 @@
 // of the allowed length. A choice that is written reads back the same, with its name.
 #include "FuzzSupport.h"
 #include "ModuleLink.h"
+#include "StdFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -47,15 +48,8 @@ std::string ExpectedName(std::string_view content) {
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, n);
-        std::fclose(file);
-    }
-    return bytes;
+    const std::vector<std::uint8_t> bytes = test::FileBytes(path.string());
+    return {bytes.begin(), bytes.end()};
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 //   guide-pictures --terminal OUT.png COMMAND    stdin, after "$ COMMAND", as a terminal picture
 #include "AssembleDialog.h"
 #include "DemoSound.h"
+#include "DocumentTestAccess.h"
 #include "ImageFiles.h"
 #include "MainWindow.h"
 #include "StartFiles.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,34 +186,35 @@ int WindowPictures(const QString& outDir, const QString& port) {
     form.OpenAtStart(WriteDemoFiles(work.path()));
     Settle();
     Save(form.grab().toImage(), out.filePath("window.png"));
-    Save(Around(form, {form.GroupBox1, form.GroupBox4, form.GroupBox2, form.Memo1}),
+    Save(Around(form, {form.Controls().GroupBox1, form.Controls().GroupBox4,
+                       form.Controls().GroupBox2, form.Controls().Memo1}),
          out.filePath("fields.png"));
 
     // A marker taken with the mouse and held partway.
-    WaveformView* view = form.Strip->View;
+    WaveformView* view = form.Controls().Strip->Controls().View;
     const double from = view->XOf(static_cast<double>(*view->Marker(9)));
     SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step) {
         SendMouse(view, QEvent::MouseMove, from + 6.0 * step, Qt::NoButton, Qt::LeftButton);
     }
     Settle();
-    Save(form.Strip->grab().toImage(), out.filePath("marker-drag.png"));
+    Save(form.Controls().Strip->grab().toImage(), out.filePath("marker-drag.png"));
     SendMouse(view, QEvent::MouseButtonRelease, from + 24.0, Qt::LeftButton, Qt::NoButton);
-    form.Undo().Undo(); // the demo's ends again
+    form.Model().Undo(); // the demo's ends again
     Settle();
 
     // The loop seams' grades as the demo's round ends leave them, then after Smooth loops.
-    Save(form.Strip->grab().toImage(), out.filePath("seams-before.png"));
-    form.Strip->SmoothLoops->click();
+    Save(form.Controls().Strip->grab().toImage(), out.filePath("seams-before.png"));
+    form.Controls().Strip->Controls().SmoothLoops->click();
     Settle();
-    Save(form.Strip->grab().toImage(), out.filePath("seams-after.png"));
-    Save(Around(form, {form.Memo1}), out.filePath("seams-log.png"));
-    form.Undo().Undo(); // the demo's ends again
+    Save(form.Controls().Strip->grab().toImage(), out.filePath("seams-after.png"));
+    Save(Around(form, {form.Controls().Memo1}), out.filePath("seams-log.png"));
+    form.Model().Undo(); // the demo's ends again
     Settle();
 
     // The Assemble dialog with the demo's set of one file per track, read from its set file.
     boxes.openPaths << WriteDemoSet(work.filePath("set"));
-    form.AssembleClick();
+    form.Controls().AssembleButton->click();
     Settle();
     AssembleDialog* assembler = form.Assembler();
     if (assembler == nullptr || !assembler->isVisible()) {
@@ -225,28 +228,29 @@ int WindowPictures(const QString& outDir, const QString& port) {
 
     // Build and Save.
     boxes.savePaths << work.filePath("demo.bin");
-    form.BuildFile->click();
+    form.Controls().BuildFile->click();
     Settle();
     if (!QFile::exists(work.filePath("demo.bin"))) {
         Fail("the build saved no image");
     }
-    Save(Around(form, {form.Memo1}), out.filePath("build-save.png"));
+    Save(Around(form, {form.Controls().Memo1}), out.filePath("build-save.png"));
 
     // Program, taken partway.
-    form.cmbPort->setCurrentRow(0);
+    form.Controls().cmbPort->setCurrentRow(0);
     bool taken = false;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QProgressBar* bar = form.ProgressBar1;
-        if (!taken && form.LabelRate->isVisible() && bar->value() > bar->maximum() / 3) {
+        const QProgressBar* bar = form.Controls().ProgressBar1;
+        if (!taken && form.Controls().LabelRate->isVisible() && bar->value() > bar->maximum() / 3) {
             taken = true;
-            Save(Around(form, {form.Panel2, form.GroupBoxProgress, form.cmbPort, form.lstBaudRate}),
+            Save(Around(form, {form.Controls().Panel2, form.Controls().GroupBoxProgress,
+                               form.Controls().cmbPort, form.Controls().lstBaudRate}),
                  out.filePath("program.png"));
         }
     });
     watch.start();
-    form.ProgramFlash->click();
+    form.Controls().ProgramFlash->click();
     if (!QTest::qWaitFor([&] { return !form.Tasks().Running(); }, 300000)) {
         Fail("the programming did not end");
     }
@@ -255,13 +259,14 @@ int WindowPictures(const QString& outDir, const QString& port) {
     if (!taken) {
         Fail("the programming ended before its rate was shown");
     }
-    Save(Around(form, {form.Panel2, form.GroupBoxProgress, form.Memo1}),
+    Save(Around(form,
+                {form.Controls().Panel2, form.Controls().GroupBoxProgress, form.Controls().Memo1}),
          out.filePath("program-done.png"));
 
     // A failure: Verify on a port that is not there.
-    form.cmbPort->setCurrentRow(1);
+    form.Controls().cmbPort->setCurrentRow(1);
     boxes.nextBoxPicture = out.filePath("failure-box.png");
-    form.VerifyFlashClick->click();
+    form.Controls().VerifyFlashClick->click();
     if (!QTest::qWaitFor([&] { return !form.Tasks().Running(); }, 30000)) {
         Fail("the verify did not end");
     }
@@ -269,7 +274,7 @@ int WindowPictures(const QString& outDir, const QString& port) {
     if (!boxes.nextBoxPicture.isEmpty()) {
         Fail("the failure showed no box");
     }
-    form.Document().SetModified(false); // closes without asking
+    DocumentTestAccess::SetModified(form.Document(), false); // closes without asking
     form.close();
     return 0;
 }
@@ -341,6 +346,7 @@ int TerminalPicture(const QString& outPath, const QString& command) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c()); // as the program's own start sets it
     const QStringList args = app.arguments();
     try {
         if (args.size() == 5 && args.at(1) == "--window" && args.at(3) == "--port") {

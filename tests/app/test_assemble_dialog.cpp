@@ -74,13 +74,13 @@ struct Window : WindowFixture {
     }
     void LoadSet(AssembleDialog& d, const QString& path) {
         prompter.ExpectOpen("Set files|*.txt", path);
-        d.LoadSetButton->click();
+        d.Controls().LoadSetButton->click();
     }
-    QStringList Log() const { return form->Memo1->toPlainText().split('\n'); }
+    QStringList Log() const { return form->Controls().Memo1->toPlainText().split('\n'); }
     QStringList TrackTexts() const {
         QStringList texts;
         for (int n = 1; n <= kTrackFieldCount; ++n) {
-            texts << form->Edit(n)->text();
+            texts << form->Controls().Edit(n)->text();
         }
         return texts;
     }
@@ -92,6 +92,8 @@ class TestAssembleDialog : public QObject {
     Q_OBJECT
   private slots:
     void assembledSetFillsTheImageAndFieldsAsOneStep();
+    void assemblyTakesTheBoxes_data();
+    void assemblyTakesTheBoxes();
     void refusalNamesAndShowsTheRow_data();
     void refusalNamesAndShowsTheRow();
     void setFileWrittenAndReadBack();
@@ -114,22 +116,22 @@ void TestAssembleDialog::assembledSetFillsTheImageAndFieldsAsOneStep() {
         QCOMPARE(d.File(slot).isEmpty(), slot == sound::kGunSlot);
     }
     // Untrimmed, every end falls where its piece ends: the demo's own ends.
-    d.Trim->setChecked(false);
-    d.AssembleButton->click();
+    d.Controls().Trim->setChecked(false);
+    d.Controls().AssembleButton->click();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QVERIFY(!d.isVisible());
 
     for (int n = 1; n <= kTrackFieldCount; ++n) {
-        QCOMPARE(SampleOf(f.Edit(n)->text()),
+        QCOMPARE(SampleOf(f.Controls().Edit(n)->text()),
                  static_cast<std::int64_t>(w.demo.ends[static_cast<std::size_t>(n - 1)]));
     }
     // The sound is in the image where a converted import puts it, and the strip shows it.
-    QCOMPARE(f.Strip->View->Sound().size(), w.demo.samples.size());
+    QCOMPARE(f.Controls().Strip->Controls().View->Sound().size(), w.demo.samples.size());
     const auto image = f.Document().Bytes().subspan(kSoundOffset, w.demo.samples.size());
     QVERIFY(std::equal(image.begin(), image.end(), d.Result()->samples.begin()));
     QVERIFY(f.Document().SoundLoaded());
     QVERIFY(f.Document().Modified());
-    QVERIFY(f.windowTitle().endsWith(QDir::toNativeSeparators(w.Path("set.txt"))));
+    QVERIFY(TitleText(f).endsWith(QDir::toNativeSeparators(w.Path("set.txt"))));
     // The report in the log, after the file's name.
     const QStringList log = w.Log();
     QVERIFY2(log.filter("Assembled 20 pieces").size() == 1, qPrintable(Joined(log)));
@@ -145,16 +147,57 @@ void TestAssembleDialog::assembledSetFillsTheImageAndFieldsAsOneStep() {
 
     // With the trim, each running track loops smoothly: its end moves back, never forward.
     AssembleDialog& again = w.Dialog();
-    again.Trim->setChecked(true);
-    again.AssembleButton->click();
+    again.Controls().Trim->setChecked(true);
+    again.Controls().AssembleButton->click();
     QVERIFY(!again.isVisible());
     bool moved = false;
     for (std::size_t k = 0; k < again.Result()->pieces.size(); ++k) {
         moved = moved || again.Result()->pieces[k].trimmed > 0;
     }
     QVERIFY(moved);
-    QCOMPARE(SampleOf(f.Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
-    QVERIFY(SampleOf(f.Edit(21)->text()) < static_cast<std::int64_t>(w.demo.ends[20]));
+    QCOMPARE(SampleOf(f.Controls().Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
+    QVERIFY(SampleOf(f.Controls().Edit(21)->text()) < static_cast<std::int64_t>(w.demo.ends[20]));
+}
+
+void TestAssembleDialog::assemblyTakesTheBoxes_data() {
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<double>("trimMs");
+    QTest::newRow("trim within 1 ms") << sound::kDefaultPeakDbfs << 1.0;
+    QTest::newRow("trim within 5 ms") << sound::kDefaultPeakDbfs << 5.0;
+    QTest::newRow("trim within 200 ms") << sound::kDefaultPeakDbfs << 200.0;
+    QTest::newRow("peak -12 dBFS") << -12.0 << sound::kDefaultTrimMs;
+}
+
+// The peak and the trim's reach are the boxes' values: the dialog assembles what the sound room
+// makes of the set with them, which differs from what the start values make.
+void TestAssembleDialog::assemblyTakesTheBoxes() {
+    QFETCH(double, peak);
+    QFETCH(double, trimMs);
+    Window w;
+    TForm1& f = w.Open();
+    AssembleDialog& d = w.Dialog();
+    w.LoadSet(d, w.Path("set.txt"));
+    d.Controls().Peak->setValue(peak);
+    d.Controls().TrimMs->setValue(trimMs);
+    d.Controls().AssembleButton->click();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QVERIFY(d.Result().has_value());
+
+    const sound::SoundSet set = sound::ReadSetFile(FileBytes(w.Path("set.txt")).toStdString()).set;
+    const std::filesystem::path folder = w.dir.path().toStdString();
+    sound::AssembleOptions options;
+    options.peakDbfs = peak;
+    options.trimMs = trimMs;
+    const sound::AssembleResult want = sound::Assemble(set, folder, options);
+    // The start values' assembly, the same for every row (the demo set's files are).
+    static const std::optional<sound::AssembledSound> start =
+        sound::Assemble(set, folder, {}).sound;
+    QVERIFY(want.sound && start);
+    QVERIFY2(want.sound->samples != start->samples || want.sound->fieldTexts != start->fieldTexts,
+             "the row must tell its values from the start values");
+    QVERIFY(d.Result()->samples == want.sound->samples);
+    QVERIFY(d.Result()->fieldTexts == want.sound->fieldTexts);
+    QCOMPARE(f.Controls().Edit(2)->text(), Q(want.sound->fieldTexts[1]));
 }
 
 void TestAssembleDialog::refusalNamesAndShowsTheRow_data() {
@@ -193,7 +236,7 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
     w.LoadSet(d, w.Path("set.txt"));
     d.SetFile(static_cast<std::size_t>(slot), file.isEmpty() ? QString() : w.Path(file));
 
-    d.AssembleButton->click();
+    d.Controls().AssembleButton->click();
     QCOMPARE(w.prompter.shown.size(), 2); // the set's choice, then the refusal
     const QString message = w.prompter.shown.last().text;
     QVERIFY2(message.contains(reason), qPrintable(message));
@@ -202,19 +245,19 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
     // The row is shown, the reason stays in the dialog, and nothing reached the window.
     QVERIFY(d.isVisible());
     QCOMPARE(d.BlamedRow(), std::optional<std::size_t>(static_cast<std::size_t>(slot)));
-    QCOMPARE(d.Table->currentRow(), slot);
-    QCOMPARE(d.Status->text(), message);
+    QCOMPARE(d.Controls().Table->currentRow(), slot);
+    QCOMPARE(d.Controls().Status->text(), message);
     QVERIFY(!d.Result());
     QCOMPARE(w.TrackTexts(), before);
     QVERIFY(!f.Document().SoundLoaded());
-    QVERIFY(f.Strip->View->Sound().empty());
+    QVERIFY(f.Controls().Strip->Controls().View->Sound().empty());
 
     // Given a good file, the row is no longer blamed and the set assembles.
     if (slot == static_cast<int>(sound::kGunSlot)) {
         // The gun track as its two parts only.
         d.SetFile(sound::kGunSlot, QString());
         QVERIFY(!d.BlamedRow());
-        d.AssembleButton->click();
+        d.Controls().AssembleButton->click();
         QVERIFY(!d.isVisible());
         QVERIFY(f.Document().SoundLoaded());
         QCOMPARE(w.prompter.shown.size(), 2); // no box more
@@ -224,7 +267,7 @@ void TestAssembleDialog::refusalNamesAndShowsTheRow() {
               w.Path(QString::fromStdString(
                   w.pieces[static_cast<std::size_t>(slot == 19 ? 18 : slot)].fileName)));
     QVERIFY(!d.BlamedRow());
-    d.AssembleButton->click();
+    d.Controls().AssembleButton->click();
     QVERIFY(!d.isVisible());
     QVERIFY(f.Document().SoundLoaded());
     QCOMPARE(w.prompter.shown.size(), 2);
@@ -236,7 +279,7 @@ void TestAssembleDialog::setFileWrittenAndReadBack() {
     AssembleDialog& d = w.Dialog();
     // Saving rows that name nothing writes nothing.
     w.prompter.ExpectMessage("The set names no file yet: there is nothing to save");
-    d.SaveSetButton->click();
+    d.Controls().SaveSetButton->click();
     // Files chosen row by row (the gun track as one file), then saved beside them.
     for (std::size_t slot = 0; slot < 18; ++slot) {
         w.prompter.ExpectOpen(text::kPieceFilter,
@@ -249,12 +292,12 @@ void TestAssembleDialog::setFileWrittenAndReadBack() {
     w.prompter.ExpectOpen(text::kPieceFilter, gun);
     d.ChooseFile(sound::kGunSlot);
     w.prompter.ExpectSave("Set files|*.txt", w.Path("mine.txt"), "txt");
-    d.SaveSetButton->click();
+    d.Controls().SaveSetButton->click();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QCOMPARE(d.SetPath(), w.Path("mine.txt"));
 
     // The file names the paths relative to its folder, and reads back as the rows.
-    const QByteArray content = ReadFile(w.Path("mine.txt"));
+    const QByteArray content = FileBytes(w.Path("mine.txt"));
     QVERIFY2(content.contains("\ngun sub/gun shot.wav\n"), content.constData());
     const sound::SetFileRead read = sound::ReadSetFile(content.toStdString());
     QVERIFY(!read.refusal);
@@ -320,7 +363,7 @@ void TestAssembleDialog::rowIsHeardThroughTheWindowsOutput() {
     w.Open();
     AssembleDialog& d = w.Dialog();
     w.LoadSet(d, w.Path("set.txt"));
-    const auto* play = qobject_cast<QToolButton*>(d.Table->cellWidget(5, 3));
+    const auto* play = qobject_cast<QToolButton*>(d.Controls().Table->cellWidget(5, 3));
     QVERIFY(play != nullptr);
     QCOMPARE(play->text(), QString("Play"));
     d.TogglePlay(5);
@@ -330,15 +373,16 @@ void TestAssembleDialog::rowIsHeardThroughTheWindowsOutput() {
     d.TogglePlay(5);
     QCOMPARE(play->text(), QString("Play"));
     QVERIFY(w.out.stops >= 1);
-    const auto* gunPlay = qobject_cast<QToolButton*>(d.Table->cellWidget(sound::kGunSlot, 3));
+    const auto* gunPlay =
+        qobject_cast<QToolButton*>(d.Controls().Table->cellWidget(sound::kGunSlot, 3));
     QVERIFY(!gunPlay->isEnabled());
     // A file that cannot be heard says why in the dialog and shows its row; nothing plays.
     d.SetFile(6, w.Path("gone.wav"));
     d.TogglePlay(6);
     QCOMPARE(w.out.starts, 1);
     QCOMPARE(d.BlamedRow(), std::optional<std::size_t>(6));
-    QVERIFY2(d.Status->text().endsWith("cannot be played: there is no such file"),
-             qPrintable(d.Status->text()));
+    QVERIFY2(d.Controls().Status->text().endsWith("cannot be played: there is no such file"),
+             qPrintable(d.Controls().Status->text()));
     // Closing the dialog stops what it plays.
     d.TogglePlay(2);
     QCOMPARE(w.out.starts, 2);
@@ -355,13 +399,13 @@ void TestAssembleDialog::filesDroppedOntoARowFillItAndTheRowsAfter() {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(w.Path("track03.wav")),
                   QUrl::fromLocalFile(w.Path("track04.wav")), QUrl("https://example.org/x.wav")});
-    const QRect row = d.Table->visualItemRect(d.Table->item(2, 1));
+    const QRect row = d.Controls().Table->visualItemRect(d.Controls().Table->item(2, 1));
     QVERIFY(row.isValid());
     QDragEnterEvent enter(row.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(d.Table->viewport(), &enter);
+    QApplication::sendEvent(d.Controls().Table->viewport(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(row.center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(d.Table->viewport(), &drop);
+    QApplication::sendEvent(d.Controls().Table->viewport(), &drop);
     QCOMPARE(d.File(1), QString());
     QCOMPARE(d.File(2), w.Path("track03.wav"));
     QCOMPARE(d.File(3), w.Path("track04.wav"));
@@ -370,7 +414,7 @@ void TestAssembleDialog::filesDroppedOntoARowFillItAndTheRowsAfter() {
     QMimeData words;
     words.setText("track05.wav");
     QDragEnterEvent refused(row.center(), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(d.Table->viewport(), &refused);
+    QApplication::sendEvent(d.Controls().Table->viewport(), &refused);
     QVERIFY(!refused.isAccepted());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -386,14 +430,14 @@ void TestAssembleDialog::setNeverSavedIsNamedByItsFolder() {
     d.DropFiles(0, files);
     d.DropFiles(sound::kShootSlot, {w.Path(QString::fromStdString(w.pieces[18].fileName)),
                                     w.Path(QString::fromStdString(w.pieces[19].fileName))});
-    d.AssembleButton->click();
+    d.Controls().AssembleButton->click();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QVERIFY(!d.isVisible());
     QCOMPARE(d.SetPath(), QString());
-    QVERIFY2(f.windowTitle().endsWith(QDir::toNativeSeparators(w.dir.path())),
-             qPrintable(f.windowTitle()));
+    QVERIFY2(TitleText(f).endsWith(QDir::toNativeSeparators(w.dir.path())),
+             qPrintable(TitleText(f)));
     QVERIFY(f.Document().SoundLoaded());
-    QCOMPARE(SampleOf(f.Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
+    QCOMPARE(SampleOf(f.Controls().Edit(1)->text()), static_cast<std::int64_t>(w.demo.ends[0]));
 }
 
 QTEST_MAIN(TestAssembleDialog)

@@ -1,6 +1,8 @@
 // The one undo of the fields: a typed edit, a marker drag, a marker moved by keys, a label
 // import and "Clear tracks" each one step; undo and redo put the texts back as typing would,
-// with the reaction, the summary and the warnings at the edit's end.
+// with the reaction, the summary and the warnings at the edit's end; undo back to the texts of
+// the image saved or opened is back to an unchanged image, as the title and the close show.
+#include "DocumentTestAccess.h"
 #include "FakeAudioOutput.h"
 #include "Shortcuts.h"
 #include "StripSound.h"
@@ -12,11 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <cmath>
 
@@ -46,7 +50,7 @@ struct Window : WindowFixture {
         for (int k = 1; k <= 21; ++k) {
             SetField(f, k, kStripEnds[k - 1]);
         }
-        f.Undo().Restart();
+        f.Model().Restart();
         f.show();
         if (!QTest::qWaitForWindowActive(&f)) {
             qWarning("the window did not become active");
@@ -57,14 +61,14 @@ struct Window : WindowFixture {
     QStringList Texts() const {
         QStringList texts;
         for (int n = 1; n <= kFieldCount; ++n) {
-            texts << form->Edit(n)->text();
+            texts << form->Controls().Edit(n)->text();
         }
         return texts;
     }
     bool Summary(const QString& line) const { return form->Log().Lines().contains(line); }
     // Types a whole new text into field n and ends the edit with Tab.
     void Type(int n, const QString& text) {
-        QLineEdit* e = form->Edit(n);
+        QLineEdit* e = form->Controls().Edit(n);
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, text);
@@ -76,6 +80,13 @@ struct Window : WindowFixture {
     }
     void Redo() {
         QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::Redo).first());
+    }
+    // "Build and Save File" into the folder's file name; its path.
+    QString Build(const QString& name) {
+        const QString image = Path(name);
+        prompter.ExpectSave("Fichier bin|*.bin", image);
+        form->BuildFileClick();
+        return image;
     }
 };
 
@@ -93,6 +104,10 @@ class TestFieldUndo : public QObject {
     void aStepOfSeveralFieldsStopsAtItsFirstError();
     void openedImageStartsAfresh();
     void stripMenuOffersUndoAndRedo();
+    void undoBackToTheSavedImageIsUnchanged_data();
+    void undoBackToTheSavedImageIsUnchanged();
+    void titleMarksAChangedImage();
+    void undoAndRedoNameTheirStep();
 };
 
 void TestFieldUndo::typedEditIsOneStep() {
@@ -100,29 +115,30 @@ void TestFieldUndo::typedEditIsOneStep() {
     TForm1& f = w.Open();
     const QStringList start = w.Texts();
     w.Type(2, "2.7"); // five key strokes, one step
-    QCOMPARE(f.Undo().Stack().count(), 1);
+    QCOMPARE(f.Model().Steps().count(), 1);
     QVERIFY(w.Summary("Track \t# 2 \t= \t1.7\tsec"));
-    f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(f.Document(), false);
 
     w.Undo();
     QCOMPARE(w.Texts(), start);
     QVERIFY(w.Summary("Track \t# 2 \t= \t1\tsec"));
     QVERIFY(w.Summary("Track \t# 3 \t= \t1\tsec"));
     QVERIFY(f.Document().Modified()); // the reaction of typing ran
-    QCOMPARE(f.Strip->View->Marker(2), std::optional<std::int64_t>(31250));
+    QCOMPARE(f.Controls().Strip->Controls().View->Marker(2), std::optional<std::int64_t>(31250));
 
     w.Redo();
-    QCOMPARE(f.Edit(2)->text(), QString("2.7"));
+    QCOMPARE(f.Controls().Edit(2)->text(), QString("2.7"));
     QVERIFY(w.Summary("Track \t# 2 \t= \t1.7\tsec"));
     QVERIFY(w.Summary("Track \t# 3 \t= \t.3\tsec"));
-    QCOMPARE(f.Strip->View->Marker(2), std::optional<std::int64_t>(SampleOf("2.7")));
+    QCOMPARE(f.Controls().Strip->Controls().View->Marker(2),
+             std::optional<std::int64_t>(SampleOf("2.7")));
 
     // A second edit is a second step; undo takes them back one at a time.
     w.Type(3, "3.5");
-    QCOMPARE(f.Undo().Stack().count(), 2);
+    QCOMPARE(f.Model().Steps().count(), 2);
     w.Undo();
-    QCOMPARE(f.Edit(3)->text(), QString("3"));
-    QCOMPARE(f.Edit(2)->text(), QString("2.7"));
+    QCOMPARE(f.Controls().Edit(3)->text(), QString("3"));
+    QCOMPARE(f.Controls().Edit(2)->text(), QString("2.7"));
     w.Undo();
     QCOMPARE(w.Texts(), start);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -136,15 +152,15 @@ void TestFieldUndo::undoShowsTheWarningsAtTheEditsEnd() {
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     w.Type(22, "5");
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    QCOMPARE(f.Undo().Stack().count(), 2);
+    QCOMPARE(f.Model().Steps().count(), 2);
 
     w.prompter.ExpectMessage("ERROR Time over limits"); // once, as the edit's end shows it
     w.Undo();
-    QCOMPARE(f.Edit(22)->text(), QString("25"));
+    QCOMPARE(f.Controls().Edit(22)->text(), QString("25"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 
     w.Redo(); // "5" is within its limits: no box
-    QCOMPARE(f.Edit(22)->text(), QString("5"));
+    QCOMPARE(f.Controls().Edit(22)->text(), QString("5"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 
     // A text that is not a number: the error box at the end, as typed.
@@ -154,14 +170,14 @@ void TestFieldUndo::undoShowsTheWarningsAtTheEditsEnd() {
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     w.prompter.ExpectError("'1,5' is not a valid floating point value.");
     w.Undo();
-    QCOMPARE(f.Edit(1)->text(), QString("1,5"));
+    QCOMPARE(f.Controls().Edit(1)->text(), QString("1,5"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
 void TestFieldUndo::markerDragIsOneStep() {
     Window w;
     TForm1& f = w.Open();
-    WaveformView* v = f.Strip->View;
+    WaveformView* v = f.Controls().Strip->Controls().View;
     const QStringList start = w.Texts();
     const double from = v->XOf(static_cast<double>(SampleOf("5")));
     const double to = v->XOf(5.5 * 15625);
@@ -170,9 +186,9 @@ void TestFieldUndo::markerDragIsOneStep() {
         Send(v, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
     }
     Send(v, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    const QString dragged = f.Edit(5)->text();
+    const QString dragged = f.Controls().Edit(5)->text();
     QVERIFY(dragged != "5");
-    QCOMPARE(f.Undo().Stack().count(), 1); // four moves, one step
+    QCOMPARE(f.Model().Steps().count(), 1); // four moves, one step
 
     w.Undo();
     QCOMPARE(w.Texts(), start);
@@ -180,7 +196,7 @@ void TestFieldUndo::markerDragIsOneStep() {
     QVERIFY(w.Summary("Track \t# 5 \t= \t1\tsec"));
     QVERIFY(w.Summary("Track \t# 6 \t= \t1\tsec"));
     w.Redo();
-    QCOMPARE(f.Edit(5)->text(), dragged);
+    QCOMPARE(f.Controls().Edit(5)->text(), dragged);
     QCOMPARE(v->Marker(5), std::optional<std::int64_t>(SampleOf(dragged)));
     QVERIFY(!w.Summary("Track \t# 5 \t= \t1\tsec"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -189,7 +205,7 @@ void TestFieldUndo::markerDragIsOneStep() {
 void TestFieldUndo::keysMoveTheSelectedMarker() {
     Window w;
     TForm1& f = w.Open();
-    WaveformView* v = f.Strip->View;
+    WaveformView* v = f.Controls().Strip->Controls().View;
     // Without a selected marker the arrows scroll, as before, and change no field.
     const QStringList start = w.Texts();
     v->setFocus();
@@ -202,7 +218,7 @@ void TestFieldUndo::keysMoveTheSelectedMarker() {
     QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(x), 60));
     QCOMPARE(v->SelectedMarker(), 5);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v));
-    f.Strip->StopPlaying();
+    f.Controls().Strip->StopPlaying();
 
     struct Move {
         Qt::Key key;
@@ -217,30 +233,30 @@ void TestFieldUndo::keysMoveTheSelectedMarker() {
         {Qt::Key_PageDown, Qt::NoModifier, 78144}, // 10 ms earlier
         {Qt::Key_Left, Qt::NoModifier, 78143},
     };
-    QStringList texts = {f.Edit(5)->text()};
+    QStringList texts = {f.Controls().Edit(5)->text()};
     for (const Move& m : moves) {
         QTest::keyClick(v, m.key, m.modifiers);
-        QCOMPARE(SampleOf(f.Edit(5)->text()), m.sample);
+        QCOMPARE(SampleOf(f.Controls().Edit(5)->text()), m.sample);
         QCOMPARE(v->Marker(5), std::optional<std::int64_t>(m.sample));
-        texts << f.Edit(5)->text();
+        texts << f.Controls().Edit(5)->text();
     }
-    QCOMPARE(f.Undo().Stack().count(), static_cast<int>(std::size(moves))); // each key a step
+    QCOMPARE(f.Model().Steps().count(), static_cast<int>(std::size(moves))); // each key a step
     QVERIFY(f.Document().Modified());
     QVERIFY(w.Summary("Track \t# 5 \t= \t1.001\tsec"));
 
     for (qsizetype i = texts.size() - 2; i >= 0; --i) {
         QTest::keySequence(v, Keys(WindowCommand::Undo).first());
-        QCOMPARE(f.Edit(5)->text(), texts[i]);
+        QCOMPARE(f.Controls().Edit(5)->text(), texts[i]);
     }
     QCOMPARE(w.Texts(), start);
     QVERIFY(w.Summary("Track \t# 5 \t= \t1\tsec"));
     QTest::keySequence(v, Keys(WindowCommand::Redo).first());
-    QCOMPARE(f.Edit(5)->text(), texts[1]);
+    QCOMPARE(f.Controls().Edit(5)->text(), texts[1]);
 
     // A click away from the markers lets the marker go: the arrows scroll again.
     QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier,
                       QPoint(static_cast<int>(v->XOf(5.5 * 15625)), 60));
-    f.Strip->StopPlaying();
+    f.Controls().Strip->StopPlaying();
     QCOMPARE(v->SelectedMarker(), 0);
     const QStringList kept = w.Texts();
     QTest::keyClick(v, Qt::Key_Right);
@@ -250,7 +266,7 @@ void TestFieldUndo::keysMoveTheSelectedMarker() {
     // A marker stops at its neighbour.
     QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(x), 60));
     QCOMPARE(v->SelectedMarker(), 5);
-    f.Edit(5)->setText("5.9999");
+    f.Controls().Edit(5)->setText("5.9999");
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(v, Qt::Key_PageUp);
     }
@@ -274,7 +290,7 @@ void TestFieldUndo::labelImportIsOneStep() {
     w.prompter.ExpectOpen("Label files|*.txt", path);
     QTest::keySequence(QApplication::focusWidget(), Keys(WindowCommand::ImportLabels).first());
     QCOMPARE(w.Texts().mid(0, 21), imported);
-    QCOMPARE(f.Undo().Stack().count(), 1);
+    QCOMPARE(f.Model().Steps().count(), 1);
     QVERIFY(w.Summary("Cranking \t# 1  \t= \t1.25\tsec"));
 
     w.Undo();
@@ -287,8 +303,8 @@ void TestFieldUndo::labelImportIsOneStep() {
     // A refused file changes nothing and makes no step.
     QVERIFY(WriteFile(path, "not a label\n"));
     w.prompter.ExpectOpen("Label files|*.txt", path);
-    f.Strip->ImportLabels->click();
-    QCOMPARE(f.Undo().Stack().count(), 1);
+    f.Controls().Strip->Controls().ImportLabels->click();
+    QCOMPARE(f.Model().Steps().count(), 1);
     QCOMPARE(w.prompter.shown.last().kind, ScriptedPrompter::Kind::Message); // the refusal
 }
 
@@ -305,7 +321,7 @@ void TestFieldUndo::clearTracksIsOneStep() {
             << "0.5"
             << "0.02";
     QCOMPARE(w.Texts(), cleared);
-    QCOMPARE(f.Undo().Stack().count(), 2); // the typed parameter, then the clearing
+    QCOMPARE(f.Model().Steps().count(), 2); // the typed parameter, then the clearing
 
     w.Undo();
     QCOMPARE(w.Texts(), before);
@@ -316,15 +332,15 @@ void TestFieldUndo::clearTracksIsOneStep() {
     QCOMPARE(w.Texts(), cleared);
     w.Undo();
     w.Undo();
-    QCOMPARE(f.Edit(22)->text(), QString("10"));
-    QCOMPARE(f.Edit(1)->text(), QString("1"));
+    QCOMPARE(f.Controls().Edit(22)->text(), QString("10"));
+    QCOMPARE(f.Controls().Edit(1)->text(), QString("1"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 
     // Answered No: nothing changes, no step.
     w.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::No);
-    f.ClearButton->click();
-    QCOMPARE(f.Undo().Stack().index(), 0);
-    QCOMPARE(f.Undo().Stack().count(), 2);
+    f.Controls().ClearButton->click();
+    QCOMPARE(f.Model().Steps().index(), 0);
+    QCOMPARE(f.Model().Steps().count(), 2);
 }
 
 void TestFieldUndo::aStepOfSeveralFieldsStopsAtItsFirstError() {
@@ -333,11 +349,11 @@ void TestFieldUndo::aStepOfSeveralFieldsStopsAtItsFirstError() {
     // With the tests off every track field's edit end reads all the texts for the summary, so
     // each of them would meet the same error.
     w.prompter.ExpectMessage("WARNING All tests disabled");
-    f.CheckBox1->click();
+    f.Controls().CheckBox1->click();
     w.prompter.ExpectError("'1,5' is not a valid floating point value.");
     w.Type(1, "1,5");
     w.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
-    f.ClearButton->click();
+    f.Controls().ClearButton->click();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 
     // The clearing undone: 24 fields back, one error box for the first text that is not a
@@ -345,28 +361,26 @@ void TestFieldUndo::aStepOfSeveralFieldsStopsAtItsFirstError() {
     w.prompter.ExpectError("'1,5' is not a valid floating point value.");
     w.Undo();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    QCOMPARE(f.Edit(1)->text(), QString("1,5"));
-    QCOMPARE(f.Edit(21)->text(), QString("19.5"));
+    QCOMPARE(f.Controls().Edit(1)->text(), QString("1,5"));
+    QCOMPARE(f.Controls().Edit(21)->text(), QString("19.5"));
 }
 
 void TestFieldUndo::openedImageStartsAfresh() {
     Window w;
     TForm1& f = w.Open();
     w.Type(2, "2.5");
-    const QString image = w.Path("built.bin");
-    w.prompter.ExpectSave("Fichier bin|*.bin", image);
-    f.BuildFileClick();
+    const QString image = w.Build("built.bin");
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QVERIFY(QFileInfo::exists(image));
-    QCOMPARE(f.Undo().Stack().count(), 1); // a build changes no field
+    QCOMPARE(f.Model().Steps().count(), 1); // a build changes no field
 
     w.Type(3, "3.5");
     w.prompter.ExpectOpen("Fichier bin|*.*bin", image);
     f.OpenBinClick();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    QCOMPARE(f.Edit(3)->text(), QString("3"));
+    QCOMPARE(f.Controls().Edit(3)->text(), QString("3"));
     // The opened image is where undo begins: nothing before it comes back.
-    QCOMPARE(f.Undo().Stack().count(), 0);
+    QCOMPARE(f.Model().Steps().count(), 0);
     const QStringList opened = w.Texts();
     w.Undo();
     QCOMPARE(w.Texts(), opened);
@@ -375,10 +389,10 @@ void TestFieldUndo::openedImageStartsAfresh() {
 void TestFieldUndo::stripMenuOffersUndoAndRedo() {
     Window w;
     TForm1& f = w.Open();
-    const QList<QAction*> menu = f.Strip->View->actions();
+    const QList<QAction*> menu = f.Controls().Strip->Controls().View->actions();
     QCOMPARE(menu.size(), 2);
     // A right click away from the markers shows just these two.
-    emit f.Strip->View->customContextMenuRequested(QPoint(2, 40));
+    emit f.Controls().Strip->Controls().View->customContextMenuRequested(QPoint(2, 40));
     auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(shown != nullptr);
     QCOMPARE(shown->actions(), menu);
@@ -390,15 +404,110 @@ void TestFieldUndo::stripMenuOffersUndoAndRedo() {
     QCOMPARE(undo->shortcuts(), Keys(WindowCommand::Undo));
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
 
-    f.Edit(4)->setFocus();
-    QTest::keyClicks(f.Edit(4), "5"); // an edit not yet ended can be undone
+    f.Controls().Edit(4)->setFocus();
+    QTest::keyClicks(f.Controls().Edit(4), "5"); // an edit not yet ended can be undone
     QVERIFY(undo->isEnabled() && !redo->isEnabled());
     undo->trigger();
-    QCOMPARE(f.Edit(4)->text(), QString("4"));
+    QCOMPARE(f.Controls().Edit(4)->text(), QString("4"));
     QVERIFY(!undo->isEnabled() && redo->isEnabled());
     redo->trigger();
-    QCOMPARE(f.Edit(4)->text(), QString("45"));
+    QCOMPARE(f.Controls().Edit(4)->text(), QString("45"));
     QVERIFY(undo->isEnabled() && !redo->isEnabled());
+}
+
+void TestFieldUndo::undoBackToTheSavedImageIsUnchanged_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("built and saved") << false;
+    QTest::newRow("opened") << true;
+}
+
+void TestFieldUndo::undoBackToTheSavedImageIsUnchanged() {
+    QFETCH(bool, opened);
+    Window w;
+    TForm1& f = w.Open();
+    w.Type(2, "2.5");
+    const QString image = w.Build("built.bin");
+    if (opened) {
+        w.Type(4, "4.5");
+        w.prompter.ExpectOpen("Fichier bin|*.*bin", image);
+        f.OpenBinClick();
+    }
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QVERIFY(!f.Document().Modified());
+    const QStringList saved = w.Texts();
+
+    w.Type(3, "3.5");
+    w.Type(5, "5.5");
+    QVERIFY(f.Document().Modified());
+    w.Undo();
+    QVERIFY(f.Document().Modified()); // one edit is still there
+    w.Undo();
+    QCOMPARE(w.Texts(), saved);
+    QVERIFY(!f.Document().Modified());
+    w.Redo();
+    QVERIFY(f.Document().Modified());
+    w.Undo();
+    QVERIFY(!f.Document().Modified());
+    // Further back than the saved texts is a change again (only a build leaves an image).
+    if (!opened) {
+        w.Undo();
+        QCOMPARE(f.Controls().Edit(2)->text(), QString("2"));
+        QVERIFY(f.Document().Modified());
+        w.Redo();
+    }
+
+    // The window closes without the save question: there is nothing to save.
+    QVERIFY(!f.Document().Modified());
+    QVERIFY(f.close());
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestFieldUndo::titleMarksAChangedImage() {
+    Window w;
+    TForm1& f = w.Open(); // the sound imported: changed, not built yet
+    const QString sound = QDir::toNativeSeparators(w.Path("engine.wav"));
+    const QString title = QString("OKTU V1.0  -  ") + sound;
+    QCOMPARE(TitleText(f), title); // the title's text as ever
+    QCOMPARE(ShownTitle(f), title + "*");
+    // The desktop's window gets the same.
+    QCOMPARE(f.windowHandle()->title(), title + "*");
+
+    const QString image = w.Build("built.bin");
+    const QString built = QString("OKTU V1.0  -  ") + QDir::toNativeSeparators(image);
+    QCOMPARE(ShownTitle(f), built);
+    QCOMPARE(f.windowHandle()->title(), built);
+
+    w.Type(2, "2.5");
+    QCOMPARE(ShownTitle(f), built + "*");
+    w.Undo();
+    QCOMPARE(ShownTitle(f), built);
+
+    // "Clear tracks": the title as at a start, nothing changed.
+    w.Type(2, "2.5");
+    w.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
+    f.ClearButtonClick();
+    QCOMPARE(ShownTitle(f), QString("OKTU V1.0"));
+    QCOMPARE(f.windowHandle()->title(), QString("OKTU V1.0"));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+void TestFieldUndo::undoAndRedoNameTheirStep() {
+    Window w;
+    TForm1& f = w.Open();
+    QAction* undo = f.Keys().Action(WindowCommand::Undo);
+    QAction* redo = f.Keys().Action(WindowCommand::Redo);
+    QCOMPARE(undo->text(), QString("Undo"));
+    w.Type(5, "5.5");
+    QCOMPARE(undo->text(), QString("Undo edit of track 5"));
+    QCOMPARE(redo->text(), QString("Redo"));
+    w.Type(23, "0.6");
+    QCOMPARE(undo->text(), QString("Undo edit of Engine Stop Delay"));
+    w.Undo();
+    QCOMPARE(undo->text(), QString("Undo edit of track 5"));
+    QCOMPARE(redo->text(), QString("Redo edit of Engine Stop Delay"));
+    w.Undo();
+    QCOMPARE(undo->text(), QString("Undo"));
+    QVERIFY(!undo->isEnabled());
 }
 
 QTEST_MAIN(TestFieldUndo)

@@ -1,5 +1,6 @@
 // The 24 fields in the window: their reactions, the warnings while typing, "Clear tracks", the
 // tests switch, the focus rule and the duration summary in the status log.
+#include "DocumentTestAccess.h"
 #include "QtText.h"
 #include "TrackSettings.h"
 #include "WindowFixture.h"
@@ -10,12 +11,6 @@
 
 using namespace oktu;
 using namespace oktu::test;
-
-namespace {
-QString ConversionBox(const QString& text) {
-    return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
-}
-} // namespace
 
 class TestFields : public QObject {
     Q_OBJECT
@@ -86,12 +81,12 @@ void TestFields::typingWarnsWhenTheEditEnds() {
     TForm1& f = w.Make();
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.CheckBox1->setChecked(testsOn);
-    f.Edit(n)->clear();
-    f.Edit(n)->setFocus();
-    QTest::keyClicks(f.Edit(n), keys);
+    f.Controls().CheckBox1->setChecked(testsOn);
+    f.Controls().Edit(n)->clear();
+    f.Controls().Edit(n)->setFocus();
+    QTest::keyClicks(f.Controls().Edit(n), keys);
     QCoreApplication::processEvents();
-    QCOMPARE(f.Edit(n)->text(), keys);
+    QCOMPARE(f.Controls().Edit(n)->text(), keys);
     QVERIFY2(w.prompter.shown.isEmpty(), qPrintable(w.prompter.Problems()));
     if (n == 1 && !box.startsWith('!')) {
         QCOMPARE(f.Log().Lines().value(1), "Cranking \t# 1  \t= \t" + keys + "\tsec");
@@ -102,20 +97,20 @@ void TestFields::typingWarnsWhenTheEditEnds() {
     } else if (!box.isEmpty()) {
         w.prompter.ExpectMessage(box);
     }
-    QLineEdit* other = f.Edit(n == 2 ? 3 : 2);
+    QLineEdit* other = f.Controls().Edit(n == 2 ? 3 : 2);
     if (end == "tab") {
-        QTest::keyClick(f.Edit(n), Qt::Key_Tab);
+        QTest::keyClick(f.Controls().Edit(n), Qt::Key_Tab);
     } else if (end == "return") {
-        QTest::keyClick(f.Edit(n), Qt::Key_Return);
+        QTest::keyClick(f.Controls().Edit(n), Qt::Key_Return);
     } else if (end == "click") {
         QTest::mouseClick(other, Qt::LeftButton);
     }
     QCoreApplication::processEvents();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    QCOMPARE(f.Edit(n)->text(), keys);
+    QCOMPARE(f.Controls().Edit(n)->text(), keys);
 
     // Once per edit: leaving the field again shows nothing more.
-    f.Edit(n)->setFocus();
+    f.Controls().Edit(n)->setFocus();
     other->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -125,7 +120,7 @@ void TestFields::emptyingFieldsDoesLittle() {
     WindowFixture w;
     TForm1& f = w.Make();
     SetField(f, 3, "5");
-    f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(f.Document(), false);
     f.Log().Add("marker");
     SetField(f, 3, "");
     QVERIFY(!f.Document().Modified());
@@ -178,14 +173,14 @@ void TestFields::parameterReaction() {
     QFETCH(QString, warning);
     WindowFixture w;
     TForm1& f = w.Make();
-    f.CheckBox1->setChecked(testsOn);
+    f.Controls().CheckBox1->setChecked(testsOn);
     if (!warning.isEmpty()) {
         w.prompter.ExpectMessage(warning);
     }
     f.Log().Add("marker");
     SetField(f, n, value);
     QVERIFY(f.Document().Modified());
-    QCOMPARE(f.Edit(n)->text(), value);
+    QCOMPARE(f.Controls().Edit(n)->text(), value);
     QCOMPARE(f.Log().Lines().last(), QString("marker")); // parameters never redraw the summary
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -204,13 +199,13 @@ void TestFields::aLoneMinusIsAConversionErrorAsTyped() {
     QFETCH(bool, testsOn);
     WindowFixture w;
     TForm1& f = w.Make();
-    f.CheckBox1->setChecked(testsOn);
+    f.Controls().CheckBox1->setChecked(testsOn);
     SetField(f, n, "");
-    f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(f.Document(), false);
     f.Log().Add("marker");
     w.prompter.ExpectError(ConversionBox("-"));
     SetField(f, n, "-");
-    QCOMPARE(f.Edit(n)->text(), QString("-")); // the field keeps its text
+    QCOMPARE(f.Controls().Edit(n)->text(), QString("-")); // the field keeps its text
     if (n <= 21) {
         // Tests on: the check fails before Modified is set and the summary runs. Tests off:
         // Modified is set, then the summary clears the log and fails.
@@ -241,30 +236,30 @@ void TestFields::clearTracks() {
     SetField(f, 1, "1.5");
     SetField(f, 20, "30");
     SetField(f, 22, "5");
-    f.Document().SetSoundLoaded(true);
-    f.Document().SetImageLoaded(true);
-    f.Document().SetImageReady(true);
-    f.CheckBox1->setChecked(false);
+    DocumentTestAccess::SetSoundLoaded(f.Document(), true);
+    DocumentTestAccess::SetImageLoaded(f.Document(), true);
+    DocumentTestAccess::SetImageReady(f.Document(), true);
+    f.Controls().CheckBox1->setChecked(false);
     f.setWindowTitle("OKTU V1.0  -  /tmp/x.wav");
-    f.Edit(22)->setFocus();
+    f.Controls().Edit(22)->setFocus();
     const QStringList log = f.Log().Lines();
     w.prompter.ExpectQuestion(text::kClearQuestion, yes ? Answer::Yes : Answer::No);
-    f.ClearButton->click();
-    QCOMPARE(f.Log().Lines(), log);     // the status log is left as it was
-    QVERIFY(!f.CheckBox1->isChecked()); // the tests switch keeps its state
+    f.Controls().ClearButton->click();
+    QCOMPARE(f.Log().Lines(), log);                // the status log is left as it was
+    QVERIFY(!f.Controls().CheckBox1->isChecked()); // the tests switch keeps its state
     if (yes) {
         for (int n = 1; n <= 21; ++n) {
-            QVERIFY(f.Edit(n)->text().isEmpty());
+            QVERIFY(f.Controls().Edit(n)->text().isEmpty());
         }
-        QCOMPARE(f.Edit(22)->text(), QString("10"));
+        QCOMPARE(f.Controls().Edit(22)->text(), QString("10"));
         QVERIFY(!f.Document().Modified() && !f.Document().SoundLoaded() &&
                 !f.Document().ImageLoaded() && !f.Document().ImageReady());
-        QCOMPARE(f.windowTitle(), QString(text::kTitle));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(1)));
+        QCOMPARE(TitleText(f), QString(text::kTitle));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Controls().Edit(1)));
     } else {
-        QCOMPARE(f.Edit(1)->text(), QString("1.5"));
+        QCOMPARE(f.Controls().Edit(1)->text(), QString("1.5"));
         QVERIFY(f.Document().Modified() && f.Document().SoundLoaded() && f.Document().ImageReady());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(22)));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Controls().Edit(22)));
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -275,14 +270,14 @@ void TestFields::testsSwitch() {
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     w.prompter.ExpectMessage(text::kTestsDisabledMessage);
-    QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
-    QVERIFY(!f.CheckBox1->isChecked());
+    QTest::mouseClick(f.Controls().CheckBox1, Qt::LeftButton);
+    QVERIFY(!f.Controls().CheckBox1->isChecked());
     QCOMPARE(f.Log().Lines().last(), QString(text::kTestsDisabledLog));
     // With the switch off no check warns.
     SetField(f, 1, "30");
     w.prompter.ExpectMessage(text::kTestsEnabled);
-    QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
-    QVERIFY(f.CheckBox1->isChecked());
+    QTest::mouseClick(f.Controls().CheckBox1, Qt::LeftButton);
+    QVERIFY(f.Controls().CheckBox1->isChecked());
     QCOMPARE(f.Log().Lines().last(), QString(text::kTestsEnabled));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -305,20 +300,22 @@ void TestFields::focusField() {
     TForm1& f = w.Make();
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.Edit(5)->setFocus();
+    f.Controls().Edit(5)->setFocus();
     f.Fields().FocusField(number);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(focused ? focused : 5)));
+    QCOMPARE(QApplication::focusWidget(),
+             static_cast<QWidget*>(f.Controls().Edit(focused ? focused : 5)));
 }
 
 void TestFields::summaryHeldBackWhileDisabled() {
     WindowFixture w;
     TForm1& f = w.Make();
-    f.Fields().SetSummaryEnabled(false);
-    f.Log().Add("marker");
-    SetField(f, 1, "1.5");
-    QVERIFY(f.Document().Modified()); // the reaction still runs; only the redraw waits
-    QCOMPARE(f.Log().Lines().last(), QString("marker"));
-    f.Fields().SetSummaryEnabled(true);
+    {
+        const FieldsModel::SummaryHold held = f.Model().HoldSummary();
+        f.Log().Add("marker");
+        SetField(f, 1, "1.5");
+        QVERIFY(f.Document().Modified()); // the reaction still runs; only the redraw waits
+        QCOMPARE(f.Log().Lines().last(), QString("marker"));
+    }
     SetField(f, 2, "2.2");
     QCOMPARE(f.Log().Lines().at(2).split("\r\n").first(), QString("Track \t# 2 \t= \t.7\tsec"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));

@@ -1,6 +1,7 @@
 // The file commands through the window: sound import, build and save, image open, the save
 // question at close, and a whole round trip from sound file to image file and back.
 #include "BitwiseChecksum.h"
+#include "DocumentTestAccess.h"
 #include "QtText.h"
 #include "SystemLimits.h"
 #include "TestFiles.h"
@@ -27,15 +28,6 @@ using namespace oktu;
 using namespace oktu::test;
 
 namespace {
-
-QString ConversionBox(const QString& text) {
-    return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
-}
-
-QByteArray Working(TForm1& form) {
-    return QByteArray(reinterpret_cast<const char*>(form.Document().Bytes().data()),
-                      static_cast<qsizetype>(kImageSize));
-}
 
 // Each test starts from its own known bytes.
 void Scribble(TForm1& form, int seed) {
@@ -117,6 +109,18 @@ QByteArray ExpectedImage(const QByteArray& sound) {
     return image;
 }
 
+// The image of kValidTracks with every end 3 samples off the millisecond grid (as a drag to a
+// zero crossing leaves it): its fields show the same texts.
+QByteArray OffTheGrid() {
+    QByteArray image = ExpectedImage(SoundBytes(60000));
+    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
+        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
+        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
+    }
+    SetChecksum(image);
+    return image;
+}
+
 void FillTracks(TForm1& f, const QStringList& texts) {
     for (int n = 1; n <= kTrackFieldCount; ++n) {
         SetField(f, n, texts.at(n - 1));
@@ -126,7 +130,7 @@ void FillTracks(TForm1& f, const QStringList& texts) {
 QStringList ShownTexts(const TForm1& f) {
     QStringList texts;
     for (int n = 1; n <= kFieldCount; ++n) {
-        texts << f.Edit(n)->text();
+        texts << f.Controls().Edit(n)->text();
     }
     return texts;
 }
@@ -135,7 +139,7 @@ QStringList ShownTexts(const TForm1& f) {
 QStringList SummaryLines(const TForm1& f) {
     TrackTexts texts;
     for (int n = 1; n <= kTrackFieldCount; ++n) {
-        texts[static_cast<std::size_t>(n - 1)] = f.Edit(n)->text().toStdString();
+        texts[static_cast<std::size_t>(n - 1)] = f.Controls().Edit(n)->text().toStdString();
     }
     QStringList lines;
     for (const std::string& entry : DurationSummary(texts)) {
@@ -167,15 +171,15 @@ struct ImageWindow : WindowFixture {
     }
     void Import(const QString& path) {
         prompter.ExpectOpen(text::kWaveFilter, path);
-        f.OpenWave->click();
+        f.Controls().OpenWave->click();
     }
     void Build(std::optional<QString> savePath) {
         prompter.ExpectSave(text::kSaveBinFilter, std::move(savePath));
-        f.BuildFile->click();
+        f.Controls().BuildFile->click();
     }
     void Open(const QString& path) {
         prompter.ExpectOpen(text::kOpenBinFilter, path);
-        f.OpenBin->click();
+        f.Controls().OpenBin->click();
     }
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 };
@@ -209,6 +213,7 @@ class TestImageCommands : public QObject {
     void openThenBuild_data();
     void openThenBuild();
     void openThenBuildKeepsTrackEnds();
+    void clearTracksForgetsTheOpenedTrackEnds();
 
     void closeWhenModified_data();
     void closeWhenModified();
@@ -235,8 +240,9 @@ void TestImageCommands::importCopiesTheSound() {
     ImageWindow w;
     QVERIFY(w.active);
     SetField(w.f, 1, edit1);
-    w.f.Document().SetModified(false);
-    w.f.Document().SetImageReady(true); // an import over a built image keeps the flag
+    DocumentTestAccess::SetModified(w.f.Document(), false);
+    DocumentTestAccess::SetImageReady(w.f.Document(),
+                                      true); // an import over a built image keeps the flag
     w.f.Progress().SetColour(ProgressColour::Failure);
     const QByteArray sound = SoundBytes(size);
     const QString path = w.Write("engine.wav", sound);
@@ -267,9 +273,9 @@ void TestImageCommands::importCopiesTheSound() {
         log << text::kFillAllFields << text::kPressBuild;
     }
     QCOMPARE(w.f.Log().Lines(), log);
-    QCOMPARE(w.f.windowTitle(), TitleFor(path));
+    QCOMPARE(TitleText(w.f), TitleFor(path));
     QCOMPARE(w.f.Progress().Colour(), looks::kRest);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(1)));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Controls().Edit(1)));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -287,7 +293,7 @@ void TestImageCommands::importRefusesALongSound() {
     w.prompter.ExpectOpen(text::kWaveFilter, path);
     w.prompter.ExpectMessage(text::kSoundTooLong);
 
-    w.f.OpenWave->click();
+    w.f.Controls().OpenWave->click();
 
     VERIFY_SAME(Working(w.f), before);
     QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified() &&
@@ -295,7 +301,7 @@ void TestImageCommands::importRefusesALongSound() {
     // The log and the title already name the file when its size is judged.
     QCOMPARE(w.f.Log().Lines(), QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
                                              text::kFillAllFields, text::kPressBuild}));
-    QCOMPARE(w.f.windowTitle(), TitleFor(path));
+    QCOMPARE(TitleText(w.f), TitleFor(path));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -331,13 +337,13 @@ void TestImageCommands::importChangesNothing() {
 
     {
         const HangGuard guard(10); // a pipe is refused, never waited on
-        w.f.OpenWave->click();
+        w.f.Controls().OpenWave->click();
     }
 
     VERIFY_SAME(Working(w.f), before);
     QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified());
     QCOMPARE(w.f.Log().Lines(), log);
-    QCOMPARE(w.f.windowTitle(), QString(text::kTitle));
+    QCOMPARE(TitleText(w.f), QString(text::kTitle));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -349,7 +355,7 @@ void TestImageCommands::buildWritesTheWholeImage() {
     const QByteArray sound = SoundBytes(40000);
     w.Import(w.Write("engine.wav", sound));
     FillTracks(w.f, kValidTracks);
-    w.f.ProgressBar1->setValue(1234);
+    w.f.Controls().ProgressBar1->setValue(1234);
     w.f.Progress().SetColour(ProgressColour::Failure);
     const QString path = w.Path("engine.bin");
 
@@ -357,19 +363,19 @@ void TestImageCommands::buildWritesTheWholeImage() {
 
     const QByteArray want = ExpectedImage(sound);
     VERIFY_SAME(Working(w.f), want);
-    VERIFY_SAME(ReadFile(path), want);
+    VERIFY_SAME(FileBytes(path), want);
     QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f) << SavedLine(path));
-    QCOMPARE(w.f.windowTitle(), TitleFor(path));
+    QCOMPARE(TitleText(w.f), TitleFor(path));
     QVERIFY(!w.f.Document().Modified());
     QVERIFY(w.f.Document().ImageReady());
     QVERIFY(w.f.Document().SoundLoaded() && !w.f.Document().ImageLoaded());
-    QCOMPARE(w.f.ProgressBar1->value(), 0);
+    QCOMPARE(w.f.Controls().ProgressBar1->value(), 0);
     QCOMPARE(w.f.Progress().Colour(), looks::kRest);
 
     // The first checksum already covered the signature, so a second build stores the same one.
     const QString again = w.Path("again.bin");
     w.Build(again);
-    VERIFY_SAME(ReadFile(again), want);
+    VERIFY_SAME(FileBytes(again), want);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -409,9 +415,9 @@ void TestImageCommands::buildStopsBeforeWriting() {
     if (field != 0) {
         SetField(w.f, field, text);
     }
-    w.f.Edit(5)->setFocus();
+    w.f.Controls().Edit(5)->setFocus();
     const QByteArray before = Working(w.f);
-    const QString title = w.f.windowTitle();
+    const QString title = TitleText(w.f);
     if (!message.isEmpty()) {
         w.prompter.ExpectMessage(message);
     }
@@ -419,21 +425,22 @@ void TestImageCommands::buildStopsBeforeWriting() {
         w.prompter.ExpectError(error);
     }
 
-    w.f.BuildFile->click();
+    w.f.Controls().BuildFile->click();
 
     VERIFY_SAME(Working(w.f), before);
     QCOMPARE(w.Files(), import ? QStringList{"engine.wav"} : QStringList{});
     QVERIFY(w.f.Document().Modified());
     QVERIFY(!w.f.Document().ImageReady());
     QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f)); // refreshed first, then nothing more
-    QCOMPARE(w.f.windowTitle(), title);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(focus == 0 ? 5 : focus)));
+    QCOMPARE(TitleText(w.f), title);
+    QCOMPARE(QApplication::focusWidget(),
+             static_cast<QWidget*>(w.f.Controls().Edit(focus == 0 ? 5 : focus)));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
 void TestImageCommands::buildWithTestsOffWrapsValues() {
     ImageWindow w;
-    w.f.CheckBox1->setChecked(false);
+    w.f.Controls().CheckBox1->setChecked(false);
     w.Import(w.Write("engine.wav", SoundBytes(1000)));
     FillTracks(w.f, kValidTracks);
     SetField(w.f, 1, "-1");
@@ -449,7 +456,7 @@ void TestImageCommands::buildWithTestsOffWrapsValues() {
     QCOMPARE(image.mid(63, 3), QByteArray::fromHex("06432C"));
     QCOMPARE(image.mid(static_cast<qsizetype>(kParameterOffset), 6),
              QByteArray::fromHex("1170FFD40013"));
-    VERIFY_SAME(ReadFile(path), image);
+    VERIFY_SAME(FileBytes(path), image);
     QVERIFY(!w.f.Document().Modified() && w.f.Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -467,7 +474,7 @@ void TestImageCommands::buildWithSaveCancelled() {
     const QString wave = w.Write("engine.wav", sound);
     w.Import(wave);
     FillTracks(w.f, kValidTracks);
-    w.f.Document().SetImageReady(ready);
+    DocumentTestAccess::SetImageReady(w.f.Document(), ready);
 
     w.Build(std::nullopt);
 
@@ -476,7 +483,7 @@ void TestImageCommands::buildWithSaveCancelled() {
     QVERIFY(w.f.Document().Modified());
     QCOMPARE(w.Files(), QStringList{"engine.wav"});
     QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
-    QCOMPARE(w.f.windowTitle(), TitleFor(wave));
+    QCOMPARE(TitleText(w.f), TitleFor(wave));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -499,13 +506,13 @@ void TestImageCommands::saveCannotOpenAsksRetry() {
         w.prompter.ExpectSave(text::kSaveBinFilter, good);
     }
 
-    w.f.BuildFile->click();
+    w.f.Controls().BuildFile->click();
 
     QCOMPARE(w.Files(),
              retry ? QStringList({"engine.bin", "engine.wav"}) : QStringList{"engine.wav"});
     QVERIFY(!QFileInfo::exists(w.Path("missing")));
     if (retry) {
-        VERIFY_SAME(ReadFile(good), ExpectedImage(sound));
+        VERIFY_SAME(FileBytes(good), ExpectedImage(sound));
         QCOMPARE(w.f.Log().Lines().last(), SavedLine(good));
     } else {
         QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
@@ -527,14 +534,14 @@ void TestImageCommands::failedWriteKeepsTheOldFile() {
     {
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        w.f.BuildFile->click();
+        w.f.Controls().BuildFile->click();
     }
 
-    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(FileBytes(path), old);
     QCOMPARE(w.Files(), QStringList({"engine.wav", "old.bin"})); // no partial file left beside
     QVERIFY(w.f.Document().Modified() && !w.f.Document().ImageReady());
     QCOMPARE(w.f.Log().Lines(), SummaryLines(w.f));
-    QCOMPARE(w.f.windowTitle(), TitleFor(wave));
+    QCOMPARE(TitleText(w.f), TitleFor(wave));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -580,7 +587,7 @@ void TestImageCommands::openRejects() {
 
     {
         const HangGuard guard(10); // a pipe is refused, never waited on
-        w.f.OpenBin->click();
+        w.f.Controls().OpenBin->click();
     }
 
     VERIFY_SAME(Working(w.f), before);
@@ -590,7 +597,7 @@ void TestImageCommands::openRejects() {
     // The command cleared the log; a refused pipe is named there.
     QCOMPARE(w.f.Log().Lines(),
              size == -2 ? QStringList{text::kNotRegularFile + name} : QStringList{});
-    QCOMPARE(w.f.windowTitle(), reason == 0 ? QString(text::kTitle) : TitleFor(path));
+    QCOMPARE(TitleText(w.f), reason == 0 ? QString(text::kTitle) : TitleFor(path));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -636,8 +643,8 @@ void TestImageCommands::openShowsTheImage() {
     QVERIFY(!w.f.Document().Modified());
     QVERIFY(w.f.Document().ImageReady() && w.f.Document().ImageLoaded());
     QVERIFY(!w.f.Document().SoundLoaded());
-    QVERIFY(w.f.Fields().SummaryEnabled());
-    QCOMPARE(w.f.windowTitle(), TitleFor(path));
+    QVERIFY(w.f.Model().SummaryEnabled());
+    QCOMPARE(TitleText(w.f), TitleFor(path));
     QCOMPARE(w.f.Progress().Colour(), looks::kRest);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -662,7 +669,7 @@ void TestImageCommands::openThenBuild() {
     image.replace(static_cast<qsizetype>(kParameterOffset) + 2, 2, stored);
     SetChecksum(image);
     w.Open(w.Write("opened.bin", image));
-    QCOMPARE(w.f.Edit(23)->text(), shown);
+    QCOMPARE(w.f.Controls().Edit(23)->text(), shown);
     const QString path = w.Path("rebuilt.bin");
 
     w.Build(path); // no sound imported: the opened image is enough
@@ -670,7 +677,7 @@ void TestImageCommands::openThenBuild() {
     QByteArray want = image;
     want.replace(static_cast<qsizetype>(kParameterOffset) + 2, 2, rebuilt);
     SetChecksum(want);
-    VERIFY_SAME(ReadFile(path), want);
+    VERIFY_SAME(FileBytes(path), want);
     VERIFY_SAME(Working(w.f), want);
     QVERIFY(!w.f.Document().Modified() && w.f.Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -681,29 +688,44 @@ void TestImageCommands::openThenBuild() {
 // typed anew follows its text.
 void TestImageCommands::openThenBuildKeepsTrackEnds() {
     ImageWindow w;
-    QByteArray image = ExpectedImage(SoundBytes(60000));
-    for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
-        const qsizetype at = static_cast<qsizetype>(kTrackTableOffset + 3 * k) + 2;
-        image[at] = static_cast<char>(static_cast<std::uint8_t>(image[at]) ^ 0x03); // 3 samples
-    }
-    SetChecksum(image);
+    const QByteArray image = OffTheGrid();
     w.Open(w.Write("opened.bin", image));
     const QByteArray table = image.left(static_cast<qsizetype>(kTableAreaSize));
     SetField(w.f, 23, ".6");
 
     w.Build(w.Path("rebuilt.bin"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    VERIFY_SAME(ReadFile(w.Path("rebuilt.bin")).left(table.size()), table);
+    VERIFY_SAME(FileBytes(w.Path("rebuilt.bin")).left(table.size()), table);
     QCOMPARE(DecodeParameter(std::as_const(w.f.Document()).Bytes(), 1), .6f);
 
     // Track 1 typed anew, to the same millisecond: its end follows the text, the others stay.
-    const QString first = w.f.Edit(1)->text();
+    const QString first = w.f.Controls().Edit(1)->text();
     SetField(w.f, 1, first + (first.contains('.') ? "0" : ".0"));
     w.Build(w.Path("retyped.bin"));
-    const QByteArray retyped = ReadFile(w.Path("retyped.bin")).left(table.size());
+    const QByteArray retyped = FileBytes(w.Path("retyped.bin")).left(table.size());
     QVERIFY(retyped.mid(3, 3) != table.mid(3, 3));
     VERIFY_SAME(retyped.mid(6), table.mid(6));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+}
+
+// "Clear tracks" forgets the opened image's exact ends: a new sound with the same texts typed
+// again builds the ends those texts give, not the samples the old image had.
+void TestImageCommands::clearTracksForgetsTheOpenedTrackEnds() {
+    ImageWindow w;
+    const QByteArray image = OffTheGrid();
+    w.Open(w.Write("opened.bin", image));
+    const QStringList shown = ShownTexts(w.f).mid(0, kTrackFieldCount);
+    QCOMPARE(shown, kValidTracks); // 3 samples are less than the millisecond the texts show
+
+    w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
+    w.f.Controls().ClearButton->click();
+    const QByteArray sound = SoundBytes(70000);
+    w.Import(w.Write("engine.wav", sound));
+    FillTracks(w.f, shown);
+    w.Build(w.Path("new.bin"));
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    const auto table = static_cast<qsizetype>(kTableAreaSize);
+    VERIFY_SAME(FileBytes(w.Path("new.bin")).left(table), ExpectedImage(sound).left(table));
 }
 
 // ---- Closing with a modified image
@@ -759,7 +781,7 @@ void TestImageCommands::closeWhenModified() {
     QVERIFY(!w.f.isVisible());
     QCOMPARE(QFileInfo::exists(path), saved);
     if (saved) {
-        VERIFY_SAME(ReadFile(path), Working(w.f));
+        VERIFY_SAME(FileBytes(path), Working(w.f));
     }
     QCOMPARE(w.Files().size(), (import ? 1 : 0) + (saved ? 1 : 0));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -784,12 +806,12 @@ void TestImageCommands::roundTrip() {
     SetField(w.f, 24, "0.07");
     const QString path = w.Path("engine.bin");
     w.Build(path);
-    const QByteArray saved = ReadFile(path);
+    const QByteArray saved = FileBytes(path);
     VERIFY_SAME(saved, Working(w.f));
 
     w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
-    w.f.ClearButton->click();
-    QVERIFY(w.f.Edit(1)->text().isEmpty());
+    w.f.Controls().ClearButton->click();
+    QVERIFY(w.f.Controls().Edit(1)->text().isEmpty());
     Scribble(w.f, 0x5C);
     w.Open(path);
 

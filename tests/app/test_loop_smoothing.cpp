@@ -1,6 +1,7 @@
 // Loop seams in the window: the grade marks on the strip for seams whose quality is known by
 // construction, "Smooth loops" as one undoable edit with its log lines, "Smooth this loop" from a
 // marker's menu, tracks left with their reason, and the range box.
+#include "DocumentTestAccess.h"
 #include "LoopSeams.h"
 #include "LoopSmoothing.h"
 #include "TestFiles.h"
@@ -61,7 +62,7 @@ struct Seams : WindowFixture {
         for (int k = 1; k <= 21; ++k) {
             SetField(f, k, kEnds[k - 1]);
         }
-        f.Undo().Restart(); // the typed ends are where the tests start from
+        f.Model().Restart(); // the typed ends are where the tests start from
         f.resize(1100, 800);
         f.show();
         if (!QTest::qWaitForWindowExposed(&f)) {
@@ -69,11 +70,11 @@ struct Seams : WindowFixture {
         }
         return f;
     }
-    WaveformView* View() { return form->Strip->View; }
+    WaveformView* View() { return form->Controls().Strip->Controls().View; }
     QStringList Texts() const {
         QStringList t;
         for (int k = 1; k <= 21; ++k) {
-            t << form->Edit(k)->text();
+            t << form->Controls().Edit(k)->text();
         }
         return t;
     }
@@ -95,9 +96,9 @@ QString MovedLine(Seams& s, int track, const QStringList& typed, std::int64_t st
     const double after = s.Measure(*v->Marker(track - 1), *v->Marker(track));
     return QString(text::kSeamMoved)
         .arg(track)
-        .arg(typed[track - 2], typed[track - 1], s.form->Edit(track - 1)->text(),
-             s.form->Edit(track)->text(), GradeOf(before), QString::number(before, 'f', 3),
-             GradeOf(after), QString::number(after, 'f', 3));
+        .arg(typed[track - 2], typed[track - 1], s.form->Controls().Edit(track - 1)->text(),
+             s.form->Controls().Edit(track)->text(), GradeOf(before),
+             QString::number(before, 'f', 3), GradeOf(after), QString::number(after, 'f', 3));
 }
 
 } // namespace
@@ -193,9 +194,9 @@ void TestLoopSmoothing::smoothLoopsIsOneUndoableStep() {
     for (int k = 1; k <= 18; ++k) {
         before[static_cast<std::size_t>(k - 1)] = *v->Marker(k);
     }
-    QCOMPARE(f.Strip->SmoothLoops->text(), QString(text::kSmoothLoops));
-    QCOMPARE(f.Strip->LoopRange->value(), kLoopRangeDefaultMs);
-    f.Document().SetModified(false);
+    QCOMPARE(f.Controls().Strip->Controls().SmoothLoops->text(), QString(text::kSmoothLoops));
+    QCOMPARE(f.Controls().Strip->Controls().LoopRange->value(), kLoopRangeDefaultMs);
+    DocumentTestAccess::SetModified(f.Document(), false);
     QTest::keySequence(&f, Keys(WindowCommand::SmoothLoops).first());
 
     // Every running track now loops without a click; every end stayed
@@ -208,10 +209,10 @@ void TestLoopSmoothing::smoothLoopsIsOneUndoableStep() {
         const std::int64_t moved = *v->Marker(k) - before[static_cast<std::size_t>(k - 1)];
         QVERIFY(std::abs(moved) <= reach);
         // A moved end gets the text a marker dropped on that sample gets; the others keep theirs.
-        QCOMPARE(f.Edit(k)->text(), moved != 0 ? TextFor(*v->Marker(k)) : typed[k - 1]);
+        QCOMPARE(f.Controls().Edit(k)->text(), moved != 0 ? TextFor(*v->Marker(k)) : typed[k - 1]);
     }
     for (int k = 18; k <= 21; ++k) {
-        QCOMPARE(f.Edit(k)->text(), typed[k - 1]);
+        QCOMPARE(f.Controls().Edit(k)->text(), typed[k - 1]);
     }
     QVERIFY(f.Document().Modified()); // the fields' reactions ran
 
@@ -235,7 +236,7 @@ void TestLoopSmoothing::smoothLoopsIsOneUndoableStep() {
     QTest::keySequence(&f, Keys(WindowCommand::Undo).first());
     QCOMPARE(s.Texts(), typed);
     QCOMPARE(sound::GradeSeam(v->SeamOf(9).value()), sound::SeamGrade::Bad);
-    QVERIFY(!f.Undo().CanUndo());
+    QVERIFY(!f.Model().CanUndo());
     QTest::keySequence(&f, Keys(WindowCommand::Redo).first());
     QCOMPARE(s.Texts(), smoothed);
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
@@ -278,7 +279,7 @@ void TestLoopSmoothing::smoothThisLoopMovesOnlyItsEnds() {
     }
     for (int k = 1; k <= 21; ++k) {
         if (k != 5 && k != 6) {
-            QCOMPARE(f.Edit(k)->text(), typed[k - 1]);
+            QCOMPARE(f.Controls().Edit(k)->text(), typed[k - 1]);
         }
     }
     // Its neighbours share the moved ends; their lines tell how their seams went too.
@@ -320,43 +321,42 @@ void TestLoopSmoothing::unmeasuredTracksStayAndSayWhy() {
     QFETCH(QStringList, reasons);
     Seams s;
     TForm1& f = s.Open();
-    f.CheckBox1->setChecked(false); // no warnings about the lengths typed here
-    f.Fields().PlaceFieldText(field, text);
+    f.Controls().CheckBox1->setChecked(false); // no warnings about the lengths typed here
+    f.Model().Set(FieldOrigin::Typed, {{field, text}});
     const QStringList typed = s.Texts();
-    f.Strip->SmoothLoops->click();
+    f.Controls().Strip->Controls().SmoothLoops->click();
     for (const int k : kept) {
-        QCOMPARE(f.Edit(k)->text(), typed[k - 1]);
+        QCOMPARE(f.Controls().Edit(k)->text(), typed[k - 1]);
     }
     for (const QString& reason : reasons) {
         QVERIFY2(f.Log().Lines().contains(reason), qPrintable(f.Log().Lines().join('\n')));
     }
     QCOMPARE(sound::GradeSeam(s.View()->SeamOf(3).value()), sound::SeamGrade::Good);
-    QVERIFY(f.Edit(2)->text() != typed[1] || f.Edit(3)->text() != typed[2]);
+    QVERIFY(f.Controls().Edit(2)->text() != typed[1] || f.Controls().Edit(3)->text() != typed[2]);
 }
 
 void TestLoopSmoothing::rangeZeroMovesNothing() {
     Seams s;
     TForm1& f = s.Open();
     const QStringList typed = s.Texts();
-    f.Undo().EndStep();
-    const int steps = f.Undo().Stack().count();
-    f.Strip->LoopRange->setValue(0);
-    f.Strip->SmoothLoops->click();
+    const int steps = f.Model().Steps().count();
+    f.Controls().Strip->Controls().LoopRange->setValue(0);
+    f.Controls().Strip->Controls().SmoothLoops->click();
     QCOMPARE(s.Texts(), typed);
     QCOMPARE(f.Log().Lines().last(), QString(text::kSeamsAtBest).arg("0.0"));
-    QCOMPARE(f.Undo().Stack().count(), steps); // no step that changes nothing
+    QCOMPARE(f.Model().Steps().count(), steps); // no step that changes nothing
 
     // Without a sound nothing can be measured, and the log says so once.
     f.Document().Reset();
-    f.Strip->LoopRange->setValue(kLoopRangeDefaultMs);
+    f.Controls().Strip->Controls().LoopRange->setValue(kLoopRangeDefaultMs);
     f.Log().Clear();
-    f.Strip->SmoothLoops->click();
+    f.Controls().Strip->Controls().SmoothLoops->click();
     QCOMPARE(f.Log().Lines().filter("Smooth loops"), QStringList{text::kNoSoundForSeams});
     QCOMPARE(s.Texts(), typed);
 
     // Not one running track measurable: every track says why, and a last line sums it up.
-    f.Strip->SetSound(std::span<const std::uint8_t>(kShortSound));
-    f.Strip->SmoothLoops->click();
+    f.Controls().Strip->SetSound(std::span<const std::uint8_t>(kShortSound));
+    f.Controls().Strip->Controls().SmoothLoops->click();
     QCOMPARE(f.Log().Lines().last(), QString(text::kNoSeamMeasured));
     QVERIFY(f.Log().Lines().contains(
         "track 17: from 16.000000 s to 17.000000 s lies outside the sound, which is 0.006400 s "
@@ -368,11 +368,11 @@ void TestLoopSmoothing::rangeIsRemembered() {
     WindowFixture w;
     w.placeFile = w.Path("place.ini");
     TForm1& first = w.Make();
-    QCOMPARE(first.Strip->LoopRange->value(), kLoopRangeDefaultMs);
-    first.Strip->LoopRange->setValue(35);
+    QCOMPARE(first.Controls().Strip->Controls().LoopRange->value(), kLoopRangeDefaultMs);
+    first.Controls().Strip->Controls().LoopRange->setValue(35);
     w.form.reset();
     TForm1& second = w.Make();
-    QCOMPARE(second.Strip->LoopRange->value(), 35);
+    QCOMPARE(second.Controls().Strip->Controls().LoopRange->value(), 35);
     QCOMPARE(LoopRangeSamples(35), std::size_t{546}); // 35 ms of 64 us samples
     QCOMPARE(LoopRangeSamples(20), sound::kDefaultSeamRange);
 }

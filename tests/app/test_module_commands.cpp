@@ -1,10 +1,12 @@
 // Program, Read and Verify through the window, with the module played in-process: the busy
 // state, the build before programming, the abort button, closing during a task, and the
 // save and open steps around the dialogues.
+#include "DocumentTestAccess.h"
 #include "ImageBuild.h"
 #include "ModuleLink.h"
 #include "QtText.h"
 #include "ScriptedModule.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QFile>
@@ -24,10 +26,6 @@ bool Same(ConstImage a, std::span<const std::uint8_t> b) {
     return b.size() == kImageSize && std::equal(a.begin(), a.end(), b.begin());
 }
 
-ConstImage Working(TForm1& form) {
-    return std::as_const(form.Document()).Bytes();
-}
-
 // A window with an image ready to program, talking to a scripted module.
 struct ModuleWindow : WindowFixture {
     ScriptedModule module;
@@ -36,16 +34,11 @@ struct ModuleWindow : WindowFixture {
         Make();
         const auto image = PatternImage(7);
         std::ranges::copy(image, form->Document().Bytes().begin());
-        form->Document().SetImageReady(true);
+        DocumentTestAccess::SetImageReady(form->Document(), true);
     }
     ~ModuleWindow() { form.reset(); } // the window lets go of the port before the port goes
     TForm1& f() { return *form; }
 };
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -71,9 +64,9 @@ class TestModuleCommands : public QObject {
 
 void TestModuleCommands::programNeedsAnImage() {
     ModuleWindow w;
-    w.f().Document().SetImageReady(false);
+    DocumentTestAccess::SetImageReady(w.f().Document(), false);
     w.prompter.ExpectMessage(text::kNothingToProgram);
-    w.f().ProgramFlash->click();
+    w.f().Controls().ProgramFlash->click();
     QVERIFY(w.module.Ops().empty());
     QCOMPARE(w.f().Log().Lines(), QStringList{QString()});
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -81,9 +74,9 @@ void TestModuleCommands::programNeedsAnImage() {
 
 void TestModuleCommands::programFirstPulseGoesToTheChosenPort() {
     ModuleWindow w;
-    w.f().cmbPort->setCurrentRow(1);     // COM2
-    w.f().lstBaudRate->setCurrentRow(2); // 57600
-    w.f().ProgramFlash->click();
+    w.f().Controls().cmbPort->setCurrentRow(1);     // COM2
+    w.f().Controls().lstBaudRate->setCurrentRow(2); // 57600
+    w.f().Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     const auto& ops = w.module.Ops();
     QVERIFY(ops.size() > 4);
@@ -92,13 +85,13 @@ void TestModuleCommands::programFirstPulseGoesToTheChosenPort() {
     QCOMPARE(ops[2], std::string("Open"));
     QCOMPARE(ops[3], std::string("RtsOn"));
     QCOMPARE(w.f().Log().Lines().at(1), QString("Connected to: COM2 at: 57600Bauds"));
-    QVERIFY(Same(w.module.Flash(), Working(w.f())));
-    QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QVERIFY(Same(w.module.Flash(), WorkingImage(w.f())));
+    QCOMPARE(w.f().Controls().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(w.f().Progress().Colour(), looks::kSuccess);
     QCOMPARE(w.f().Log().Lines().last(), QString("Disconnected to:COM2"));
     // The second port and the third rate, then the port's name for the next start.
     QCOMPARE(FileBytes(w.Path("OKTU.ini")), QByteArray("12\nCOM2\n"));
-    QVERIFY(!w.f().Tasks().Running() && w.f().AbortButton->isHidden());
+    QVERIFY(!w.f().Tasks().Running() && w.f().Controls().AbortButton->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -122,7 +115,7 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
     for (int n = 1; n <= 21; ++n) {
         SetField(f, n, tracks[n - 1]);
     }
-    f.Document().SetSoundLoaded(soundLoaded);
+    DocumentTestAccess::SetSoundLoaded(f.Document(), soundLoaded);
     QVERIFY(f.Document().Modified());
     w.prompter.ExpectQuestion(text::kSaveBeforeProgramming, Answer::Ok);
     if (!soundLoaded) {
@@ -131,23 +124,23 @@ void TestModuleCommands::programBuildsFirstWhenModified() {
         w.prompter.ExpectSave(text::kSaveBinFilter,
                               saveChosen ? std::optional(w.Path("new.bin")) : std::nullopt);
     }
-    const std::vector<std::uint8_t> before(Working(f).begin(), Working(f).end());
-    f.ProgramFlash->click();
+    const std::vector<std::uint8_t> before(WorkingImage(f).begin(), WorkingImage(f).end());
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     if (!programmed) {
         QVERIFY(w.module.Ops().empty());
-        QVERIFY(std::ranges::equal(before, Working(f)));
+        QVERIFY(std::ranges::equal(before, WorkingImage(f)));
     } else {
-        QCOMPARE(Working(f)[0x3], std::uint8_t{0x00}); // entry 1 = "1" s: 00 3D 89
-        QCOMPARE(Working(f)[0x4], std::uint8_t{0x3D});
-        QCOMPARE(Working(f)[0x5], std::uint8_t{0x89});
-        QVERIFY(HasSignature(Working(f)));
-        QVERIFY(Same(w.module.Flash(), Working(f)));
+        QCOMPARE(WorkingImage(f)[0x3], std::uint8_t{0x00}); // entry 1 = "1" s: 00 3D 89
+        QCOMPARE(WorkingImage(f)[0x4], std::uint8_t{0x3D});
+        QCOMPARE(WorkingImage(f)[0x5], std::uint8_t{0x89});
+        QVERIFY(HasSignature(WorkingImage(f)));
+        QVERIFY(Same(w.module.Flash(), WorkingImage(f)));
         QCOMPARE(f.Document().Modified(), !saveChosen);
         if (saveChosen) {
-            QVERIFY(Same(Working(f), std::span(reinterpret_cast<const std::uint8_t*>(
-                                                   FileBytes(w.Path("new.bin")).constData()),
-                                               kImageSize)));
+            QVERIFY(Same(WorkingImage(f), std::span(reinterpret_cast<const std::uint8_t*>(
+                                                        FileBytes(w.Path("new.bin")).constData()),
+                                                    kImageSize)));
         }
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -159,20 +152,21 @@ void TestModuleCommands::abortWhileProgramming() {
     w.module.At(ScriptedModule::Step::Page(40), [&] {
         w.OnWindowThread([&] {
             w.prompter.ExpectQuestion(text::kAbortQuestion, Answer::Yes);
-            f.AbortButton->click();
+            f.Controls().AbortButton->click();
         });
     });
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(w.module.PagesReceived() > 40);
     QVERIFY(w.module.PagesReceived() <= 41 + 16);
-    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kWaiting));
     QCOMPARE(f.Log().Lines().filter(text::kTaskAborted).size(), 1);
     // The command still makes its closing RTS pulse and closes the port.
     const auto& ops = w.module.Ops();
     QCOMPARE(std::vector(ops.end() - 3, ops.end()),
              (std::vector<std::string>{"RtsOn", "RtsOff", "Close"}));
-    QVERIFY(!f.Tasks().Running() && f.AbortButton->isHidden() && f.Panel1->isEnabled());
+    QVERIFY(!f.Tasks().Running() && f.Controls().AbortButton->isHidden() &&
+            f.Controls().Panel1->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -194,27 +188,27 @@ void TestModuleCommands::closingDuringATask() {
             w.prompter.ExpectQuestion(text::kAbortQuestion, yes ? Answer::Yes : Answer::No);
             if (yes) {
                 // The window closes once the task has returned, after its own question.
-                f.Document().SetModified(true);
+                DocumentTestAccess::SetModified(f.Document(), true);
                 w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
             }
             f.close(); // refused while the task runs
             refused = f.isVisible();
         });
     });
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(refused);
     if (yes) {
         QVERIFY(w.module.PagesReceived() < 40);
-        QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+        QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kWaiting));
         QTRY_VERIFY(!f.isVisible());
     } else {
         QCOMPARE(w.module.PagesReceived(), kPageCount);
-        QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+        QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
         QTest::qWait(20);
         QVERIFY(f.isVisible());
     }
-    QVERIFY(Same(w.module.Flash(), Working(f)) != yes);
+    QVERIFY(Same(w.module.Flash(), WorkingImage(f)) != yes);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -226,15 +220,15 @@ void TestModuleCommands::clearTracksDuringATaskKeepsTheAbortButton() {
     w.module.At(ScriptedModule::Step::Page(5), [&] {
         w.OnWindowThread([&] {
             w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
-            f.ClearButton->click();
-            abortShown = !f.AbortButton->isHidden();
+            f.Controls().ClearButton->click();
+            abortShown = !f.Controls().AbortButton->isHidden();
         });
     });
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(abortShown);
     QCOMPARE(w.module.PagesReceived(), kPageCount); // the task ran on to its end
-    QVERIFY(f.AbortButton->isHidden());
+    QVERIFY(f.Controls().AbortButton->isHidden());
     QVERIFY(!f.Document().ImageReady()); // the clear itself took effect
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -243,12 +237,12 @@ void TestModuleCommands::noPortSelected() {
     ModuleWindow w;
     w.ports.clear();
     w.f().InitForm();
-    w.f().Document().SetImageReady(true);
+    DocumentTestAccess::SetImageReady(w.f().Document(), true);
     w.prompter.ExpectMessage(Q(text::kNoPortSelected));
-    w.f().ReadFlash->click();
+    w.f().Controls().ReadFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(w.module.Ops().empty());
-    QVERIFY(!w.f().Tasks().Running() && w.f().AbortButton->isHidden());
+    QVERIFY(!w.f().Tasks().Running() && w.f().Controls().AbortButton->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -257,17 +251,17 @@ void TestModuleCommands::readSavesACompleteImage() {
     const auto flash = PatternImage(3);
     std::copy(flash.begin(), flash.end(), w.module.Flash().begin());
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
-    w.f().ReadFlash->click();
+    w.f().Controls().ReadFlash->click();
     QVERIFY(w.WaitForTask());
     const QByteArray saved = FileBytes(w.Path("read.bin"));
     QVERIFY(
         Same(w.module.Flash(), std::span(reinterpret_cast<const std::uint8_t*>(saved.constData()),
                                          static_cast<std::size_t>(saved.size()))));
     QCOMPARE(std::count(w.module.Sent().begin(), w.module.Sent().end(), 'R'), 4097);
-    QCOMPARE(w.f().GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(w.f().Controls().GroupBoxProgress->title(), Q(text::kWaiting));
     QCOMPARE(w.f().Log().Lines().last(),
              Q(text::kSavedPrefix) + w.Path("read.bin") + Q(text::kSavedSuffix));
-    QCOMPARE(w.f().windowTitle(), QString("OKTU V1.0  -  ") + w.Path("read.bin"));
+    QCOMPARE(TitleText(w.f()), QString("OKTU V1.0  -  ") + w.Path("read.bin"));
     QVERIFY(!w.f().Tasks().Running());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -276,7 +270,7 @@ void TestModuleCommands::readSavesNothingAfterAShortBlock() {
     ModuleWindow w;
     w.module.FailAt(ScriptedModule::Step::Block(9), ScriptedModule::Fault::Short);
     w.prompter.ExpectMessage(Q(text::kIncompleteBlock));
-    w.f().ReadFlash->click(); // no save dialog
+    w.f().Controls().ReadFlash->click(); // no save dialog
     QVERIFY(w.WaitForTask());
     QVERIFY(w.f().Log().Lines().contains(Q(text::kIncompleteBlock)));
     QCOMPARE(w.f().Progress().Colour(), looks::kFailure);
@@ -287,7 +281,7 @@ void TestModuleCommands::readSavesNothingAfterUnexpectedData() {
     ModuleWindow w;
     w.module.FailAt(ScriptedModule::Step::Block(0), ScriptedModule::Fault::ExtraByte);
     w.prompter.ExpectMessage(Q(text::kUnexpectedData));
-    w.f().ReadFlash->click(); // no save dialog
+    w.f().Controls().ReadFlash->click(); // no save dialog
     QVERIFY(w.WaitForTask());
     QVERIFY(w.f().Log().Lines().contains(Q(text::kUnexpectedData)));
     QCOMPARE(w.f().Progress().Colour(), looks::kFailure);
@@ -296,10 +290,10 @@ void TestModuleCommands::readSavesNothingAfterUnexpectedData() {
 
 void TestModuleCommands::verifyWithoutImageAsksForOne() {
     ModuleWindow w;
-    w.f().Document().SetImageReady(false);
+    DocumentTestAccess::SetImageReady(w.f().Document(), false);
     w.prompter.ExpectMessage(text::kOpenFileToCompare);
     w.prompter.ExpectOpen(text::kOpenBinFilter, std::nullopt);
-    w.f().VerifyFlashClick->click();
+    w.f().Controls().VerifyFlashClick->click();
     QVERIFY(w.module.Ops().empty());
     QVERIFY(!w.f().Document().ImageReady());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -318,13 +312,13 @@ void TestModuleCommands::verifyReportsTheFirstDifference() {
     QFETCH(int, offset);
     QFETCH(QString, caption);
     ModuleWindow w;
-    std::ranges::copy(Working(w.f()), w.module.Flash().begin());
+    std::ranges::copy(WorkingImage(w.f()), w.module.Flash().begin());
     if (offset >= 0) {
         w.module.Flash()[static_cast<std::size_t>(offset)] ^= 0x01;
     }
-    w.f().VerifyFlashClick->click();
+    w.f().Controls().VerifyFlashClick->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(w.f().GroupBoxProgress->title(), caption);
+    QCOMPARE(w.f().Controls().GroupBoxProgress->title(), caption);
     QVERIFY(w.f().Log().Lines().contains(caption));
     QCOMPARE(w.f().Progress().Colour(), offset < 0 ? looks::kSuccess : looks::kFailure);
     QVERIFY(!w.module.IsOpen());

@@ -2,6 +2,7 @@
 // when the task ran on the window thread, in the same order, for every way a task ends; the
 // window thread keeps turning its event loop; the busy state at once; the rate and time left
 // beside the caption; the task's own copy of the image; the window going away mid-task.
+#include "DocumentTestAccess.h"
 #include "ModuleLink.h"
 #include "QtText.h"
 #include "ScriptedModule.h"
@@ -32,11 +33,11 @@ enum class Command { Program, Read, Verify };
 QToolButton* Button(TForm1& f, Command command) {
     switch (command) {
     case Command::Program:
-        return f.ProgramFlash;
+        return f.Controls().ProgramFlash;
     case Command::Read:
-        return f.ReadFlash;
+        return f.Controls().ReadFlash;
     case Command::Verify:
-        return f.VerifyFlashClick;
+        return f.Controls().VerifyFlashClick;
     }
     return nullptr;
 }
@@ -57,7 +58,7 @@ struct TaskWindow : WindowFixture {
     TForm1& MakeReady() {
         Make();
         std::ranges::copy(Pattern(), form->Document().Bytes().begin());
-        form->Document().SetImageReady(true);
+        DocumentTestAccess::SetImageReady(form->Document(), true);
         return *form;
     }
 };
@@ -119,13 +120,14 @@ void AskAt(TaskWindow& w, Step step, bool close, Answer answer) {
             w.prompter.ExpectQuestion(text::kAbortQuestion, answer);
             if (close) {
                 if (answer == Answer::Yes) {
-                    w.form->Document().SetModified(
+                    DocumentTestAccess::SetModified(
+                        w.form->Document(),
                         true); // the window's own question comes after the task
                     w.prompter.ExpectQuestion(text::kCloseQuestion, Answer::No);
                 }
                 w.form->close();
             } else {
-                w.form->AbortButton->click();
+                w.form->Controls().AbortButton->click();
             }
         });
     });
@@ -437,7 +439,7 @@ void TestModuleTask::windowTurnsWhileTheTaskWaits() {
     });
     tick.start();
     clock.start();
-    f.ReadFlash->click();
+    f.Controls().ReadFlash->click();
     QVERIFY(w.WaitForTask());
     longest = std::max(longest, clock.elapsed() - last);
     QVERIFY2(clock.elapsed() >= kWaitMs, "the wait took its time");
@@ -466,11 +468,12 @@ void TestModuleTask::busyStateAtOnce() {
     }
     Button(f, command)->click();
     QVERIFY(f.Tasks().Running());
-    QVERIFY(!f.AbortButton->isHidden());
-    QVERIFY(!f.Panel1->isEnabled() && !f.Panel2->isEnabled());
+    QVERIFY(!f.Controls().AbortButton->isHidden());
+    QVERIFY(!f.Controls().Panel1->isEnabled() && !f.Controls().Panel2->isEnabled());
     QCOMPARE(f.Progress().Colour(), looks::kRest);
     QVERIFY(w.WaitForTask());
-    QVERIFY(f.AbortButton->isHidden() && f.Panel1->isEnabled() && f.Panel2->isEnabled());
+    QVERIFY(f.Controls().AbortButton->isHidden() && f.Controls().Panel1->isEnabled() &&
+            f.Controls().Panel2->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -517,13 +520,14 @@ void TestModuleTask::rateBesideTheCaption() {
         }
     } watch;
     watch.told = [&](bool shown) {
-        seen.append({shown, f.LabelRate->text(), f.GroupBoxProgress->title()});
+        seen.append(
+            {shown, f.Controls().LabelRate->text(), f.Controls().GroupBoxProgress->title()});
     };
-    f.LabelRate->installEventFilter(&watch);
+    f.Controls().LabelRate->installEventFilter(&watch);
 
     Button(f, command)->click();
     QVERIFY(w.WaitForTask());
-    f.LabelRate->removeEventFilter(&watch);
+    f.Controls().LabelRate->removeEventFilter(&watch);
 
     QVERIFY(!seen.isEmpty());
     const QRegularExpression form(R"(^\d+\.\d kB/s  \d+:\d\d left$)");
@@ -534,7 +538,7 @@ void TestModuleTask::rateBesideTheCaption() {
         }
     }
     QVERIFY(seen.first().shown && !seen.last().shown);
-    QVERIFY(f.LabelRate->isHidden());
+    QVERIFY(f.Controls().LabelRate->isHidden());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -578,7 +582,7 @@ void TestModuleTask::windowGoesAwayDuringATask() {
         // The window thread is in the window's destruction by now.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     });
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QTRY_VERIFY_WITH_TIMEOUT(reached, 60000);
     going = true;
     w.form.reset();

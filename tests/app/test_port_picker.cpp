@@ -1,8 +1,10 @@
 // The window's port list as adapters come and go, over a fed port list: the stored port found by
 // name at start, the selection kept by name across a refresh, a vanished port shown as gone,
 // the list held while a task uses the port, and the log lines of what changed.
+#include "DocumentTestAccess.h"
 #include "ModuleLink.h"
 #include "ScriptedModule.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <QFile>
@@ -25,25 +27,15 @@ using Ports = std::vector<SystemPort>;
 // What the port list shows, entry by entry.
 QStringList Entries(const TForm1& form) {
     QStringList entries;
-    for (int i = 0; i < form.cmbPort->count(); ++i) {
-        entries << form.cmbPort->item(i)->text();
+    for (int i = 0; i < form.Controls().cmbPort->count(); ++i) {
+        entries << form.Controls().cmbPort->item(i)->text();
     }
     return entries;
 }
 
 QString CurrentEntry(const TForm1& form) {
-    const QListWidgetItem* item = form.cmbPort->currentItem();
+    const QListWidgetItem* item = form.Controls().cmbPort->currentItem();
     return item != nullptr ? item->text() : QString();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // COM1 to COM12: sorted as text, COM8 and COM9 stand eleventh and twelfth, blanked.
@@ -68,7 +60,7 @@ struct ModuleWindow : WindowFixture {
         Make();
         const auto image = PatternImage(7);
         std::ranges::copy(image, form->Document().Bytes().begin());
-        form->Document().SetImageReady(true);
+        DocumentTestAccess::SetImageReady(form->Document(), true);
     }
     ~ModuleWindow() { form.reset(); } // the window lets go of the port before the port goes
     TForm1& f() { return *form; }
@@ -105,6 +97,9 @@ void TestPortPicker::storedPortChosenAtStart_data() {
     QTest::newRow("one more port before it") << moved << QByteArray("12\nttyUSB1\n") << 2 << 2;
     QTest::newRow("editor's line end") << three << QByteArray("00\r\nCOM2\r\n") << 1 << 0;
     QTest::newRow("name without a line end") << three << QByteArray("03\nCOM3") << 2 << 3;
+    // The name chooses the port, the rate is still the one stored (not the default).
+    QTest::newRow("name listed, index not listed: the stored rate")
+        << three << QByteArray("90\nCOM2\n") << 1 << 0;
     QTest::newRow("name listed, rate not a digit: default rate")
         << three << QByteArray("0x\nCOM2\n") << 1 << kDefaultBaudIndex;
     QTest::newRow("unknown name: the two characters")
@@ -134,15 +129,15 @@ void TestPortPicker::storedPortChosenAtStart() {
     QFETCH(int, baud);
     WindowFixture w;
     w.ports = ports;
-    QVERIFY(WriteBytes(w.Path("OKTU.ini"), file));
+    QVERIFY(WriteFile(w.Path("OKTU.ini"), file));
     TForm1& f = w.Make();
-    QCOMPARE(f.cmbPort->currentRow(), row);
-    QCOMPARE(f.lstBaudRate->currentRow(), baud);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), row);
+    QCOMPARE(f.Controls().lstBaudRate->currentRow(), baud);
     const PortSelection s = f.Ports().Selection();
     QCOMPARE(s.portIndex.value_or(-1), row);
     QCOMPARE(s.baudIndex.value_or(-1), baud);
     if (row >= 0) {
-        QCOMPARE(QString::fromStdString(s.portName), f.cmbPort->item(row)->text());
+        QCOMPARE(QString::fromStdString(s.portName), f.Controls().cmbPort->item(row)->text());
     }
     QCOMPARE(FileBytes(w.Path("OKTU.ini")), file); // the start only reads it
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -193,14 +188,14 @@ void TestPortPicker::selectionKeptByNameAcrossARefresh() {
     WindowFixture w;
     w.ports = before;
     TForm1& f = w.Make();
-    f.cmbPort->setCurrentRow(chosen);
+    f.Controls().cmbPort->setCurrentRow(chosen);
     const std::string name = f.Ports().Selection().portName;
     const QStringList logBefore = f.Log().Lines();
 
     w.ports = after;
     f.Ports().Refresh();
     QCOMPARE(Entries(f), entries);
-    QCOMPARE(f.cmbPort->currentRow(), row);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), row);
     const PortSelection s = f.Ports().Selection();
     QCOMPARE(s.portName, name);
     QCOMPARE(s.portIndex.value_or(-1), row);
@@ -212,7 +207,7 @@ void TestPortPicker::vanishedPortShownAsGone() {
     WindowFixture w;
     w.ports = {{"ttyS0", ""}, kAdapter, {"ttyS1", ""}};
     TForm1& f = w.Make();
-    f.cmbPort->setCurrentRow(2); // sorted: ttyS0, ttyS1, ttyUSB0
+    f.Controls().cmbPort->setCurrentRow(2); // sorted: ttyS0, ttyS1, ttyUSB0
     QCOMPARE(CurrentEntry(f), kAdapterEntry);
 
     // Unplugged: still listed and selected, marked gone.
@@ -221,9 +216,9 @@ void TestPortPicker::vanishedPortShownAsGone() {
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1", kAdapterGone}));
     QCOMPARE(CurrentEntry(f), kAdapterGone);
     // The narrow list cuts the mark off: the entry is drawn slanted, and its hint holds it.
-    QVERIFY(f.cmbPort->currentItem()->font().italic());
-    QCOMPARE(f.cmbPort->currentItem()->toolTip(), kAdapterGone);
-    QVERIFY(!f.cmbPort->item(0)->font().italic());
+    QVERIFY(f.Controls().cmbPort->currentItem()->font().italic());
+    QCOMPARE(f.Controls().cmbPort->currentItem()->toolTip(), kAdapterGone);
+    QVERIFY(!f.Controls().cmbPort->item(0)->font().italic());
     QCOMPARE(f.Ports().Selection().portName, std::string("ttyUSB0"));
     QCOMPARE(f.Log().Lines().last(), "Port removed: " + kAdapterEntry);
     f.Ports().Refresh(); // still gone: nothing more to say
@@ -234,25 +229,25 @@ void TestPortPicker::vanishedPortShownAsGone() {
     w.ports = {{"ttyS0", ""}, {"ttyS1", ""}, kAdapter};
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1", kAdapterEntry}));
-    QCOMPARE(f.cmbPort->currentRow(), 2);
-    QVERIFY(!f.cmbPort->currentItem()->font().italic());
-    QCOMPARE(f.cmbPort->currentItem()->toolTip(), kAdapterEntry);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 2);
+    QVERIFY(!f.Controls().cmbPort->currentItem()->font().italic());
+    QCOMPARE(f.Controls().cmbPort->currentItem()->toolTip(), kAdapterEntry);
     QCOMPARE(f.Log().Lines().last(), "Port added: " + kAdapterEntry);
 
     // Gone again, then another port chosen: the gone entry leaves the list.
     w.ports = {{"ttyS0", ""}, {"ttyS1", ""}};
     f.Ports().Refresh();
     QCOMPARE(Entries(f).size(), qsizetype(3));
-    f.cmbPort->setCurrentRow(0);
+    f.Controls().cmbPort->setCurrentRow(0);
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1"}));
-    QCOMPARE(f.cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
     QCOMPARE(f.Ports().Selection().portName, std::string("ttyS0"));
     QCOMPARE(f.Ports().Selection().portIndex.value_or(-1), 0);
     // It comes back as any port does: listed, not chosen.
     w.ports = {{"ttyS0", ""}, {"ttyS1", ""}, kAdapter};
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"ttyS0", "ttyS1", kAdapterEntry}));
-    QCOMPARE(f.cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -262,39 +257,39 @@ void TestPortPicker::clickOnAnotherPortLetsTheGoneOneGo() {
     TForm1& f = w.Make();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.cmbPort->setCurrentRow(0);
+    f.Controls().cmbPort->setCurrentRow(0);
     w.ports = {{"ttyUSB1", ""}};
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{kAdapterGone, "ttyUSB1"}));
 
     // The click lands on the second row; the gone entry above it leaves, the port moves up.
-    QTest::mouseClick(f.cmbPort->viewport(), Qt::LeftButton, {},
-                      f.cmbPort->visualItemRect(f.cmbPort->item(1)).center());
+    QTest::mouseClick(f.Controls().cmbPort->viewport(), Qt::LeftButton, {},
+                      f.Controls().cmbPort->visualItemRect(f.Controls().cmbPort->item(1)).center());
     QCOMPARE(Entries(f), QStringList{"ttyUSB1"});
     QCOMPARE(f.Ports().Selection().portName, std::string("ttyUSB1"));
     QCOMPARE(f.Ports().Selection().portIndex.value_or(-1), 0);
-    QCOMPARE(f.cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
     // Shown selected as a click leaves it, not merely current.
-    QTRY_COMPARE(f.cmbPort->selectedItems().size(), qsizetype(1));
-    QVERIFY(f.cmbPort->item(0)->isSelected());
+    QTRY_COMPARE(f.Controls().cmbPort->selectedItems().size(), qsizetype(1));
+    QVERIFY(f.Controls().cmbPort->item(0)->isSelected());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
 void TestPortPicker::firstPortThatComesIsChosen() {
     WindowFixture w;
     w.ports = {};
-    QVERIFY(WriteBytes(w.Path("OKTU.ini"), "00\nttyUSB0\n"));
+    QVERIFY(WriteFile(w.Path("OKTU.ini"), "00\nttyUSB0\n"));
     TForm1& f = w.Make();
-    QCOMPARE(f.cmbPort->count(), 0);
+    QCOMPARE(f.Controls().cmbPort->count(), 0);
     QVERIFY(!f.Ports().Selection().portIndex);
 
     // The stored port among the newcomers is the one chosen; the user's rate stays.
-    f.lstBaudRate->setCurrentRow(2);
+    f.Controls().lstBaudRate->setCurrentRow(2);
     w.ports = {{"ttyS0", ""}, kAdapter};
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"ttyS0", kAdapterEntry}));
-    QCOMPARE(f.cmbPort->currentRow(), 1);
-    QCOMPARE(f.lstBaudRate->currentRow(), 2);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 1);
+    QCOMPARE(f.Controls().lstBaudRate->currentRow(), 2);
     QCOMPARE(f.Ports().Selection().portName, std::string("ttyUSB0"));
     QCOMPARE(f.Log().Lines().mid(f.Log().Lines().size() - 2),
              (QStringList{"Port added: ttyS0", "Port added: " + kAdapterEntry}));
@@ -305,14 +300,14 @@ void TestPortPicker::firstPortThatComesIsChosen() {
     TForm1& g = other.Make();
     other.ports = {{"ttyS1", ""}, {"ttyS0", ""}};
     g.Ports().Refresh();
-    QCOMPARE(g.cmbPort->currentRow(), 0);
+    QCOMPARE(g.Controls().cmbPort->currentRow(), 0);
     QCOMPARE(g.Ports().Selection().portName, std::string("ttyS0"));
 }
 
 void TestPortPicker::listHeldWhileATaskRuns() {
     ModuleWindow w({{"COM1", ""}, {"COM2", ""}});
     TForm1& f = w.f();
-    f.cmbPort->setCurrentRow(1);
+    f.Controls().cmbPort->setCurrentRow(1);
     // The adapter in use goes and another comes while the task runs: the list stays as it was.
     QStringList duringTask;
     int duringRow = -2;
@@ -326,10 +321,10 @@ void TestPortPicker::listHeldWhileATaskRuns() {
             w.ports = {{"COM1", ""}, {"COM3", ""}};
             f.Ports().Refresh();
             duringTask = Entries(f);
-            duringRow = f.cmbPort->currentRow();
+            duringRow = f.Controls().cmbPort->currentRow();
         });
     };
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(changed);
     QCOMPARE(duringTask, (QStringList{"COM1", "COM2"}));
@@ -338,7 +333,7 @@ void TestPortPicker::listHeldWhileATaskRuns() {
 
     // The task's end applies what changed meanwhile, after the task's own lines.
     QCOMPARE(Entries(f), (QStringList{"COM1", "COM2 (gone)", "COM3"}));
-    QCOMPARE(f.cmbPort->currentRow(), 1);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 1);
     const QStringList lines = f.Log().Lines();
     const qsizetype disconnected = lines.lastIndexOf("Disconnected to:COM2");
     QVERIFY2(disconnected >= 0, qPrintable(lines.join('\n')));
@@ -350,11 +345,11 @@ void TestPortPicker::programmingStoresThePortName() {
     // The port after a refresh that moved it: the file names it, and its new position.
     ModuleWindow w({{"ttyS0", ""}, {"ttyUSB1", ""}});
     TForm1& f = w.f();
-    f.cmbPort->setCurrentRow(1);
-    f.lstBaudRate->setCurrentRow(0);
+    f.Controls().cmbPort->setCurrentRow(1);
+    f.Controls().lstBaudRate->setCurrentRow(0);
     w.ports = {{"ttyS0", ""}, {"ttyUSB0", ""}, {"ttyUSB1", ""}};
     f.Ports().Refresh();
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QCOMPARE(w.module.Ops().at(0), std::string("SetName ttyUSB1"));
     QCOMPARE(FileBytes(w.Path("OKTU.ini")), QByteArray("20\nttyUSB1\n"));
@@ -362,10 +357,10 @@ void TestPortPicker::programmingStoresThePortName() {
     // The next start, with the list changed once more, finds it by name.
     WindowFixture next;
     next.ports = {{"ttyACM0", ""}, {"ttyS0", ""}, {"ttyUSB0", ""}, {"ttyUSB1", ""}};
-    QVERIFY(WriteBytes(next.Path("OKTU.ini"), FileBytes(w.Path("OKTU.ini"))));
+    QVERIFY(WriteFile(next.Path("OKTU.ini"), FileBytes(w.Path("OKTU.ini"))));
     TForm1& g = next.Make();
     QCOMPARE(CurrentEntry(g), QString("ttyUSB1"));
-    QCOMPARE(g.lstBaudRate->currentRow(), 0);
+    QCOMPARE(g.Controls().lstBaudRate->currentRow(), 0);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -373,18 +368,18 @@ void TestPortPicker::clearTracksListsAfresh() {
     WindowFixture w;
     w.ports = {{"COM1", ""}, {"COM2", ""}};
     TForm1& f = w.Make();
-    f.cmbPort->setCurrentRow(1);
-    f.lstBaudRate->setCurrentRow(0);
+    f.Controls().cmbPort->setCurrentRow(1);
+    f.Controls().lstBaudRate->setCurrentRow(0);
     w.ports = {{"COM1", ""}};
     f.Ports().Refresh();
     QCOMPARE(Entries(f), (QStringList{"COM1", "COM2 (gone)"}));
 
     // As at a start: the ports the system lists, the first selected, the default rate.
     w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
-    f.ClearButton->click();
+    f.Controls().ClearButton->click();
     QCOMPARE(Entries(f), QStringList{"COM1"});
-    QCOMPARE(f.cmbPort->currentRow(), 0);
-    QCOMPARE(f.lstBaudRate->currentRow(), kDefaultBaudIndex);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().lstBaudRate->currentRow(), kDefaultBaudIndex);
     QCOMPARE(f.Ports().Selection().portName, std::string("COM1"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -392,12 +387,13 @@ void TestPortPicker::clearTracksListsAfresh() {
 void TestPortPicker::listFollowsWithoutBeingAsked() {
     WindowFixture w;
     w.ports = {{"COM1", ""}};
+    w.portPollMs = 20; // the window's own clock, here quick: no test waits seconds for it
     TForm1& f = w.Make();
     w.ports = {{"COM1", ""}, kAdapter};
-    // The window's own clock looks again within a few seconds.
+    // The window's own clock looks again.
     QTRY_COMPARE_WITH_TIMEOUT(Entries(f), (QStringList{"COM1", kAdapterEntry}), 20000);
     QCOMPARE(f.Log().Lines().last(), "Port added: " + kAdapterEntry);
-    QCOMPARE(f.cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
 }
 
 QTEST_MAIN(TestPortPicker)

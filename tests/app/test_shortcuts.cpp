@@ -1,7 +1,9 @@
 // The window's keys: every command reached through its keys with the focus in a field, as a
 // user without a mouse finds the window; the hints naming the keys; play and loop of the track
 // whose field has the focus; Esc aborting a running task and nothing else.
+#include "DocumentTestAccess.h"
 #include "FakeAudioOutput.h"
+#include "GuideLink.h"
 #include "Shortcuts.h"
 #include "TestFiles.h"
 #include "WaveformStrip.h"
@@ -39,7 +41,7 @@ bool ShowActive(TForm1& f) {
     if (!QTest::qWaitForWindowActive(&f)) {
         return false;
     }
-    return QTest::qWaitFor([&f] { return QApplication::focusWidget() == f.Edit(19); });
+    return QTest::qWaitFor([&f] { return QApplication::focusWidget() == f.Controls().Edit(19); });
 }
 
 void Press(const QKeySequence& keys) {
@@ -102,7 +104,7 @@ void TestShortcuts::keysReachTheirCommand() {
         WindowFixture w;
         w.port = &port;
         TForm1& f = w.Make();
-        f.Document().SetImageReady(imageReady);
+        DocumentTestAccess::SetImageReady(f.Document(), imageReady);
         QVERIFY(ShowActive(f));
         switch (kind) {
         case Kind::Open:
@@ -122,7 +124,7 @@ void TestShortcuts::keysReachTheirCommand() {
         QVERIFY(w.WaitForTask());
         QVERIFY2(w.prompter.Clean(), qPrintable(key.toString() + ": " + w.prompter.Problems()));
         // The keys act from a field without typing into it.
-        QCOMPARE(f.Edit(19)->text(), QString());
+        QCOMPARE(f.Controls().Edit(19)->text(), QString());
     }
 }
 
@@ -189,12 +191,12 @@ void TestShortcuts::f1OpensTheGuide() {
     WindowFixture w;
     TForm1& f = w.Make();
     UrlCatcher catcher;
-    const QString scheme = QUrl(f.GuideUrl()).scheme();
+    const QString scheme = QUrl(GuideUrl()).scheme();
     QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     QVERIFY(ShowActive(f));
     Press(QKeySequence("F1"));
     QDesktopServices::unsetUrlHandler(scheme);
-    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(f.GuideUrl())});
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(GuideUrl())});
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -207,7 +209,7 @@ void TestShortcuts::escAbortsOnlyARunningTask() {
     Press(QKeySequence("Esc")); // idle: no task to abort, no question
     QVERIFY2(w.prompter.shown.isEmpty(), qPrintable(w.prompter.Problems()));
 
-    f.Document().SetImageReady(true);
+    DocumentTestAccess::SetImageReady(f.Document(), true);
     bool pressed = false;
     w.onPause = [&](int) {
         if (!pressed) {
@@ -233,29 +235,29 @@ void TestShortcuts::playAndLoopTheFocusedTrack() {
     QVERIFY(WriteFile(sound, QByteArray(127, 'h') + QByteArray(5 * 15625, '\x90')));
     w.prompter.ExpectOpen(QString(text::kWaveFilter), sound);
     f.OpenWaveClick();
-    f.Edit(1)->setText("1");
-    f.Edit(2)->setText("2");
+    f.Controls().Edit(1)->setText("1");
+    f.Controls().Edit(2)->setText("2");
     QVERIFY(ShowActive(f));
     w.prompter.Reset();
 
-    f.Edit(2)->setFocus();
+    f.Controls().Edit(2)->setFocus();
     Press(Keys(WindowCommand::Play).first()); // track 2, a running track: looped as the module does
     QCOMPARE(out.starts, 1);
-    QVERIFY(f.Strip->Player().Playing() && f.Strip->Player().Loops());
-    QCOMPARE(f.Strip->View->SelectedTrack(), 2);
+    QVERIFY(f.Controls().Strip->Player().Playing() && f.Controls().Strip->Player().Loops());
+    QCOMPARE(f.Controls().Strip->Controls().View->SelectedTrack(), 2);
     Press(Keys(WindowCommand::Play).first()); // again: stops
     QCOMPARE(out.stops, 1);
-    QVERIFY(!f.Strip->Player().Playing());
+    QVERIFY(!f.Controls().Strip->Player().Playing());
 
-    f.Edit(1)->setFocus();
+    f.Controls().Edit(1)->setFocus();
     Press(Keys(WindowCommand::Play).first()); // the cranking: once
-    QVERIFY(f.Strip->Player().Playing() && !f.Strip->Player().Loops());
-    QCOMPARE(f.Strip->View->SelectedTrack(), 1);
+    QVERIFY(f.Controls().Strip->Player().Playing() && !f.Controls().Strip->Player().Loops());
+    QCOMPARE(f.Controls().Strip->Controls().View->SelectedTrack(), 1);
     Press(Keys(WindowCommand::Play).first());
     Press(Keys(WindowCommand::Loop).first()); // the cranking in a loop
-    QVERIFY(f.Strip->Player().Playing() && f.Strip->Player().Loops());
+    QVERIFY(f.Controls().Strip->Player().Playing() && f.Controls().Strip->Player().Loops());
     QCOMPARE(out.starts, 3);
-    QCOMPARE(f.Edit(1)->text(), QString("1"));
+    QCOMPARE(f.Controls().Edit(1)->text(), QString("1"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -263,29 +265,30 @@ void TestShortcuts::undoKeysReachTheFieldsUndoFromAField() {
     WindowFixture w;
     TForm1& f = w.Make();
     QVERIFY(ShowActive(f));
-    f.Edit(1)->setFocus();
-    QTest::keyClicks(f.Edit(1), "2.5");
+    f.Controls().Edit(1)->setFocus();
+    QTest::keyClicks(f.Controls().Edit(1), "2.5");
     for (const QKeySequence& undo : Keys(WindowCommand::Undo)) {
         // The typing is taken back by the one undo of the fields, not by the field's own.
         Press(undo);
-        QCOMPARE(f.Edit(1)->text(), QString());
+        QCOMPARE(f.Controls().Edit(1)->text(), QString());
         for (const QKeySequence& redo : Keys(WindowCommand::Redo)) {
             Press(redo);
-            QCOMPARE(f.Edit(1)->text(), QString("2.5"));
+            QCOMPARE(f.Controls().Edit(1)->text(), QString("2.5"));
             Press(undo);
-            QCOMPARE(f.Edit(1)->text(), QString());
+            QCOMPARE(f.Controls().Edit(1)->text(), QString());
         }
         Press(Keys(WindowCommand::Redo).first());
-        QCOMPARE(f.Edit(1)->text(), QString("2.5"));
+        QCOMPARE(f.Controls().Edit(1)->text(), QString("2.5"));
     }
-    QCOMPARE(f.Undo().Stack().count(), 1);
+    QCOMPARE(f.Model().Steps().count(), 1);
     // The keys reach the undo from the status log and the lists too.
-    for (QWidget* at : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.cmbPort)}) {
+    for (QWidget* at :
+         {static_cast<QWidget*>(f.Controls().Memo1), static_cast<QWidget*>(f.Controls().cmbPort)}) {
         at->setFocus();
         Press(Keys(WindowCommand::Undo).first());
-        QCOMPARE(f.Edit(1)->text(), QString());
+        QCOMPARE(f.Controls().Edit(1)->text(), QString());
         Press(Keys(WindowCommand::Redo).first());
-        QCOMPARE(f.Edit(1)->text(), QString("2.5"));
+        QCOMPARE(f.Controls().Edit(1)->text(), QString("2.5"));
     }
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -300,7 +303,7 @@ void TestShortcuts::stripZoomKeys() {
     w.prompter.ExpectOpen(QString(text::kWaveFilter), sound);
     f.OpenWaveClick();
     QVERIFY(ShowActive(f));
-    WaveformView* v = f.Strip->View;
+    WaveformView* v = f.Controls().Strip->Controls().View;
     v->setFocus();
     const double fit = v->SamplesPerPixel();
     QCOMPARE(fit, v->FitSamplesPerPixel());
@@ -320,8 +323,9 @@ void TestShortcuts::tabOrderStays() {
     WindowFixture w;
     TForm1& f = w.Make();
     QVERIFY(ShowActive(f));
-    const QList<QWidget*> expected = {f.Edit(20), f.Edit(21), f.Edit(22),
-                                      f.Edit(23), f.Edit(24), static_cast<QWidget*>(f.Memo1)};
+    const QList<QWidget*> expected = {
+        f.Controls().Edit(20), f.Controls().Edit(21), f.Controls().Edit(22),
+        f.Controls().Edit(23), f.Controls().Edit(24), static_cast<QWidget*>(f.Controls().Memo1)};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

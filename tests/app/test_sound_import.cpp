@@ -1,5 +1,6 @@
 // The sound import through the window when the file is a sound in another form than the
 // module's: the question, a conversion on Yes, the byte rule on No, and the refusals.
+#include "DocumentTestAccess.h"
 #include "QtText.h"
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
@@ -19,11 +20,6 @@ using namespace oktu::test;
 using oktu::test::Q;
 
 namespace {
-
-QByteArray Working(TForm1& form) {
-    return QByteArray(reinterpret_cast<const char*>(form.Document().Bytes().data()),
-                      static_cast<qsizetype>(kImageSize));
-}
 
 void Scribble(TForm1& form) {
     for (std::size_t i = 0; i < kImageSize; ++i) {
@@ -104,8 +100,8 @@ class TestSoundImport : public QObject {
 void TestSoundImport::yesConverts() {
     SoundWindow w;
     QVERIFY(w.active);
-    w.f.Document().SetModified(false);
-    w.f.Document().SetImageReady(true); // kept, as by any import
+    DocumentTestAccess::SetModified(w.f.Document(), false);
+    DocumentTestAccess::SetImageReady(w.f.Document(), true); // kept, as by any import
     w.f.Progress().SetColour(ProgressColour::Failure);
     const QString path = w.Tone("engine.wav", kWav16, 44100, 2, 2.0);
     QVERIFY(!path.isEmpty());
@@ -115,7 +111,7 @@ void TestSoundImport::yesConverts() {
                               "15625 Hz 8-bit mono. Convert it?",
                               Answer::Yes);
 
-    w.f.OpenWave->click();
+    w.f.Controls().OpenWave->click();
 
     const std::vector<std::uint8_t> samples = Converted(path);
     QCOMPARE(samples.size(), std::size_t{31250});
@@ -133,10 +129,10 @@ void TestSoundImport::yesConverts() {
                                              "44100 Hz, 16-bit, 2 channels, 2.00 s",
                                              "Peak level -6.0 dBFS, 0 samples clipped",
                                              text::kFillAllFields, text::kPressBuild}));
-    QCOMPARE(w.f.windowTitle(), TitleFor(path));
+    QCOMPARE(TitleText(w.f), TitleFor(path));
     QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified() &&
             w.f.Document().ImageReady() && !w.f.Document().ImageLoaded());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Edit(1)));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.f.Controls().Edit(1)));
     QCOMPARE(w.f.Progress().Colour(), looks::kRest);
 
     // The build keeps the converted sound, and the saved image holds it.
@@ -147,8 +143,8 @@ void TestSoundImport::yesConverts() {
     }
     const QString bin = w.Path("engine.bin");
     w.prompter.ExpectSave(text::kSaveBinFilter, bin);
-    w.f.BuildFile->click();
-    const QByteArray saved = ReadFile(bin);
+    w.f.Controls().BuildFile->click();
+    const QByteArray saved = FileBytes(bin);
     QCOMPARE(saved.size(), static_cast<qsizetype>(kImageSize));
     QVERIFY(saved.mid(static_cast<qsizetype>(kSoundOffset), 31250) ==
             QByteArray(reinterpret_cast<const char*>(samples.data()), 31250));
@@ -183,7 +179,7 @@ void TestSoundImport::noImportsTheBytes() {
     SoundWindow w;
     QVERIFY(w.active);
     SetField(w.f, 1, "2");
-    w.f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(w.f.Document(), false);
     w.f.Log().Add("earlier line");
     const QStringList logBefore = w.f.Log().Lines();
     const QString path = w.Tone(name, format, 96000, 1, 0.5);
@@ -197,10 +193,10 @@ void TestSoundImport::noImportsTheBytes() {
                                   static_cast<Answer>(second));
     }
 
-    w.f.OpenWave->click();
+    w.f.Controls().OpenWave->click();
 
     if (second < 0) {
-        QVERIFY(Working(w.f) == RawImport(before, ReadFile(path)));
+        QVERIFY(Working(w.f) == RawImport(before, FileBytes(path)));
         QCOMPARE(w.f.Log().Lines(),
                  QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path)}));
         QVERIFY(w.f.Document().SoundLoaded() && w.f.Document().Modified());
@@ -241,9 +237,9 @@ void TestSoundImport::noQuestionForTheByteRule() {
     const QByteArray before = Working(w.f);
     w.prompter.ExpectOpen(text::kWaveFilter, path);
 
-    w.f.OpenWave->click();
+    w.f.Controls().OpenWave->click();
 
-    QVERIFY(Working(w.f) == RawImport(before, ReadFile(path)));
+    QVERIFY(Working(w.f) == RawImport(before, FileBytes(path)));
     QVERIFY(w.f.Document().SoundLoaded());
     QCOMPARE(w.f.Log().Lines().size(), 4); // the file, the path and the two hints
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -326,7 +322,7 @@ void TestSoundImport::refusalsChangeNothing() {
     } else {
         path = w.dir.path();
     }
-    w.f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(w.f.Document(), false);
     w.f.Log().Add("earlier line");
     QStringList log = w.f.Log().Lines();
     if (kind == "fifo" || kind == "folder") { // why it was not opened
@@ -342,13 +338,13 @@ void TestSoundImport::refusalsChangeNothing() {
     }
     w.prompter.ExpectMessage(message);
 
-    w.f.OpenWave->click();
+    w.f.Controls().OpenWave->click();
 
     QVERIFY(Working(w.f) == before);
     QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified() &&
             !w.f.Document().ImageReady() && !w.f.Document().ImageLoaded());
     QCOMPARE(w.f.Log().Lines(), log);
-    QCOMPARE(w.f.windowTitle(), QString(text::kTitle));
+    QCOMPARE(TitleText(w.f), QString(text::kTitle));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -363,7 +359,7 @@ void TestSoundImport::tooLongAfterConversion() {
                               Answer::Yes);
     w.prompter.ExpectMessage(text::kSoundTooLong);
 
-    w.f.OpenWave->click();
+    w.f.Controls().OpenWave->click();
 
     QVERIFY(Working(w.f) == before);
     QVERIFY(!w.f.Document().SoundLoaded() && !w.f.Document().Modified());
@@ -372,7 +368,7 @@ void TestSoundImport::tooLongAfterConversion() {
              QStringList({text::kWaveFileOpened, QDir::toNativeSeparators(path),
                           "The sound lasts 70.00 s; the module holds at most 67.08 s",
                           text::kFillAllFields, text::kPressBuild}));
-    QCOMPARE(w.f.windowTitle(), TitleFor(path));
+    QCOMPARE(TitleText(w.f), TitleFor(path));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

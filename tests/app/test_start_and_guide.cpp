@@ -1,5 +1,6 @@
 // The window's start with the demo sound opened, and the guide link when no browser starts.
 #include "DemoSound.h"
+#include "GuideLink.h"
 #include "StartFiles.h"
 #include "WaveformStrip.h"
 #include "WindowFixture.h"
@@ -19,7 +20,7 @@ using namespace oktu::test;
 namespace {
 
 void ClickGuideLink(TForm1& f) {
-    QTest::mouseClick(f.Label29, Qt::LeftButton);
+    QTest::mouseClick(f.Controls().Label29, Qt::LeftButton);
 }
 void PressF1(TForm1& f) {
     f.Keys().Action(WindowCommand::Guide)->trigger();
@@ -64,28 +65,29 @@ void TestStartAndGuide::demoOpensAsTheUserWouldOpenIt() {
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QVERIFY(f.Document().SoundLoaded());
     QVERIFY(f.Document().Modified());
-    QVERIFY(f.windowTitle().endsWith(QDir::toNativeSeparators(files.sound)));
+    QVERIFY(TitleText(f).endsWith(QDir::toNativeSeparators(files.sound)));
 
     const sound::DemoSound demo = sound::MakeDemoSound();
     const auto texts = sound::DemoTrackTexts(demo);
     for (int n = 1; n <= kTrackFieldCount; ++n) {
-        QCOMPARE(f.Edit(n)->text(), QString::fromStdString(texts[static_cast<std::size_t>(n - 1)]));
+        QCOMPARE(f.Controls().Edit(n)->text(),
+                 QString::fromStdString(texts[static_cast<std::size_t>(n - 1)]));
     }
     // The sound's bytes are the demo's, from the start of the sound region on.
     const auto bytes = f.Document().Bytes();
     QVERIFY(std::equal(demo.samples.begin(), demo.samples.end(), bytes.begin() + kSoundOffset));
-    QVERIFY(f.Memo1->toPlainText().contains(QDir::toNativeSeparators(files.labels)));
+    QVERIFY(f.Controls().Memo1->toPlainText().contains(QDir::toNativeSeparators(files.labels)));
 }
 
 void TestStartAndGuide::demoIsOneUndoStepAfterTheImport() {
     WindowFixture w;
     TForm1& f = w.Make();
-    const QString before = f.Edit(5)->text();
+    const QString before = f.Controls().Edit(5)->text();
     f.OpenAtStart(WriteDemoFiles(w.dir.path()));
-    QVERIFY(f.Edit(5)->text() != before);
-    QVERIFY(f.Undo().CanUndo());
-    f.Undo().Undo();
-    QCOMPARE(f.Edit(5)->text(), before);
+    QVERIFY(f.Controls().Edit(5)->text() != before);
+    QVERIFY(f.Model().CanUndo());
+    f.Model().Undo();
+    QCOMPARE(f.Controls().Edit(5)->text(), before);
     QVERIFY(f.Document().SoundLoaded()); // the label import is undone, the sound stays
 }
 
@@ -114,11 +116,11 @@ void TestStartAndGuide::laterChoicesAskTheUser() {
     // The start's choices are spent: the next import asks, and a cancel changes nothing.
     w.prompter.ExpectOpen(text::kWaveFilter, std::nullopt);
     w.prompter.ExpectOpen(text::kLabelFilter, std::nullopt);
-    const QString title = f.windowTitle();
-    f.OpenWave->click();
-    f.Strip->ImportLabels->click();
+    const QString title = TitleText(f);
+    f.Controls().OpenWave->click();
+    f.Controls().Strip->Controls().ImportLabels->click();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    QCOMPARE(f.windowTitle(), title);
+    QCOMPARE(TitleText(f), title);
 }
 
 void TestStartAndGuide::guideWithoutBrowserShowsItsPlace_data() {
@@ -140,7 +142,7 @@ void TestStartAndGuide::guideWithoutBrowserShowsItsPlace() {
         return browser;
     };
     TForm1& f = w.Make();
-    const QUrl guide(f.GuideUrl());
+    const QUrl guide(GuideUrl());
     if (!browser) {
         QVERIFY(guide.isLocalFile());
         w.prompter.ExpectMessage(text::kNoBrowser + QDir::toNativeSeparators(guide.toLocalFile()));

@@ -7,6 +7,7 @@
 #include "AssembleDialog.h"
 #include "BitwiseChecksum.h"
 #include "DemoSound.h"
+#include "DocumentTestAccess.h"
 #include "ScriptedModule.h"
 #include "SimProcess.h"
 #include "SoundFixtures.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
@@ -52,7 +54,8 @@ const char kSoundFilterText[] = "Fichier wav|*.wav|FLAC|*.flac|Ogg Vorbis|*.ogg;
 // What one scenario made the program show, place by place, in the order shown: "box",
 // "question", "error", "open" and "save" (the dialogs' filters), "log", "caption", "title",
 // "control" (captions, labels, hints, list entries), and oktu-cli's "out" and "err". An entry of
-// several lines is one line each. Paths in the scenario's folder read "<dir>".
+// several lines is one line each; "shown title" is the title with the unsaved mark as the desktop
+// shows it. Paths in the scenario's folder read "<dir>".
 using Seen = QHash<QString, QStringList>;
 
 // Whether the lines stand one after the other among the entries.
@@ -176,7 +179,7 @@ struct Scene : WindowFixture {
     void TakeCaptions() {
         journal = [this](const std::string& entry) {
             if (entry.starts_with("Caption ")) {
-                captions << form->GroupBoxProgress->title();
+                captions << form->Controls().GroupBoxProgress->title();
             }
         };
     }
@@ -192,7 +195,7 @@ struct Scene : WindowFixture {
         const std::vector<std::uint8_t> image = PatternImage(7);
         std::ranges::copy(image, form->Document().Bytes().begin());
         std::copy(image.begin(), image.end(), module.Flash().begin());
-        form->Document().SetImageReady(true);
+        DocumentTestAccess::SetImageReady(form->Document(), true);
     }
 
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -205,19 +208,19 @@ struct Scene : WindowFixture {
 
     // Builds from the valid track ends with these fields changed, the sound taken as loaded.
     void BuildWith(const QMap<int, QString>& changes) {
-        form->Document().SetSoundLoaded(true);
+        DocumentTestAccess::SetSoundLoaded(form->Document(), true);
         for (int n = 1; n <= kFieldCount; ++n) {
             if (n <= kTrackFieldCount || changes.contains(n)) {
                 SetField(*form, n, changes.value(n, kValidTracks.value(n - 1)));
             }
         }
-        form->BuildFile->click();
+        form->Controls().BuildFile->click();
     }
 
     void ImportLabels(const QByteArray& content) {
         const QString path = Write("labels.txt", content);
         prompter.ExpectOpen("Label files|*.txt", path);
-        form->Strip->ImportLabels->click();
+        form->Controls().Strip->Controls().ImportLabels->click();
     }
 
     // The demo set beside its set file; the set file's path.
@@ -236,9 +239,9 @@ struct Scene : WindowFixture {
     // The "Assemble…" dialog, opened by its button, with the demo set loaded.
     AssembleDialog& AssembleDemo() {
         const QString set = DemoSet();
-        form->AssembleButton->click();
+        form->Controls().AssembleButton->click();
         prompter.ExpectOpen("Set files|*.txt", set);
-        form->Assembler()->LoadSetButton->click();
+        form->Assembler()->Controls().LoadSetButton->click();
         return *form->Assembler();
     }
 
@@ -255,8 +258,9 @@ struct Scene : WindowFixture {
         for (const QString& caption : captions) {
             Add(seen, "caption", caption, d);
         }
-        Add(seen, "caption", form->GroupBoxProgress->title(), d);
-        Add(seen, "title", form->windowTitle(), d);
+        Add(seen, "caption", form->Controls().GroupBoxProgress->title(), d);
+        Add(seen, "title", TitleText(*form), d);
+        Add(seen, "shown title", ShownTitle(*form), d);
         for (const QWidget* w : form->findChildren<QWidget*>()) {
             if (!w->toolTip().isEmpty()) {
                 Add(seen, "control", w->toolTip(), d);
@@ -379,22 +383,44 @@ void TestUserTexts::initTestCase() {
     scenarios_["demo, no room"] = boxes([](WindowFixture& w) {
         w.form->Guarded([&] { w.form->OpenAtStart(WriteDemoFiles(w.Path("missing"))); });
     });
-    Window("Clear tracks", [](Scene& s) { s.f().ClearButton->click(); });
+    Window("Clear tracks", [](Scene& s) { s.f().Controls().ClearButton->click(); });
     Window("tests switch off and on", [](Scene& s) {
-        s.f().CheckBox1->click();
-        s.f().CheckBox1->click();
+        s.f().Controls().CheckBox1->click();
+        s.f().Controls().CheckBox1->click();
     });
     Window("ports come and go", [](Scene& s) {
         // An adapter plugged in and chosen, then unplugged; the other ports go meanwhile.
         s.ports = {{"COM1", ""}, {"ttyUSB0", "FT232R USB UART"}};
         s.f().Ports().Refresh();
-        s.f().cmbPort->setCurrentRow(1);
+        s.f().Controls().cmbPort->setCurrentRow(1);
         s.ports = {{"COM1", ""}};
         s.f().Ports().Refresh();
     });
     Window("closing after an edit", [](Scene& s) {
         SetField(s.f(), 22, "11");
         s.f().close();
+    });
+    // ---- The undo steps, named in the Undo and Redo commands ----
+    const auto type = [](Scene& s, int n, const QString& keys) {
+        QLineEdit* edit = s.f().Controls().Edit(n);
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    Window("Edit5 typed", [type](Scene& s) { type(s, 5, "5"); });
+    Window("Edit23 typed, then undone", [type](Scene& s) {
+        type(s, 23, "1");
+        s.f().Keys().Action(WindowCommand::Undo)->trigger();
+    });
+    Window("gun track's end set by a program", [](Scene& s) { SetField(s.f(), 21, "20"); });
+    Window("marker of Edit5 moved", [](Scene& s) {
+        emit s.f().Controls().Strip->markerPlaced(5, "5.5");
+        emit s.f().Controls().Strip->markerDragFinished(5);
+    });
+    Window("Clear tracks, Yes", [](Scene& s) {
+        SetField(s.f(), 1, "1");
+        s.prompter.ExpectQuestion("Do you really want to clear all data tracks", Answer::Yes);
+        s.f().Controls().ClearButton->click();
     });
     Window("duration summary", [](Scene& s) {
         SetField(s.f(), 1, "1.5");
@@ -408,10 +434,10 @@ void TestUserTexts::initTestCase() {
     Window("21 typed in Edit22", [](Scene& s) { SetField(s.f(), 22, "21"); });
 
     // ---- The checks of a build ----
-    Window("build, nothing loaded", [](Scene& s) { s.f().BuildFile->click(); });
+    Window("build, nothing loaded", [](Scene& s) { s.f().Controls().BuildFile->click(); });
     Window("build, fields empty", [](Scene& s) {
-        s.f().Document().SetSoundLoaded(true);
-        s.f().BuildFile->click();
+        DocumentTestAccess::SetSoundLoaded(s.f().Document(), true);
+        s.f().Controls().BuildFile->click();
     });
     const QMap<QString, QMap<int, QString>> refusedBuilds = {
         {"build, cranking 0.4 s", {{1, "0.4"}}},
@@ -434,7 +460,7 @@ void TestUserTexts::initTestCase() {
     // ---- Files ----
     Window("sound import", [](Scene& s) {
         s.prompter.ExpectOpen(kSoundFilterText, s.Write("engine.wav", SoundBytes(2000)));
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
     });
     Window("sound import, FLAC, No", [](Scene& s) {
         const QString path = s.Path("engine.flac");
@@ -447,21 +473,21 @@ void TestUserTexts::initTestCase() {
         s.prompter.ExpectQuestion("engine.flac is no WAV file: its bytes taken as they are would "
                                   "play as noise. Convert it, or cancel?",
                                   Answer::Cancel);
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
     });
     Window("sound import, missing file", [](Scene& s) {
         s.prompter.ExpectOpen(kSoundFilterText, s.Path("missing.wav"));
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
     });
     Window("sound import, a pipe", [](Scene& s) {
         const QString pipe = s.Path("pipe");
         ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
         s.prompter.ExpectOpen(kSoundFilterText, pipe);
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
     });
     Window("sound import, too long", [](Scene& s) {
         s.prompter.ExpectOpen(kSoundFilterText, s.Write("long.wav", SoundBytes(0xFFF00)));
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
     });
     Window("build and save", [](Scene& s) {
         s.prompter.ExpectSave("Fichier bin|*.bin", s.Path("engine.bin"));
@@ -478,33 +504,33 @@ void TestUserTexts::initTestCase() {
     });
     Window("image open", [](Scene& s) {
         s.prompter.ExpectOpen("Fichier bin|*.*bin", s.Write("image.bin", SignedImage()));
-        s.f().OpenBin->click();
+        s.f().Controls().OpenBin->click();
     });
     Window("image open, one byte short", [](Scene& s) {
         s.prompter.ExpectOpen("Fichier bin|*.*bin",
                               s.Write("short.bin", SignedImage().left(0xFFFFF)));
-        s.f().OpenBin->click();
+        s.f().Controls().OpenBin->click();
     });
     Window("image open, no signature", [](Scene& s) {
         s.prompter.ExpectOpen("Fichier bin|*.*bin",
                               s.Write("unsigned.bin", QByteArray(0x100000, '\0')));
-        s.f().OpenBin->click();
+        s.f().Controls().OpenBin->click();
     });
 
     // ---- Loop seams ----
     const auto toneWithValidEnds = [](Scene& s) {
         s.prompter.ExpectOpen(QString(text::kWaveFilter), s.Write("engine.wav", ToneFile()));
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
         for (int n = 1; n <= kTrackFieldCount; ++n) {
             SetField(s.f(), n, kValidTracks.value(n - 1));
         }
     };
     Window("loops smoothed", [toneWithValidEnds](Scene& s) {
         toneWithValidEnds(s);
-        s.f().Strip->SmoothLoops->click();
+        s.f().Controls().Strip->Controls().SmoothLoops->click();
         s.f().show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.f()));
-        WaveformView* v = s.f().Strip->View;
+        WaveformView* v = s.f().Controls().Strip->Controls().View;
         const QPoint mark = v->SeamMarkRect(2).center();
         QHelpEvent tip(QEvent::ToolTip, mark, v->mapToGlobal(mark));
         QApplication::sendEvent(v, &tip);
@@ -512,26 +538,27 @@ void TestUserTexts::initTestCase() {
     });
     Window("loops smoothed, Edit7 not a time", [toneWithValidEnds](Scene& s) {
         toneWithValidEnds(s);
-        s.f().Fields().PlaceFieldText(7, "x7");
-        s.f().Strip->SmoothLoops->click();
+        s.f().Model().Set(FieldOrigin::Typed, {{7, "x7"}});
+        s.f().Controls().Strip->Controls().SmoothLoops->click();
     });
     Window("loops smoothed within 0 ms", [toneWithValidEnds](Scene& s) {
         toneWithValidEnds(s);
-        s.f().Strip->LoopRange->setValue(0);
-        s.f().Strip->SmoothLoops->click();
+        s.f().Controls().Strip->Controls().LoopRange->setValue(0);
+        s.f().Controls().Strip->Controls().SmoothLoops->click();
     });
-    Window("loops smoothed, no sound", [](Scene& s) { s.f().Strip->SmoothLoops->click(); });
+    Window("loops smoothed, no sound",
+           [](Scene& s) { s.f().Controls().Strip->Controls().SmoothLoops->click(); });
     Window("loops smoothed, sound too short", [](Scene& s) {
         s.prompter.ExpectOpen(QString(text::kWaveFilter), s.Write("short.wav", SoundBytes(2127)));
-        s.f().OpenWave->click();
+        s.f().Controls().OpenWave->click();
         for (int n = 1; n <= kTrackFieldCount; ++n) {
             SetField(s.f(), n, kValidTracks.value(n - 1));
         }
-        s.f().Strip->SmoothLoops->click();
+        s.f().Controls().Strip->Controls().SmoothLoops->click();
     });
     Window("a marker's menu", [toneWithValidEnds](Scene& s) {
         toneWithValidEnds(s);
-        WaveformView* v = s.f().Strip->View;
+        WaveformView* v = s.f().Controls().Strip->Controls().View;
         emit v->customContextMenuRequested(QPoint(static_cast<int>(v->XOf(5 * 15625.0)), 40));
     });
 
@@ -565,29 +592,29 @@ void TestUserTexts::initTestCase() {
     }
 
     // ---- Sets of one file per track ----
-    Window("set assembled", [](Scene& s) { s.AssembleDemo().AssembleButton->click(); });
+    Window("set assembled", [](Scene& s) { s.AssembleDemo().Controls().AssembleButton->click(); });
     Window("set file read", [](Scene& s) { s.AssembleDemo(); });
     Window("set file written", [](Scene& s) {
         AssembleDialog& d = s.AssembleDemo();
         s.prompter.ExpectSave("Set files|*.txt", s.Path("mine.txt"), "txt");
-        d.SaveSetButton->click();
+        d.Controls().SaveSetButton->click();
     });
     Window("set file not written", [](Scene& s) {
         AssembleDialog& d = s.AssembleDemo();
         s.prompter.ExpectSave("Set files|*.txt", s.Path("no/mine.txt"), "txt");
-        d.SaveSetButton->click();
+        d.Controls().SaveSetButton->click();
     });
     Window("set, nothing to save", [](Scene& s) {
-        s.f().AssembleButton->click();
-        s.f().Assembler()->SaveSetButton->click();
+        s.f().Controls().AssembleButton->click();
+        s.f().Assembler()->Controls().SaveSetButton->click();
     });
     Window("set, a track without a file", [](Scene& s) {
         AssembleDialog& d = s.AssembleDemo();
         d.SetFile(4, QString());
-        d.AssembleButton->click();
+        d.Controls().AssembleButton->click();
     });
     Window("set, a file chosen", [](Scene& s) {
-        s.f().AssembleButton->click();
+        s.f().Controls().AssembleButton->click();
         s.prompter.ExpectOpen(
             "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc",
             s.Write("idle.wav", QByteArray("RIFF")));
@@ -602,7 +629,7 @@ void TestUserTexts::initTestCase() {
     // ---- Module commands ----
     Window("program", [](Scene& s) {
         s.Ready();
-        s.Run(s.f().ProgramFlash);
+        s.Run(s.f().Controls().ProgramFlash);
     });
     const QMap<QString, std::pair<Step, Fault>> programFaults = {
         {"program, ACK wrong", {Step::Ack(), Fault::Wrong}},
@@ -616,19 +643,19 @@ void TestUserTexts::initTestCase() {
         Window(it.key(), [fault = it.value()](Scene& s) {
             s.Ready();
             s.module.FailAt(fault.first, fault.second);
-            s.Run(s.f().ProgramFlash);
+            s.Run(s.f().Controls().ProgramFlash);
         });
     }
     Window("program, checksum bytes swapped", [](Scene& s) {
         s.Ready();
         s.module.SwapChecksum();
-        s.Run(s.f().ProgramFlash);
+        s.Run(s.f().Controls().ProgramFlash);
     });
-    Window("program, nothing ready", [](Scene& s) { s.Run(s.f().ProgramFlash); });
+    Window("program, nothing ready", [](Scene& s) { s.Run(s.f().Controls().ProgramFlash); });
     Window("program, fields modified", [](Scene& s) {
         s.Ready();
-        s.f().Document().SetModified(true);
-        s.Run(s.f().ProgramFlash);
+        DocumentTestAccess::SetModified(s.f().Document(), true);
+        s.Run(s.f().Controls().ProgramFlash);
     });
     Window("program, aborted", [](Scene& s) {
         s.Ready();
@@ -636,10 +663,10 @@ void TestUserTexts::initTestCase() {
         s.module.At(Step::Page(40), [&s, &f] {
             s.OnWindowThread([&s, &f] {
                 s.prompter.ExpectQuestion("Do you really want to abort the task ?", Answer::Yes);
-                f.AbortButton->click();
+                f.Controls().AbortButton->click();
             });
         });
-        s.Run(f.ProgramFlash);
+        s.Run(f.Controls().ProgramFlash);
     });
     const QMap<QString, std::pair<int, int>> silentReads = {
         {"read, COM2 at 38400, silent module", {1, 0}},
@@ -648,49 +675,49 @@ void TestUserTexts::initTestCase() {
     };
     for (auto it = silentReads.begin(); it != silentReads.end(); ++it) {
         Window(it.key(), [choice = it.value()](Scene& s) {
-            s.f().cmbPort->setCurrentRow(choice.first);
-            s.f().lstBaudRate->setCurrentRow(choice.second);
+            s.f().Controls().cmbPort->setCurrentRow(choice.first);
+            s.f().Controls().lstBaudRate->setCurrentRow(choice.second);
             s.module.SetSilent();
-            s.Run(s.f().ReadFlash);
+            s.Run(s.f().Controls().ReadFlash);
         });
     }
     Window("read", [](Scene& s) {
         s.Ready();
-        s.Run(s.f().ReadFlash);
+        s.Run(s.f().Controls().ReadFlash);
     });
     Window("read, block 9 short", [](Scene& s) {
         s.module.FailAt(Step::Block(9), Fault::Short);
-        s.Run(s.f().ReadFlash);
+        s.Run(s.f().Controls().ReadFlash);
     });
     Window("read, a byte more after block 0", [](Scene& s) {
         s.module.FailAt(Step::Block(0), Fault::ExtraByte);
-        s.Run(s.f().ReadFlash);
+        s.Run(s.f().Controls().ReadFlash);
     });
     Window("read, no RTS line", [](Scene& s) {
         s.module.SetRtsUnavailable();
         s.module.SetSilent();
-        s.Run(s.f().ReadFlash);
+        s.Run(s.f().Controls().ReadFlash);
     });
     Window("read, no port listed", [](Scene& s) {
         s.ports.clear();
         s.f().InitForm();
-        s.Run(s.f().ReadFlash);
+        s.Run(s.f().Controls().ReadFlash);
     });
     Window("read, the settings file is a folder", [](Scene& s) {
         QDir(s.dir.path()).mkdir("OKTU.ini");
         s.module.SetSilent();
-        s.Run(s.f().ReadFlash);
+        s.Run(s.f().Controls().ReadFlash);
     });
     Window("verify, equal", [](Scene& s) {
         s.Ready();
-        s.Run(s.f().VerifyFlashClick);
+        s.Run(s.f().Controls().VerifyFlashClick);
     });
     Window("verify, differs at 0x00100", [](Scene& s) {
         s.Ready();
         s.module.Flash()[0x100] ^= 0x01;
-        s.Run(s.f().VerifyFlashClick);
+        s.Run(s.f().Controls().VerifyFlashClick);
     });
-    Window("verify, nothing ready", [](Scene& s) { s.Run(s.f().VerifyFlashClick); });
+    Window("verify, nothing ready", [](Scene& s) { s.Run(s.f().Controls().VerifyFlashClick); });
 
     // ---- oktu-cli ----
     const QString tracks = kValidTracks.join(',');
@@ -746,7 +773,7 @@ void TestUserTexts::initTestCase() {
         RunTool(QStringList{"build"} + sound +
                 QStringList{"--tracks", tracks, "-o", "<dir>/info.bin"});
         // The checksum as the bitwise rule gives it, written "<sum>" in the rows.
-        const QByteArray image = ReadFile(ToolPath("info.bin"));
+        const QByteArray image = FileBytes(ToolPath("info.bin"));
         const std::uint16_t sum =
             image.size() == 0x100000
                 ? BitwiseChecksum(reinterpret_cast<const std::uint8_t*>(image.constData()), 0xFFFFE)
@@ -1066,6 +1093,18 @@ void TestUserTexts::userSeesTheText_data() {
     row("build and save", "save", "Fichier bin|*.bin");
     row("build and save", "log", "File : <dir>/engine.bin is built and saved");
     row("build and save", "title", "OKTU V1.0  -  <dir>/engine.bin");
+    row("build and save", "shown title", "OKTU V1.0  -  <dir>/engine.bin");
+    row("sound import", "shown title", "OKTU V1.0  -  <dir>/engine.wav*");
+    row("start", "shown title", "OKTU V1.0");
+    row("Edit5 typed", "control", "Undo edit of track 5");
+    row("Edit23 typed, then undone", "control", "Redo edit of Engine Stop Delay");
+    row("gun track's end set by a program", "control", "Undo change of end of shoot");
+    row("marker of Edit5 moved", "control", "Undo marker move of track 5");
+    row("Clear tracks, Yes", "control", "Undo Clear tracks");
+    row("labels imported", "control", "Undo label import");
+    row("loops smoothed", "control", "Undo Smooth loops");
+    row("set assembled", "control", "Undo assembled track ends");
+    row("set assembled", "shown title", "OKTU V1.0  -  <dir>/set.txt*");
     row("save into a missing folder", "question",
         "The file could not be writed, please check if not already opened");
     row("save, the disk refuses the bytes", "box",

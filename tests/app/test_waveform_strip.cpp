@@ -1,6 +1,7 @@
 // The waveform strip in the window: markers dragged into the fields and typed fields moving the
 // markers, the zero-crossing snap, neighbours that bound a drag, zoom and scroll, the strip
 // following the working image, label files, and playback through a test double.
+#include "DocumentTestAccess.h"
 #include "FakeAudioOutput.h"
 #include "LabelFile.h"
 #include "QtText.h"
@@ -94,7 +95,7 @@ struct Strip : WindowFixture {
         }
         return f;
     }
-    WaveformView* View() { return form->Strip->View; }
+    WaveformView* View() { return form->Controls().Strip->Controls().View; }
 };
 
 } // namespace
@@ -126,12 +127,12 @@ class TestWaveformStrip : public QObject {
 void TestWaveformStrip::stripUnderTheControls() {
     WindowFixture w;
     TForm1& f = w.Make();
-    QCOMPARE(f.Strip->geometry(), QRect(0, 546, 825, 214));
-    QCOMPARE(f.Strip->ImportLabels->text(), QString("Import labels…"));
-    QCOMPARE(f.Strip->ExportLabels->text(), QString("Export labels…"));
-    QVERIFY(f.Strip->View->Sound().empty()); // nothing imported yet
+    QCOMPARE(f.Controls().Strip->geometry(), QRect(0, 546, 825, 214));
+    QCOMPARE(f.Controls().Strip->Controls().ImportLabels->text(), QString("Import labels…"));
+    QCOMPARE(f.Controls().Strip->Controls().ExportLabels->text(), QString("Export labels…"));
+    QVERIFY(f.Controls().Strip->Controls().View->Sound().empty()); // nothing imported yet
     // Nothing in the strip joins the keyboard's Tab order.
-    for (QWidget* child : f.Strip->findChildren<QWidget*>()) {
+    for (QWidget* child : f.Controls().Strip->findChildren<QWidget*>()) {
         QVERIFY2(!(child->focusPolicy() & Qt::TabFocus), qPrintable(child->objectName()));
     }
 }
@@ -139,14 +140,14 @@ void TestWaveformStrip::stripUnderTheControls() {
 void TestWaveformStrip::dragWritesTheFieldAndTheSummary() {
     Strip s;
     TForm1& f = s.Open();
-    QSignalSpy finished(f.Strip, &WaveformStrip::markerDragFinished);
+    QSignalSpy finished(f.Controls().Strip, &WaveformStrip::markerDragFinished);
     WaveformView* v = s.View();
     QCOMPARE(v->Marker(3), std::optional<std::int64_t>(46875));
-    f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(f.Document(), false);
     const double from = v->XOf(46875);
     Drag(v, from, from + 20);
 
-    const QString text = f.Edit(3)->text();
+    const QString text = f.Controls().Edit(3)->text();
     QVERIFY2(QRegularExpression("^\\d+\\.\\d{3}$").match(text).hasMatch(), qPrintable(text));
     const double want = v->SampleAt(from + 20) / 15625;
     const double pixel = v->SamplesPerPixel() / 15625;
@@ -166,10 +167,10 @@ void TestWaveformStrip::typingMovesTheMarker() {
     Strip s;
     TForm1& f = s.Open();
     WaveformView* v = s.View();
-    f.Edit(5)->selectAll();
-    f.Edit(5)->setFocus();
-    QTest::keyClicks(f.Edit(5), "5.25");
-    QCOMPARE(f.Edit(5)->text(), QString("5.25"));
+    f.Controls().Edit(5)->selectAll();
+    f.Controls().Edit(5)->setFocus();
+    QTest::keyClicks(f.Controls().Edit(5), "5.25");
+    QCOMPARE(f.Controls().Edit(5)->text(), QString("5.25"));
     QCOMPARE(v->Marker(5), std::optional<std::int64_t>(82031)); // 5.25 s * 15,625
     SetField(f, 5, "");
     QVERIFY(!v->Marker(5));
@@ -200,13 +201,16 @@ void TestWaveformStrip::shiftSnapsToARisingZeroCrossing() {
     v->SetView(124000, 2);
     QCOMPARE(v->XOf(125000), 500.0);
     Drag(v, 500, (target - 124000) / 2.0, shift ? Qt::ShiftModifier : Qt::NoModifier);
-    const QString text = f.Edit(8)->text();
+    const QString text = f.Controls().Edit(8)->text();
     const std::int64_t got = SampleOf(text);
     if (shift && want != target) {
         QCOMPARE(got, std::int64_t{want}); // exactly on the crossing
+        QVERIFY(
+            static_cast<std::uint8_t>(
+                f.Controls().Strip->Controls().View->Sound()[static_cast<std::size_t>(got - 1)]) <
+            128);
         QVERIFY(static_cast<std::uint8_t>(
-                    f.Strip->View->Sound()[static_cast<std::size_t>(got - 1)]) < 128);
-        QVERIFY(static_cast<std::uint8_t>(f.Strip->View->Sound()[static_cast<std::size_t>(got)]) >=
+                    f.Controls().Strip->Controls().View->Sound()[static_cast<std::size_t>(got)]) >=
                 128);
     } else {
         QVERIFY2(std::abs(got - want) <= 1, qPrintable(QString("%1 at %2").arg(text).arg(got)));
@@ -224,8 +228,8 @@ void TestWaveformStrip::deepZoomReachesSingleSamples() {
     QCOMPARE(v->SamplesPerPixel(), 1.0 / 32);
     const double from = v->XOf(125000);
     Drag(v, from, from + 3 * 32); // three samples on
-    QCOMPARE(SampleOf(f.Edit(8)->text()), 125003);
-    QCOMPARE(f.Edit(8)->text(), QString("8.0002")); // 125,003.125 samples
+    QCOMPARE(SampleOf(f.Controls().Edit(8)->text()), 125003);
+    QCOMPARE(f.Controls().Edit(8)->text(), QString("8.0002")); // 125,003.125 samples
 }
 
 void TestWaveformStrip::neighboursBoundTheDrag() {
@@ -233,27 +237,27 @@ void TestWaveformStrip::neighboursBoundTheDrag() {
     TForm1& f = s.Open();
     WaveformView* v = s.View();
     Drag(v, v->XOf(46875), v->width() - 1.0); // marker 3 towards the end
-    QCOMPARE(f.Edit(3)->text(), QString("4.000"));
+    QCOMPARE(f.Controls().Edit(3)->text(), QString("4.000"));
     QCOMPARE(v->Marker(3), v->Marker(4));
     Drag(v, v->XOf(15625), -40); // marker 1 before the start
-    QCOMPARE(f.Edit(1)->text(), QString("0.000"));
+    QCOMPARE(f.Controls().Edit(1)->text(), QString("0.000"));
     // Markers 3 and 4 stand together: to the right the later one comes out, to the left the
     // earlier one.
     Drag(v, v->XOf(62500), v->XOf(62500) + 10);
-    QCOMPARE(f.Edit(3)->text(), QString("4.000"));
-    QVERIFY(SampleOf(f.Edit(4)->text()) > 62500);
+    QCOMPARE(f.Controls().Edit(3)->text(), QString("4.000"));
+    QVERIFY(SampleOf(f.Controls().Edit(4)->text()) > 62500);
     SetField(f, 4, "4");
     Drag(v, v->XOf(62500), v->XOf(62500) - 10);
-    QCOMPARE(f.Edit(4)->text(), QString("4"));
-    QVERIFY(SampleOf(f.Edit(3)->text()) < 62500);
+    QCOMPARE(f.Controls().Edit(4)->text(), QString("4"));
+    QVERIFY(SampleOf(f.Controls().Edit(3)->text()) < 62500);
     // A marker out of order may come back towards its place, never further away.
     SetField(f, 10, "12.5");
     const double x10 = XAt(v, SampleOf("12.5"));
     Drag(v, x10, x10 + 30);
-    QCOMPARE(f.Edit(10)->text(), QString("12.5"));
+    QCOMPARE(f.Controls().Edit(10)->text(), QString("12.5"));
     Drag(v, x10, XAt(v, SampleOf("9.5")));
-    QVERIFY(static_cast<double>(std::abs(SampleOf(f.Edit(10)->text()) - SampleOf("9.5"))) <=
-            v->SamplesPerPixel());
+    QVERIFY(static_cast<double>(std::abs(SampleOf(f.Controls().Edit(10)->text()) -
+                                         SampleOf("9.5"))) <= v->SamplesPerPixel());
 }
 
 void TestWaveformStrip::zoomKeepsTheTimeUnderThePointer_data() {
@@ -285,7 +289,7 @@ void TestWaveformStrip::zoomLimitsAndScrolling() {
     Strip s;
     s.Open();
     WaveformView* v = s.View();
-    QScrollBar* bar = s.form->Strip->ScrollBar;
+    QScrollBar* bar = s.form->Controls().Strip->Controls().ScrollBar;
     QCOMPARE(v->FirstSample(), 0.0);
     QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kStripSamples) / v->width());
     QCOMPARE(bar->maximum(), 0); // all of it in view
@@ -306,7 +310,7 @@ void TestWaveformStrip::zoomLimitsAndScrolling() {
     bar->setValue(0);
     QCOMPARE(v->FirstSample(), 0.0);
 
-    QTest::mouseClick(s.form->Strip->FitButton, Qt::LeftButton);
+    QTest::mouseClick(s.form->Controls().Strip->Controls().FitButton, Qt::LeftButton);
     QCOMPARE(v->SamplesPerPixel(), static_cast<double>(kStripSamples) / v->width());
     for (int i = 0; i < 3; ++i) {
         Wheel(v, 300, -120, Qt::ControlModifier); // no further out than the whole sound
@@ -355,9 +359,9 @@ void TestWaveformStrip::exportThenImportGivesTheSameTable() {
     }
     const QString path = s.Path("tracks.txt");
     s.prompter.ExpectSave(text::kLabelFilter, path, "txt");
-    QTest::mouseClick(f.Strip->ExportLabels, Qt::LeftButton);
+    QTest::mouseClick(f.Controls().Strip->Controls().ExportLabels, Qt::LeftButton);
     QCOMPARE(f.Log().Lines().last(), "Label file written: " + QDir::toNativeSeparators(path));
-    const QStringList lines = QString::fromUtf8(ReadFile(path)).split('\n');
+    const QStringList lines = QString::fromUtf8(FileBytes(path)).split('\n');
     QCOMPARE(lines.size(), 21);
     QCOMPARE(lines[0], QString("0.000000\t1.234560\tCranking"));
     QCOMPARE(lines[19], QString("19.000000\t19.999000\tBreech back"));
@@ -365,9 +369,9 @@ void TestWaveformStrip::exportThenImportGivesTheSameTable() {
     s.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);
     f.ClearButtonClick();
     s.prompter.ExpectOpen(text::kLabelFilter, path);
-    QTest::mouseClick(f.Strip->ImportLabels, Qt::LeftButton);
+    QTest::mouseClick(f.Controls().Strip->Controls().ImportLabels, Qt::LeftButton);
     for (int k = 1; k <= 21; ++k) {
-        const QString got = f.Edit(k)->text();
+        const QString got = f.Controls().Edit(k)->text();
         QCOMPARE(got, lines[k <= 18   ? k - 1
                             : k == 21 ? 19
                                       : 18]
@@ -413,7 +417,7 @@ void TestWaveformStrip::refusedLabelFilesChangeNothing() {
     QFETCH(QString, message);
     Strip s;
     TForm1& f = s.Open();
-    f.Document().SetModified(false);
+    DocumentTestAccess::SetModified(f.Document(), false);
     f.Log().Add("before");
     const QString path = s.Path(name.isEmpty() ? "none.txt" : name);
     if (!name.isEmpty()) {
@@ -422,9 +426,9 @@ void TestWaveformStrip::refusedLabelFilesChangeNothing() {
     s.prompter.ExpectOpen(text::kLabelFilter, path);
     s.prompter.ExpectMessage(message.contains("%1") ? message.arg(QDir::toNativeSeparators(path))
                                                     : message);
-    QTest::mouseClick(f.Strip->ImportLabels, Qt::LeftButton);
+    QTest::mouseClick(f.Controls().Strip->Controls().ImportLabels, Qt::LeftButton);
     for (int k = 1; k <= 21; ++k) {
-        QCOMPARE(f.Edit(k)->text(), kStripEnds[k - 1]);
+        QCOMPARE(f.Controls().Edit(k)->text(), kStripEnds[k - 1]);
     }
     QVERIFY(!f.Document().Modified());
     QCOMPARE(f.Log().Lines().last(), QString("before"));
@@ -436,14 +440,15 @@ void TestWaveformStrip::exportNeedsEveryTrackEnd() {
     TForm1& f = s.Open();
     SetField(f, 7, "");
     s.prompter.ExpectError("'' is not a valid floating point value.");
-    QTest::mouseClick(f.Strip->ExportLabels, Qt::LeftButton); // no save dialog
+    QTest::mouseClick(f.Controls().Strip->Controls().ExportLabels,
+                      Qt::LeftButton); // no save dialog
     SetField(f, 7, "7");
     QVERIFY(QDir(s.dir.path()).mkdir("folder"));
     const QString folder = s.Path("folder");
     s.prompter.ExpectSave(text::kLabelFilter, folder, "txt");
     s.prompter.ExpectMessage("The label file could not be written: " +
                              QDir::toNativeSeparators(folder));
-    QTest::mouseClick(f.Strip->ExportLabels, Qt::LeftButton);
+    QTest::mouseClick(f.Controls().Strip->Controls().ExportLabels, Qt::LeftButton);
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
 }
 
@@ -460,7 +465,8 @@ void TestWaveformStrip::clickPlaysATrackAsTheModuleDoes() {
     QCOMPARE(v->SelectedTrack(), 5);
     QCOMPARE(s.out.starts, 1);
     QCOMPARE(s.out.Pull(20000), sound(62500, 15625) + sound(62500, 20000 - 15625));
-    QCOMPARE(f.Strip->Info->text(), QString("Playing Track 5 in a loop: Space or Esc stops"));
+    QCOMPARE(f.Controls().Strip->Controls().Info->text(),
+             QString("Playing Track 5 in a loop: Space or Esc stops"));
     QTRY_VERIFY(v->PlayCursor() > 62500);
     QCOMPARE(v->PlayCursor(), 62500.0 + (20000 - 15625));
     QTest::keyClick(v, Qt::Key_Space);
@@ -480,13 +486,13 @@ void TestWaveformStrip::clickPlaysATrackAsTheModuleDoes() {
     }
     QCOMPARE(all, sound(0, 15625));
     QTRY_COMPARE(s.out.stops, 3);
-    QVERIFY(!f.Strip->Player().Playing());
-    QCOMPARE(f.Strip->Info->text(), QString("0.0 to 20.0 s"));
+    QVERIFY(!f.Controls().Strip->Player().Playing());
+    QCOMPARE(f.Controls().Strip->Controls().Info->text(), QString("0.0 to 20.0 s"));
 
     // The gun shoot and the breech back, once each.
     Click(v, XAt(v, SampleOf("18.7")));
     QCOMPARE(v->SelectedTrack(), 19);
-    QVERIFY(!f.Strip->Player().Loops());
+    QVERIFY(!f.Controls().Strip->Player().Loops());
     Click(v, XAt(v, SampleOf("19.2")));
     QCOMPARE(v->SelectedTrack(), 20);
     QCOMPARE(static_cast<std::int64_t>(s.out.Pull(100000).size()),
@@ -535,7 +541,7 @@ void TestWaveformStrip::eachTrackLoopsOrPlaysOnce() {
     Click(v, XAt(v, SampleOf(at)));
 
     QCOMPARE(v->SelectedTrack(), track);
-    QCOMPARE(f.Strip->Player().Loops(), loops);
+    QCOMPARE(f.Controls().Strip->Player().Loops(), loops);
     QByteArray all;
     for (QByteArray piece; all.size() < 2 * length && !(piece = s.out.Pull(4096)).isEmpty();) {
         all += piece;
@@ -551,7 +557,7 @@ void TestWaveformStrip::noSoundOutputIsOneLogLine() {
     const QStringList before = f.Log().Lines();
     Click(s.View(), s.View()->XOf(70000));
     QCOMPARE(f.Log().Lines(), before + QStringList{"No sound output available"});
-    QVERIFY(!f.Strip->Player().Playing());
+    QVERIFY(!f.Controls().Strip->Player().Playing());
     QCOMPARE(s.out.starts, 0);
     QVERIFY2(s.prompter.Clean(), qPrintable(s.prompter.Problems()));
 }

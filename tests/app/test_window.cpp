@@ -1,4 +1,5 @@
 // The main window's start state, layout, keyboard order, busy state, abort and box rules.
+#include "DocumentTestAccess.h"
 #include "SystemLimits.h"
 #include "WaveformStrip.h"
 #include "WindowFixture.h"
@@ -57,24 +58,24 @@ class TestWindow : public QObject {
 void TestWindow::startState() {
     WindowFixture w;
     TForm1& f = w.Make();
-    QCOMPARE(f.windowTitle(), QString("OKTU V1.0"));
-    QCOMPARE(f.GroupBoxProgress->title(), QString("Waiting"));
+    QCOMPARE(TitleText(f), QString("OKTU V1.0"));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), QString("Waiting"));
     QCOMPARE(f.Progress().Colour(), looks::kRest);
-    QCOMPARE(f.ProgressBar1->value(), 0);
-    QVERIFY(f.AbortButton->isHidden());
+    QCOMPARE(f.Controls().ProgressBar1->value(), 0);
+    QVERIFY(f.Controls().AbortButton->isHidden());
     QCOMPARE(f.Log().Lines(), QStringList{QString()}); // one empty line
-    QVERIFY(f.CheckBox1->isChecked());
+    QVERIFY(f.Controls().CheckBox1->isChecked());
     for (int n = 1; n <= 21; ++n) {
-        QVERIFY2(f.Edit(n)->text().isEmpty(), qPrintable(QString::number(n)));
+        QVERIFY2(f.Controls().Edit(n)->text().isEmpty(), qPrintable(QString::number(n)));
     }
-    QCOMPARE(f.Edit(22)->text(), QString("10"));
-    QCOMPARE(f.Edit(23)->text(), QString("0.5"));
-    QCOMPARE(f.Edit(24)->text(), QString("0.02"));
+    QCOMPARE(f.Controls().Edit(22)->text(), QString("10"));
+    QCOMPARE(f.Controls().Edit(23)->text(), QString("0.5"));
+    QCOMPARE(f.Controls().Edit(24)->text(), QString("0.02"));
     QVERIFY(!f.Document().SoundLoaded() && !f.Document().ImageLoaded() &&
             !f.Document().Modified() && !f.Document().ImageReady() && !f.Tasks().AbortRequested());
-    QVERIFY(f.Fields().SummaryEnabled());
-    QCOMPARE(f.cmbPort->currentRow(), 0);
-    QCOMPARE(f.lstBaudRate->currentItem()->text(), QString("115200"));
+    QVERIFY(f.Model().SummaryEnabled());
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().lstBaudRate->currentItem()->text(), QString("115200"));
     QCOMPARE(f.size(),
              QSize(825, 760)); // the controls' 546 rows, and the waveform strip under them
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -88,7 +89,8 @@ void TestWindow::sizeLimits() {
     QVERIFY(f.minimumWidth() <= 1366 - 16 && f.minimumHeight() <= 700);
     QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     // The content never shrinks below the control block and the strip's smallest height.
-    QCOMPARE(f.ControlArea->minimumSize(), QSize(825, 546 + WaveformStrip::kMinimumHeight));
+    QCOMPARE(f.Controls().ControlArea->minimumSize(),
+             QSize(825, 546 + WaveformStrip::kMinimumHeight));
     QVERIFY(546 + WaveformStrip::kMinimumHeight <= 700);
 }
 
@@ -112,20 +114,20 @@ void TestWindow::stripTakesTheRoom() {
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.resize(window);
-    QTRY_COMPARE(f.Strip->geometry(), strip);
+    QTRY_COMPARE(f.Controls().Strip->geometry(), strip);
     // The waveform and its scroll bar span the strip; the waveform takes its height.
-    QCOMPARE(f.Strip->View->width(), strip.width() - 32);
-    QCOMPARE(f.Strip->View->height(), strip.height() - 58);
-    QCOMPARE(f.Strip->ScrollBar->geometry().bottom(), strip.height() - 7);
+    QCOMPARE(f.Controls().Strip->Controls().View->width(), strip.width() - 32);
+    QCOMPARE(f.Controls().Strip->Controls().View->height(), strip.height() - 58);
+    QCOMPARE(f.Controls().Strip->Controls().ScrollBar->geometry().bottom(), strip.height() - 7);
     // The control block stays where it is, whatever the size.
-    QCOMPARE(f.Memo1->geometry(), QRect(528, 72, 281, 465));
-    QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 825, 33));
-    QTRY_COMPARE(f.Scroller->verticalScrollBar()->isVisible(), scrolls);
-    QTRY_COMPARE(f.Scroller->horizontalScrollBar()->isVisible(), scrolls);
+    QCOMPARE(f.Controls().Memo1->geometry(), QRect(528, 72, 281, 465));
+    QCOMPARE(f.Controls().Panel1->geometry(), QRect(0, 0, 825, 33));
+    QTRY_COMPARE(f.Controls().Scroller->verticalScrollBar()->isVisible(), scrolls);
+    QTRY_COMPARE(f.Controls().Scroller->horizontalScrollBar()->isVisible(), scrolls);
     if (scrolls) {
         // A control out of sight comes into view when it takes the focus.
-        f.Edit(18)->setFocus();
-        QTRY_VERIFY(f.Scroller->verticalScrollBar()->value() > 0);
+        f.Controls().Edit(18)->setFocus();
+        QTRY_VERIFY(f.Controls().Scroller->verticalScrollBar()->value() > 0);
     }
 }
 
@@ -221,13 +223,15 @@ void TestWindow::layout() {
 void TestWindow::keyboardOrder() {
     WindowFixture w;
     TForm1& f = w.Make();
-    QList<QWidget*> expected = {f.Edit(19), f.Edit(20), f.Edit(21), f.Edit(22),   f.Edit(23),
-                                f.Edit(24), f.Memo1,    f.cmbPort,  f.lstBaudRate};
+    QList<QWidget*> expected = {
+        f.Controls().Edit(19), f.Controls().Edit(20), f.Controls().Edit(21),
+        f.Controls().Edit(22), f.Controls().Edit(23), f.Controls().Edit(24),
+        f.Controls().Memo1,    f.Controls().cmbPort,  f.Controls().lstBaudRate};
     for (int n = 1; n <= 18; ++n) {
-        expected << f.Edit(n);
+        expected << f.Controls().Edit(n);
     }
     QList<QWidget*> seen;
-    QWidget* at = f.Edit(19);
+    QWidget* at = f.Controls().Edit(19);
     while (seen.size() < expected.size()) {
         seen << at;
         do {
@@ -235,8 +239,8 @@ void TestWindow::keyboardOrder() {
         } while ((at->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
     }
     QCOMPARE(seen, expected);
-    QVERIFY((f.CheckBox1->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
-    QVERIFY(!f.Memo1->tabChangesFocus()); // the status log keeps the Tab key
+    QVERIFY((f.Controls().CheckBox1->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
+    QVERIFY(!f.Controls().Memo1->tabChangesFocus()); // the status log keeps the Tab key
 }
 
 void TestWindow::focusInGunTrackAtFirstShow() {
@@ -244,7 +248,7 @@ void TestWindow::focusInGunTrackAtFirstShow() {
     TForm1& f = w.Make();
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit(19)));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Controls().Edit(19)));
 }
 
 void TestWindow::busyStateDuringTaskAndAfter() {
@@ -252,22 +256,24 @@ void TestWindow::busyStateDuringTaskAndAfter() {
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
-    f.Document().SetImageReady(true);
+    DocumentTestAccess::SetImageReady(f.Document(), true);
     f.Tasks().SetAbortRequested(true); // entering the busy state clears it
     bool sawBusy = false;
     w.onPause = [&](int) {
         w.OnWindowThread([&] {
-            sawBusy = !f.AbortButton->isHidden() && !f.Panel1->isEnabled() &&
-                      !f.Panel2->isEnabled() && !f.Tasks().AbortRequested() && f.Tasks().Running();
+            sawBusy = !f.Controls().AbortButton->isHidden() && !f.Controls().Panel1->isEnabled() &&
+                      !f.Controls().Panel2->isEnabled() && !f.Tasks().AbortRequested() &&
+                      f.Tasks().Running();
         });
     };
     w.prompter.ExpectMessage("Error : No respond from the modul, operation aborted");
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     QVERIFY(sawBusy);
-    QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
-    QVERIFY(f.ClearButton->isEnabled());
+    QVERIFY(f.Controls().AbortButton->isHidden());
+    QVERIFY(f.Controls().Panel1->isEnabled() && f.Controls().Panel2->isEnabled() &&
+            !f.Tasks().Running());
+    QVERIFY(f.Controls().ClearButton->isEnabled());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -277,12 +283,13 @@ void TestWindow::busyStateLeftWhenTaskThrows() {
     WindowFixture w;
     w.port = &port;
     TForm1& f = w.Make();
-    f.Document().SetImageReady(true);
+    DocumentTestAccess::SetImageReady(f.Document(), true);
     w.prompter.ExpectError("COM1: No such file or directory.");
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
-    QVERIFY(f.AbortButton->isHidden());
-    QVERIFY(f.Panel1->isEnabled() && f.Panel2->isEnabled() && !f.Tasks().Running());
+    QVERIFY(f.Controls().AbortButton->isHidden());
+    QVERIFY(f.Controls().Panel1->isEnabled() && f.Controls().Panel2->isEnabled() &&
+            !f.Tasks().Running());
     // The failed opening follows the connect line, in the failure colour; the module was never
     // asked for anything, so its flash is not said to be incomplete.
     const QStringList log = f.Log().Lines();
@@ -302,14 +309,15 @@ void TestWindow::abortQuestion() {
     QFETCH(bool, yes);
     WindowFixture w;
     TForm1& f = w.Make();
-    f.GroupBoxProgress->setTitle("Reading Flash");
-    f.ProgressBar1->setValue(77);
+    f.Controls().GroupBoxProgress->setTitle("Reading Flash");
+    f.Controls().ProgressBar1->setValue(77);
     w.prompter.ExpectQuestion("Do you really want to abort the task ?",
                               yes ? Answer::Yes : Answer::No);
     f.AbortButtonClick();
     QCOMPARE(f.Tasks().AbortRequested(), yes);
-    QCOMPARE(f.GroupBoxProgress->title(), yes ? QString("Waiting") : QString("Reading Flash"));
-    QCOMPARE(f.ProgressBar1->value(), yes ? 0 : 77);
+    QCOMPARE(f.Controls().GroupBoxProgress->title(),
+             yes ? QString("Waiting") : QString("Reading Flash"));
+    QCOMPARE(f.Controls().ProgressBar1->value(), yes ? 0 : 77);
     QCOMPARE(f.Log().Lines().last(), yes ? QString("Task aborted by user") : QString());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
@@ -403,10 +411,10 @@ void TestWindow::statusLogWrapsLongLines() {
     f.Log().Add(longLine);
     f.Log().Add("/a/very/long/path/without/any/blank/at/all/that/goes/on/and/on/engine.wav");
     QCoreApplication::processEvents();
-    const QList<int> lines = VisualLines(f.Memo1);
+    const QList<int> lines = VisualLines(f.Controls().Memo1);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[1] >= 2 && lines[2] >= 2, "long lines wrap at the log's width");
-    QCOMPARE(f.Memo1->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(f.Controls().Memo1->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(f.Log().Lines().value(1), longLine); // the line itself is whole
 }
 
@@ -419,16 +427,16 @@ void TestWindow::summaryColumnsLineUp() {
     const QStringList ends = {"0.5", "1", "13.346", "1", "7", "",   "8",    "9.25", "",   "",  "",
                               "",    "",  "",       "",  "",  "17", "18.5", "19",   "-1", "20"};
     for (int n = 1; n <= 21; ++n) {
-        f.Edit(n)->setText(ends[n - 1]);
+        f.Controls().Edit(n)->setText(ends[n - 1]);
     }
     f.Fields().ShowDurations();
     QCoreApplication::processEvents();
     QCOMPARE(f.Log().Lines().size(), 21);
-    QCOMPARE(VisualLines(f.Memo1), QList<int>(21, 1)); // no summary line wraps
+    QCOMPARE(VisualLines(f.Controls().Memo1), QList<int>(21, 1)); // no summary line wraps
 
     QList<qreal> equals, values, secs;
     qreal heading = -1;
-    for (QTextBlock b = f.Memo1->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = f.Controls().Memo1->document()->begin(); b.isValid(); b = b.next()) {
         const QString line = b.text();
         const QTextLine laid = b.layout()->lineAt(0);
         if (b.blockNumber() == 0) {
@@ -455,8 +463,8 @@ void TestWindow::settingsFileThatIsAPipeIsIgnored() {
     QCOMPARE(::mkfifo(QFile::encodeName(w.Path("OKTU.ini")).constData(), 0600), 0);
     const HangGuard guard(10); // opening a pipe for reading would wait for a writer for ever
     TForm1& f = w.Make();
-    QCOMPARE(f.cmbPort->currentRow(), 0);
-    QCOMPARE(f.lstBaudRate->currentRow(), 3);
+    QCOMPARE(f.Controls().cmbPort->currentRow(), 0);
+    QCOMPARE(f.Controls().lstBaudRate->currentRow(), 3);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 

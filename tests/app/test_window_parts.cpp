@@ -1,5 +1,8 @@
 // The window's parts made on their own: the image document and the port picker without a
-// window, the fields over plain line edits, the module tasks against the scripted module.
+// window, the field texts' model and the fields over plain line edits, the module tasks against
+// the scripted module.
+#include "DocumentTestAccess.h"
+#include "FieldEditors.h"
 #include "GoodFields.h"
 #include "ImageDocument.h"
 #include "ModuleTasks.h"
@@ -9,6 +12,7 @@
 #include "ScriptedPrompter.h"
 #include "StatusLog.h"
 #include "TaskThread.h"
+#include "TestFiles.h"
 #include "TrackFields.h"
 #include "WindowControls.h"
 
@@ -51,12 +55,10 @@ struct RecordingView : DocumentView {
     void ShowDurations() override { ++summaries; }
     bool TestsOn() const override { return testsOn; }
     void FocusField(int edit) override { focused = edit; }
+    void MarkFieldsSaved() override { asSaved = true; }
+    bool FieldsAsSaved() const override { return asSaved; }
+    bool asSaved = true;
 };
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The controls the parts work on, on a plain widget that is never shown.
 struct PlainControls {
@@ -102,8 +104,8 @@ void TestWindowParts::documentBuildsSavesAndOpens() {
     RecordingView view;
     ImageDocument built(prompter, view);
     view.fields = GoodFields();
-    built.SetSoundLoaded(true);
-    built.SetModified(true);
+    DocumentTestAccess::SetSoundLoaded(built, true);
+    DocumentTestAccess::SetModified(built, true);
     const QString path = dir.filePath("engine.bin");
     prompter.ExpectSave(text::kSaveBinFilter, path);
     QCOMPARE(built.BuildAndSave(), ImageDocument::BuildResult::Saved);
@@ -147,7 +149,7 @@ void TestWindowParts::documentRefusesFieldsThatFailTheChecks() {
     ScriptedPrompter prompter;
     RecordingView view;
     ImageDocument document(prompter, view);
-    document.SetSoundLoaded(true);
+    DocumentTestAccess::SetSoundLoaded(document, true);
     view.fields = GoodFields();
     std::swap(view.fields[4], view.fields[5]); // track 5 ends after track 6
     const FieldValues v = ReadFieldValues(view.fields);
@@ -214,24 +216,28 @@ void TestWindowParts::fieldsHoldTheWarningUntilTheEditEnds() {
     ScriptedPrompter prompter;
     StatusLog log(c.memo);
     int changes = 0;
-    TrackFields fields(c.edits, c.testsSwitch, prompter, log, [&changes] { ++changes; });
+    FieldsModel model;
+    FieldEditors editors(c.edits, model);
+    TrackFields fields(model, editors, c.testsSwitch, prompter, log, [&changes] { ++changes; });
     // Typed as the user types: the reaction runs at every key, the box waits.
     c.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c.window));
-    fields.Edit(22)->setFocus();
-    QTest::keyClicks(fields.Edit(22), "99");
+    c.edits[21]->setFocus();
+    QTest::keyClicks(c.edits[21], "99");
     QCOMPARE(changes, 2);
     QVERIFY2(prompter.shown.isEmpty(), "no box while typing");
     const auto warning = CheckParameterLimit(99, kFields[21].upperLimit);
     QVERIFY(warning.has_value());
     prompter.ExpectMessage(QString::fromUtf8(warning->data(), qsizetype(warning->size())));
-    QTest::keyClick(fields.Edit(22), Qt::Key_Return);
+    QTest::keyClick(c.edits[21], Qt::Key_Return);
     QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
-    fields.FieldEditEnded(22); // once per edit
+    model.EndEdit(22); // once per edit
     QVERIFY2(prompter.Clean(), qPrintable(prompter.Problems()));
+    QCOMPARE(model.Text(22), QString("99"));
+    QCOMPARE(model.Origin(22), FieldOrigin::Typed);
 
     // A track field's change redraws the summary in the log.
-    fields.Edit(1)->setText("1.5");
+    c.edits[0]->setText("1.5");
     TrackTexts texts;
     texts[0] = "1.5";
     QStringList want;
@@ -246,11 +252,16 @@ void TestWindowParts::fieldsShowOneSummaryForAnOpenedImage() {
     PlainControls c;
     ScriptedPrompter prompter;
     StatusLog log(c.memo);
-    TrackFields fields(c.edits, c.testsSwitch, prompter, log, [] {});
+    FieldsModel model;
+    FieldEditors editors(c.edits, model);
+    TrackFields fields(model, editors, c.testsSwitch, prompter, log, [] {});
     const FieldTexts texts = GoodFields();
-    fields.SetTexts(texts);
-    QCOMPARE(fields.Texts(), texts);
-    QVERIFY(fields.SummaryEnabled());
+    fields.ShowTexts(FieldOrigin::OpenedImage, texts, true);
+    QCOMPARE(model.Texts(), texts);
+    for (int n = 1; n <= kFieldCount; ++n) {
+        QCOMPARE(c.edits[static_cast<std::size_t>(n - 1)]->text(), model.Text(n));
+    }
+    QVERIFY(model.SummaryEnabled());
     TrackTexts tracks;
     std::copy_n(texts.begin(), kTrackFieldCount, tracks.begin());
     QStringList want;
@@ -268,6 +279,7 @@ struct TaskParts {
     QTemporaryDir dir;
     PlainControls c;
     ScriptedPrompter prompter;
+    WatchedPrompter boxes{prompter};
     ScriptedModule module;
     std::vector<std::string> journal;
     StatusLog log{c.memo};
@@ -279,13 +291,13 @@ struct TaskParts {
                      dir.filePath("OKTU.ini").toStdString()};
     ModuleTasks tasks{TaskDeps{&module, [](int) {}, false,
                                [this](const WindowEvent& e) { journal.push_back(Describe(e)); }},
-                      prompter,
+                      boxes,
                       progress,
                       log,
                       ports,
                       BusyControls{&c.window, c.abort, {c.panel}}};
     RecordingView view;
-    ImageDocument document{tasks.Boxes(), view};
+    ImageDocument document{boxes, view};
     TaskParts() { ports.Setup(); }
     ~TaskParts() { tasks.Stop(); } // the port goes after the task has let go of it
     bool Wait() {
@@ -306,7 +318,7 @@ void TestWindowParts::tasksProgramTheDocument() {
 
     const auto image = PatternImage(9);
     std::ranges::copy(image, t.document.Bytes().begin());
-    t.document.SetImageReady(true);
+    DocumentTestAccess::SetImageReady(t.document, true);
     t.tasks.Program(t.document);
     QVERIFY(t.tasks.Running() && !t.c.panel->isEnabled() && !t.c.abort->isHidden());
     QVERIFY(t.Wait());

@@ -7,6 +7,7 @@
 #include "QtSerialPort.h"
 #include "SimProcess.h"
 #include "SoundImport.h"
+#include "TestFiles.h"
 #include "TrackSettings.h"
 
 #include "CliTexts.h"
@@ -31,12 +32,14 @@
 using namespace oktu;
 using oktu::test::BitwiseChecksum;
 using oktu::test::CliRuns;
+using oktu::test::FileBytes;
 using oktu::test::Q;
 using oktu::test::RawSound;
 using oktu::test::RequiredImage;
 using oktu::test::Result;
 using oktu::test::SimProcess;
 using oktu::test::TrackAddress;
+using oktu::test::WriteFile;
 namespace clitext = oktu::cli::text;
 
 namespace {
@@ -62,16 +65,6 @@ QStringList WithTrack(int edit, const QString& text) {
     QStringList tracks = kTracks;
     tracks[edit - 1] = text;
     return tracks;
-}
-
-Bytes ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : Bytes();
-}
-
-bool WriteAll(const QString& path, const Bytes& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A sound file whose every byte tells its offset apart from its neighbours'.
@@ -165,7 +158,7 @@ class TestCli : public QObject {
 void TestCli::initTestCase() {
     QVERIFY(dir_.isValid());
     sound_ = Path("engine.wav");
-    QVERIFY(WriteAll(sound_, SoundFile(330'000))); // 21.1 s of sound
+    QVERIFY(WriteFile(sound_, SoundFile(330'000))); // 21.1 s of sound
 }
 
 void TestCli::init() {
@@ -300,9 +293,9 @@ void TestCli::usageErrors() {
 void TestCli::buildMakesTheRequiredImage() {
     const QString path = BuiltImage();
     QVERIFY(!path.isEmpty());
-    Bytes sound = ReadAll(sound_);
+    Bytes sound = FileBytes(sound_);
     // The start texts 10, 0.5 and 0.02 s; 0.02 is held just below, 19 ms.
-    QCOMPARE(ReadAll(path),
+    QCOMPARE(FileBytes(path),
              Required(AsBytes(RawSound(Span(sound))), kTrackAddresses, {10000, 500, 19}));
 
     const QStringList tracks = WithTrack(21, "19.5");
@@ -314,7 +307,7 @@ void TestCli::buildMakesTheRequiredImage() {
     QCOMPARE(r.out, QString(text::kSavedPrefix) + rebuilt + text::kSavedSuffix + "\n");
     std::array<std::uint32_t, 21> addresses = kTrackAddresses;
     addresses[20] = TrackAddress(19.5);
-    QCOMPARE(ReadAll(rebuilt), Required(ReadAll(path), addresses, {2000, 50, 100}));
+    QCOMPARE(FileBytes(rebuilt), Required(FileBytes(path), addresses, {2000, 50, 100}));
 }
 
 // An image whose ends stand on samples off the millisecond grid, built again without --tracks:
@@ -322,24 +315,24 @@ void TestCli::buildMakesTheRequiredImage() {
 void TestCli::buildFromAnImageKeepsItsTrackTable() {
     const QString built = BuiltImage();
     QVERIFY(!built.isEmpty());
-    Bytes image = ReadAll(built);
+    Bytes image = FileBytes(built);
     for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
         image[static_cast<qsizetype>(3 * k + 2)] ^= 0x03; // up to 3 samples off
     }
     const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
     StoreChecksum(bytes, ImageChecksum(bytes));
     const QString placed = Path("placed.bin");
-    QVERIFY(WriteAll(placed, image));
+    QVERIFY(WriteFile(placed, image));
 
     const QString same = Path("same.bin");
     const Result unchanged = Run({"build", "--image", placed, "-o", same});
     QCOMPARE(unchanged.code, kDone);
-    QCOMPARE(ReadAll(same), image); // the parameters, too, are the image's own
+    QCOMPARE(FileBytes(same), image); // the parameters, too, are the image's own
 
     const QString changed = Path("changed.bin");
     const Result r = Run({"build", "--image", placed, "--params", "2,0.05,0.1", "-o", changed});
     QCOMPARE(r.code, kDone);
-    const Bytes out = ReadAll(changed);
+    const Bytes out = FileBytes(changed);
     QCOMPARE(out.left(static_cast<qsizetype>(kTableAreaSize)),
              image.left(static_cast<qsizetype>(kTableAreaSize)));
     const ConstImage result(reinterpret_cast<const std::uint8_t*>(out.constData()), kImageSize);
@@ -365,7 +358,7 @@ void TestCli::infoJsonShowsTheBuiltImage() {
     }
     QCOMPARE(params, (QStringList{"10", ".5", ".02"}));
     QCOMPARE(info["signature"].toBool(false), true);
-    const int stored = ChecksumOfFile(ReadAll(path));
+    const int stored = ChecksumOfFile(FileBytes(path));
     QCOMPARE(info["checksum_stored"].toInt(-1), stored);
     QCOMPARE(info["checksum_computed"].toInt(-1), stored);
 
@@ -382,11 +375,11 @@ void TestCli::buildRefusals_data() {
     QTest::addColumn<QString>("error");
 
     const QString tooLong = Path("long.wav");
-    QVERIFY(WriteAll(tooLong, SoundFile(qsizetype(kImportLimit))));
+    QVERIFY(WriteFile(tooLong, SoundFile(qsizetype(kImportLimit))));
     const QString shortImage = Path("short.bin");
-    QVERIFY(WriteAll(shortImage, Bytes(qsizetype(kImageSize - 1), '\0')));
+    QVERIFY(WriteFile(shortImage, Bytes(qsizetype(kImageSize - 1), '\0')));
     const QString unsigned_ = Path("unsigned.bin");
-    QVERIFY(WriteAll(unsigned_, Bytes(qsizetype(kImageSize), '\0')));
+    QVERIFY(WriteFile(unsigned_, Bytes(qsizetype(kImageSize), '\0')));
     const QStringList sound = {"--sound", sound_};
     const auto conversion = [](const QString& t, int edit) {
         return Q(text::kConversionError).replace("%s", t) + ". (Edit" + QString::number(edit) + ")";
@@ -453,7 +446,7 @@ void TestCli::buildRefusals() {
     QCOMPARE(r.code, code);
     if (code == kDone) {
         QVERIFY(r.err.isEmpty());
-        QCOMPARE(ReadAll(out).size(), qsizetype(kImageSize));
+        QCOMPARE(FileBytes(out).size(), qsizetype(kImageSize));
         return;
     }
     QCOMPARE(r.err, error + "\n");
@@ -474,16 +467,16 @@ void TestCli::infoRefusals() {
              QString(text::kNotRegularFile) + Pipe() + "\n" + text::kCannotOpenFile + "\n");
 
     const QString shortImage = Path("short-info.bin");
-    QVERIFY(WriteAll(shortImage, ReadAll(BuiltImage()).left(qsizetype(kImageSize) - 1)));
+    QVERIFY(WriteFile(shortImage, FileBytes(BuiltImage()).left(qsizetype(kImageSize) - 1)));
     const Result tooShort = Run({"info", shortImage, "--json"});
     QCOMPARE(tooShort.code, kFailed);
     QVERIFY(tooShort.out.isEmpty());
     QCOMPARE(tooShort.err, text::kBadFlashSize + shortImage + "\n");
 
-    Bytes bytes = ReadAll(BuiltImage());
+    Bytes bytes = FileBytes(BuiltImage());
     bytes[qsizetype(kSignatureOffset)] = 'T'; // one letter in upper case
     const QString unsigned_ = Path("unsigned-info.bin");
-    QVERIFY(WriteAll(unsigned_, bytes));
+    QVERIFY(WriteFile(unsigned_, bytes));
     const Result bad = Run({"info", unsigned_, "--json"});
     QCOMPARE(bad.code, kFailed);
     QCOMPARE(bad.err, unsigned_ + text::kNotAnImage + "\n");
@@ -529,12 +522,12 @@ void TestCli::labelsBuildWhatTracksBuild() {
              kDone);
     for (const bool points : {false, true}) {
         const QString labels = Path(points ? "points.txt" : "regions.txt");
-        QVERIFY(WriteAll(labels, LabelFile(ends, points)));
+        QVERIFY(WriteFile(labels, LabelFile(ends, points)));
         const QString byLabels = Path(points ? "by-points.bin" : "by-regions.bin");
         const Result r = Run({"build", "--labels", labels, "--sound", sound_, "-o", byLabels});
         QCOMPARE(r.code, kDone);
         QCOMPARE(r.out, QString(text::kSavedPrefix) + byLabels + text::kSavedSuffix + "\n");
-        QVERIFY(ReadAll(byLabels) == ReadAll(byTracks));
+        QVERIFY(FileBytes(byLabels) == FileBytes(byTracks));
     }
 }
 
@@ -552,11 +545,11 @@ void TestCli::infoPrintsTheLabelFile() {
     QCOMPARE(lines[18], QString("18.000000\t19.000000\tGun shoot"));
     QCOMPARE(lines[19], QString("19.000000\t19.250000\tBreech back"));
     const QString labels = Path("info.txt");
-    QVERIFY(WriteAll(labels, r.out.toUtf8()));
+    QVERIFY(WriteFile(labels, r.out.toUtf8()));
     const QString rebuilt = Path("from-info.bin");
     QCOMPARE(Run({"build", "--image", path, "--labels", labels, "-o", rebuilt}).code, kDone);
-    QVERIFY(ReadAll(rebuilt).left(qsizetype(kSoundOffset)) ==
-            ReadAll(path).left(qsizetype(kSoundOffset)));
+    QVERIFY(FileBytes(rebuilt).left(qsizetype(kSoundOffset)) ==
+            FileBytes(path).left(qsizetype(kSoundOffset)));
 }
 
 void TestCli::labelRefusals_data() {
@@ -580,7 +573,7 @@ void TestCli::labelRefusals() {
     const QString labels = Path("refused.txt");
     QFile::remove(labels);
     if (!content.isEmpty()) {
-        QVERIFY(WriteAll(labels, content));
+        QVERIFY(WriteFile(labels, content));
     }
     const QString out = Path("refused-labels.bin");
     const Result r = Run({"build", "--sound", sound_, "--labels", labels, "-o", out});
@@ -606,7 +599,7 @@ void TestCli::portsListsExtraPorts() {
 void TestCli::portsWatchFollowsThePorts() {
     const QString present = Path("watch-present");
     const QString plugged = Path("watch-plugged");
-    QVERIFY(WriteAll(present, "port"));
+    QVERIFY(WriteFile(present, "port"));
     QProcessEnvironment env;
     env.insert("OKTU_EXTRA_PORTS", present + ":" + plugged);
     QProcess watch;
@@ -631,7 +624,7 @@ void TestCli::portsWatchFollowsThePorts() {
     QVERIFY2(!out.contains(plugged), qPrintable(out)); // nothing stands there yet
 
     const QString shown = plugged + Q(text::kPortTextSeparator) + Q(text::kExtraPortDescription);
-    QVERIFY(WriteAll(plugged, "port"));
+    QVERIFY(WriteFile(plugged, "port"));
     QVERIFY2(printed(Q(text::kPortAdded) + shown), qPrintable(out));
     QVERIFY(QFile::remove(plugged));
     QVERIFY2(printed(Q(text::kPortRemoved) + shown), qPrintable(out));
@@ -649,7 +642,7 @@ void TestCli::moduleRefusals_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
     const QString unsigned_ = Path("unsigned-module.bin");
-    QVERIFY(WriteAll(unsigned_, Bytes(qsizetype(kImageSize), '\0')));
+    QVERIFY(WriteFile(unsigned_, Bytes(qsizetype(kImageSize), '\0')));
     const QString noPort = Path("no-such-port");
     QTest::newRow("program unsigned image")
         << QStringList{"program", unsigned_, "--port", noPort} << unsigned_ + text::kNotAnImage;
@@ -698,14 +691,14 @@ void TestCli::programReadVerify() {
     QCOMPARE(program.code, kDone);
     QVERIFY(program.out.contains(Q(text::kProgrammingSuccessful) + "\n"));
     QVERIFY2(program.err.isEmpty(), qPrintable(program.err)); // --quiet: no progress
-    QCOMPARE(sim.Flash(), ReadAll(image));
+    QCOMPARE(sim.Flash(), FileBytes(image));
 
     const QString readBack = Path("read-back.bin");
     const Result read = Run({"read", readBack, "--port", port, "--baud", "57600"});
     QCOMPARE(read.code, kDone);
     QVERIFY(read.out.contains(Q(text::kConnectedTo) + port + Q(text::kConnectedAt) + "57600Bauds"));
     QVERIFY(read.out.endsWith(text::kSavedPrefix + readBack + text::kSavedSuffix + "\n"));
-    QCOMPARE(ReadAll(readBack), ReadAll(image));
+    QCOMPARE(FileBytes(readBack), FileBytes(image));
 
     const Result verify = Run({"verify", image, "--port", port});
     QCOMPARE(verify.code, kDone);
@@ -756,7 +749,7 @@ void TestCli::moduleFaults() {
     QFETCH(bool, flashHoldsImage);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Bytes image = ReadAll(BuiltImage());
+    const Bytes image = FileBytes(BuiltImage());
     QVERIFY(!image.isEmpty());
     SimProcess sim;
     QVERIFY(sim.Start(simOptions, flashHoldsImage ? image : Bytes()));
@@ -804,7 +797,7 @@ void TestCli::ctrlCStopsProgramming() {
 // at once, with nothing saved, instead of minutes later.
 void TestCli::ctrlCEndsATrickledRead() {
     SimProcess sim;
-    QVERIFY(sim.Start({"--trickle", "block:1:900"}));
+    QVERIFY(sim.Start({"--trickle", "block:1:900", "--verbose"}));
     const QString output = Path("trickled.bin");
     QProcess process;
     process.start(OKTU_CLI, {"read", output, "--port", sim.PortPath(), "--quiet"});
@@ -814,7 +807,7 @@ void TestCli::ctrlCEndsATrickledRead() {
         QVERIFY2(process.waitForReadyRead(10'000), out.constData());
         out += process.readAllStandardOutput();
     }
-    QTest::qWait(1500); // in the second block by now
+    QVERIFY(sim.WaitForLog("fault: block:1 trickled")); // the second block has begun
     QElapsedTimer sinceCtrlC;
     sinceCtrlC.start();
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);

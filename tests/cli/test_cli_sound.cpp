@@ -10,6 +10,7 @@
 #include "SoundConvert.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
+#include "TestFiles.h"
 #include "TrackSettings.h"
 #include "WaveFile.h"
 
@@ -39,11 +40,6 @@ const QStringList kTracks = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",    "
                              "12", "13", "14", "15", "16", "17", "18", "18.5", "19", "19.5"};
 const QStringList kParams = {"10", "0.5", "0.02"};
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 std::span<const std::uint8_t> Span(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
@@ -67,7 +63,7 @@ QByteArray RequiredBuild(std::vector<std::uint8_t> region) {
 }
 
 QByteArray RawBuild(const QString& sound) {
-    return RequiredBuild(RawSound(Span(ReadAll(sound))));
+    return RequiredBuild(RawSound(Span(FileBytes(sound))));
 }
 
 std::vector<std::uint8_t> Converted(const QString& path) {
@@ -182,7 +178,7 @@ void TestCliSound::buildConverts() {
                         "-6.0 dBFS, 0 samples clipped\n" +
                         text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
     QCOMPARE(r.err, QString());
-    const QByteArray built = ReadAll(Path("out.bin"));
+    const QByteArray built = FileBytes(Path("out.bin"));
     QVERIFY(built == RequiredBuild(SampleSound(samples)));
     // The sound region holds the tone as the module plays it: 1 kHz at half of full scale.
     const auto region = Middle(Span(built).subspan(kSoundOffset, samples.size()), 1000);
@@ -222,7 +218,7 @@ void TestCliSound::buildKeepsTheByteRule() {
 
     QCOMPARE(r.code, kDone);
     QCOMPARE(r.out, text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
-    QVERIFY(ReadAll(Path("out.bin")) == RawBuild(sound));
+    QVERIFY(FileBytes(Path("out.bin")) == RawBuild(sound));
 }
 
 void TestCliSound::buildRefusals_data() {
@@ -301,7 +297,7 @@ void TestCliSound::convertWritesAWave() {
         said += "The sound lasts 70.00 s; the module holds at most 67.08 s\n";
     }
     QCOMPARE(r.out, said + "Saved " + out + "\n");
-    const QByteArray file = ReadAll(out);
+    const QByteArray file = FileBytes(out);
     const auto n = static_cast<qsizetype>(samples.size());
     QCOMPARE(file.size(), 44 + n + n % 2);
     QVERIFY(file.mid(44, n) == QByteArray(reinterpret_cast<const char*>(samples.data()), n));
@@ -324,11 +320,11 @@ void TestCliSound::convertKeepsAnExistingFile() {
     const Result refused = Run({"convert", in, out});
     QCOMPARE(refused.code, kFailed);
     QCOMPARE(refused.err, out + " exists: add --force to replace it\n");
-    QCOMPARE(ReadAll(out), QByteArray("old"));
+    QCOMPARE(FileBytes(out), QByteArray("old"));
 
     const Result forced = Run({"convert", "--force", in, out});
     QCOMPARE(forced.code, kDone);
-    const QByteArray written = ReadAll(out);
+    const QByteArray written = FileBytes(out);
     QVERIFY(written.startsWith("RIFF"));
     QCOMPARE(written.size(), 44 + static_cast<qsizetype>((Converted(in).size() + 1) / 2 * 2));
 }
@@ -492,7 +488,7 @@ void TestCliSound::assembleAndBuildFromASet() {
     }
 
     // The WAV file: the module's header and the assembled samples.
-    const QByteArray wave = ReadAll(Path("out.wav"));
+    const QByteArray wave = FileBytes(Path("out.wav"));
     const auto header = sound::WaveHeader(static_cast<std::uint32_t>(end));
     QCOMPARE(wave.size(), static_cast<qsizetype>(sound::kWaveHeaderSize + (end + 1) / 2 * 2));
     QVERIFY(std::ranges::equal(header, Span(wave).first(sound::kWaveHeaderSize)));
@@ -504,7 +500,7 @@ void TestCliSound::assembleAndBuildFromASet() {
              qPrintable(QString::number(CrossingFrequency(track5))));
 
     // The label file holds the same ends.
-    const LabelImport labels = ReadLabelFile(ReadAll(Path("out.txt")).toStdString());
+    const LabelImport labels = ReadLabelFile(FileBytes(Path("out.txt")).toStdString());
     QVERIFY(!labels.refusal);
     for (std::size_t k = 0; k < 21; ++k) {
         QCOMPARE(TimeToAddress(TextToFloat(labels.tracks[k])), addresses[k]);
@@ -518,7 +514,7 @@ void TestCliSound::assembleAndBuildFromASet() {
     const std::vector<std::uint8_t> image =
         RequiredImage(SampleSound(std::vector<std::uint8_t>(samples.begin(), samples.end())),
                       addresses, {10000, 500, 19});
-    const QByteArray got = ReadAll(Path("out.bin"));
+    const QByteArray got = FileBytes(Path("out.bin"));
     QVERIFY(got == QByteArray(reinterpret_cast<const char*>(image.data()),
                               static_cast<qsizetype>(image.size())));
 
@@ -528,7 +524,7 @@ void TestCliSound::assembleAndBuildFromASet() {
     QVERIFY(trimmed.out.contains("track 2: ") && trimmed.out.contains("for a smooth loop") &&
             !trimmed.out.contains("track 1: 0.600 s from piece 1.wav (22050 Hz, 16-bit, 1 "
                                   "channel, 0.60 s), its end"));
-    QVERIFY(ReadAll(Path("out.wav")).size() < wave.size());
+    QVERIFY(FileBytes(Path("out.wav")).size() < wave.size());
 }
 
 void TestCliSound::assembleRefusals_data() {

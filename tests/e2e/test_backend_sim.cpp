@@ -402,7 +402,7 @@ class TestBackendSim : public QObject {
             });
             break;
         case 2:
-            QThread::msleep(1500); // the simulator has closed the line by then
+            QVERIFY(sim.WaitForEnd()); // it closes the line, then ends
             message = ErrorOf([&] { port.BytesWaiting(); });
             break;
         }
@@ -458,7 +458,9 @@ class TestBackendSim : public QObject {
         QFETCH(QStringList, fault);
         QFETCH(bool, program);
         SimProcess sim;
-        QVERIFY(sim.Start(fault, flash_));
+        QVERIFY(sim.Start(fault + QStringList{"--verbose"}, flash_));
+        // The simulator tells when it holds the faulty answer back: "fault: block:1 trickled".
+        const QString step = fault[1].section(':', 0, -2);
         QByteArray image = Pattern();
         const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
         StoreChecksum(bytes, ImageChecksum(bytes));
@@ -470,11 +472,12 @@ class TestBackendSim : public QObject {
         ModuleLink link(
             port, view, [&selection] { return selection; }, std::string());
 
-        // The abort comes a second into the command, while the module keeps it waiting.
+        // The abort comes while the module keeps the command waiting.
         using Clock = std::chrono::steady_clock;
         Clock::time_point askedAt{};
+        bool held = false;
         std::thread user([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            held = sim.WaitForLog("fault: " + step + " ");
             askedAt = Clock::now();
             view.asked = true;
         });
@@ -489,6 +492,7 @@ class TestBackendSim : public QObject {
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(returned - askedAt).count();
 
+        QVERIFY(held);
         QVERIFY(aborted);
         // Without the abort, the wait would have gone on for seconds (minutes for a block).
         QVERIFY2(took >= 0 && took < 1500, qPrintable(QString::number(took)));

@@ -1,6 +1,8 @@
 // The window against the module simulator over a real pseudo-terminal and the Qt SerialPort
 // backend: build an image, program it, read it back, verify it, and find a corrupted byte.
+#include "DocumentTestAccess.h"
 #include "SimProcess.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include "ModuleLink.h"
@@ -16,24 +18,6 @@
 
 using namespace oktu;
 using namespace oktu::test;
-
-namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Working(TForm1& form) {
-    return QByteArray(reinterpret_cast<const char*>(form.Document().Bytes().data()), kImageSize);
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TestWindowSim : public QObject {
     Q_OBJECT
@@ -72,22 +56,22 @@ void TestWindowSim::buildProgramReadVerify() {
     const QByteArray built = FileBytes(w.Path("built.bin"));
     QCOMPARE(built, Working(f));
 
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(f.Progress().Colour(), looks::kSuccess);
     QCOMPARE(sim.Flash(), built);
     QVERIFY(f.Log().Lines().contains(Q(text::kRtsUnavailable) + sim.PortPath()));
 
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("read.bin"));
-    f.ReadFlash->click();
+    f.Controls().ReadFlash->click();
     QVERIFY(w.WaitForTask());
     QCOMPARE(FileBytes(w.Path("read.bin")), built);
-    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kWaiting));
 
-    f.VerifyFlashClick->click();
+    f.Controls().VerifyFlashClick->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kCheckingSuccessful));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kCheckingSuccessful));
     QCOMPARE(f.Progress().Colour(), looks::kSuccess);
     QCOMPARE(f.Log().Lines().last(), QString("Disconnected to:") + sim.PortPath());
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -104,11 +88,11 @@ void TestWindowSim::verifyFindsACorruptedByte() {
     w.ports = {{sim.Port(), ""}};
     TForm1& f = w.Make();
     std::copy(image.begin(), image.end(), reinterpret_cast<char*>(f.Document().Bytes().data()));
-    f.Document().SetImageReady(true);
-    f.VerifyFlashClick->click();
+    DocumentTestAccess::SetImageReady(f.Document(), true);
+    f.Controls().VerifyFlashClick->click();
     QVERIFY(w.WaitForTask());
     const QString caption = Q(text::kCheckingFailedAt) + "2A5C3";
-    QCOMPARE(f.GroupBoxProgress->title(), caption);
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), caption);
     QVERIFY(f.Log().Lines().contains(caption));
     QCOMPARE(f.Progress().Colour(), looks::kFailure);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -125,7 +109,7 @@ void TestWindowSim::refusedOpeningShowsTheFailedChecks() {
     WindowFixture w;
     w.ports = {{sim.Port(), "simulated module"}};
     TForm1& f = w.Make();
-    f.ReadFlash->click();
+    f.Controls().ReadFlash->click();
     QVERIFY(w.WaitForTask());
 
     QCOMPARE(w.prompter.shown.size(), 1);
@@ -139,7 +123,7 @@ void TestWindowSim::refusedOpeningShowsTheFailedChecks() {
     QCOMPARE(lines[1], "FAIL holders: " + sim.PortPath() + " is in use by process " + pid +
                            " (test_window_sim). Fix: close that program, or end it (run: kill " +
                            pid + ")");
-    QVERIFY(f.AbortButton->isHidden()); // the busy state is left
+    QVERIFY(f.Controls().AbortButton->isHidden()); // the busy state is left
 }
 
 // The line goes dead mid-programming: the error box, then a Program through a fresh simulator
@@ -156,17 +140,18 @@ void TestWindowSim::programAfterALineWentDead() {
         f.Document().Bytes()[i] = static_cast<std::uint8_t>((i * 7) >> 2);
     }
     StoreChecksum(f.Document().Bytes(), ImageChecksum(f.Document().Bytes()));
-    f.Document().SetImageReady(true);
+    DocumentTestAccess::SetImageReady(f.Document(), true);
     const auto choose = [&f](const QString& port) {
-        const QList<QListWidgetItem*> items = f.cmbPort->findItems(port, Qt::MatchExactly);
+        const QList<QListWidgetItem*> items =
+            f.Controls().cmbPort->findItems(port, Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        f.cmbPort->setCurrentItem(items.first());
+        f.Controls().cmbPort->setCurrentItem(items.first());
     };
 
     choose(dead.PortPath());
     w.prompter.ExpectError(Q(text::kCannotReadPort) + " '" + dead.PortPath() +
                            "': " + Q(text::kPortDeviceGone));
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
     // Ended as every failure is, and the flash cut off halfway is named.
     const QStringList log = f.Log().Lines();
@@ -178,9 +163,9 @@ void TestWindowSim::programAfterALineWentDead() {
     QVERIFY(!f.Tasks().Running());
 
     choose(fresh.PortPath());
-    f.ProgramFlash->click();
+    f.Controls().ProgramFlash->click();
     QVERIFY(w.WaitForTask());
-    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kProgrammingSuccessful));
     QCOMPARE(f.Progress().Colour(), looks::kSuccess);
     QCOMPARE(fresh.Flash(), Working(f));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
@@ -197,14 +182,16 @@ void TestWindowSim::abortDuringATrickledBlock_data() {
 void TestWindowSim::abortDuringATrickledBlock() {
     QFETCH(bool, close);
     SimProcess sim;
-    QVERIFY(sim.Start({"--trickle", "block:1:900"}));
+    QVERIFY(sim.Start({"--trickle", "block:1:900", "--verbose"}));
     WindowFixture w;
     w.ports = {{sim.Port(), ""}};
     TForm1& f = w.Make();
     f.show();
 
-    f.ReadFlash->click();
-    QTest::qWait(1500); // the task waits in the second block by now
+    f.Controls().ReadFlash->click();
+    // The task waits in the second block once the simulator trickles it.
+    QVERIFY(
+        QTest::qWaitFor([&sim] { return sim.Log().contains("fault: block:1 trickled"); }, 10000));
     QVERIFY(f.Tasks().Running());
     w.prompter.ExpectQuestion(text::kAbortQuestion, Answer::Yes);
     QElapsedTimer sinceYes;
@@ -212,7 +199,7 @@ void TestWindowSim::abortDuringATrickledBlock() {
     if (close) {
         f.close();
     } else {
-        f.AbortButton->click();
+        f.Controls().AbortButton->click();
     }
     QVERIFY(w.WaitForTask(10000));
     // The block alone would have taken minutes; the closing pulse is recorded, not waited.
@@ -223,7 +210,7 @@ void TestWindowSim::abortDuringATrickledBlock() {
     QCOMPARE(log[log.size() - 2], QString(text::kTaskAborted));
     QVERIFY(!log.contains(Q(text::kNoRespondLog)));
     QVERIFY(!log.contains(Q(text::kIncompleteBlock)));
-    QCOMPARE(f.GroupBoxProgress->title(), Q(text::kWaiting));
+    QCOMPARE(f.Controls().GroupBoxProgress->title(), Q(text::kWaiting));
     QCOMPARE(f.Progress().Colour(), looks::kRest);
     if (close) {
         QVERIFY(QTest::qWaitFor([&f] { return !f.isVisible(); }, 5000));

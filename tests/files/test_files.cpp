@@ -1,6 +1,7 @@
 // Tests of the byte files: reading a file's start, loading image files and saving them atomically,
 // and the small text files (label files).
 #include "ImageFiles.h"
+#include "StdFiles.h"
 #include "SystemLimits.h"
 #include "TextFiles.h"
 
@@ -46,20 +47,13 @@ Bytes SignedImage(quint32 seed) {
     return image;
 }
 
+// The tests' file helpers, on the paths as this test names them.
 bool WriteFile(const QString& path, const Bytes& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    return test::WriteBytes(path.toStdString(), bytes);
 }
 
 Bytes ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray all = file.readAll();
-    return Bytes(all.begin(), all.end());
+    return test::FileBytes(path.toStdString());
 }
 
 QStringList Entries(const QString& dir) {

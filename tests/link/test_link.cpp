@@ -5,6 +5,7 @@
 #include "RecordingView.h"
 #include "ScriptedModule.h"
 #include "SystemLimits.h"
+#include "TestFiles.h"
 #include "UserText.h"
 
 #include <QDir>
@@ -54,17 +55,6 @@ QString Connected(const QString& port, const QString& rateText) {
 }
 QString Disconnected(const QString& port) {
     return Q(text::kDisconnectedTo) + port;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
 }
 
 QStringList Repeat(const QString& entry, int times) {
@@ -285,7 +275,7 @@ void TestLink::settingsFileRead() {
     QTemporaryDir dir;
     const QString path = dir.filePath("OKTU.ini");
     if (exists) {
-        WriteFile(path, content);
+        QVERIFY(WriteFile(path, content));
         if (readOnly) {
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
         }
@@ -314,7 +304,8 @@ void TestLink::settingsFileRead() {
         check(ChooseStoredPort(*stored, kListedPorts), namedPort, namedBaud);
     }
     if (exists) {
-        QCOMPARE(ReadAll(path), content); // reading leaves the file as it was
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(FileBytes(path), content); // reading leaves the file as it was
     }
 }
 
@@ -323,12 +314,12 @@ void TestLink::settingsFileWrite() {
     const QString path = dir.filePath("OKTU.ini");
 
     QVERIFY(WriteSettingsFile(path.toStdString(), {2, 2})); // third port, 57600
-    QCOMPARE(ReadAll(path), QByteArray("22"));
+    QCOMPARE(FileBytes(path), QByteArray("22"));
 
     // Port first, then rate; the new content replaces a longer old one whole.
-    WriteFile(path, "113");
+    QVERIFY(WriteFile(path, "113"));
     QVERIFY(WriteSettingsFile(path.toStdString(), {1, 3}));
-    QCOMPARE(ReadAll(path), QByteArray("13"));
+    QCOMPARE(FileBytes(path), QByteArray("13"));
 
     QVERIFY(!WriteSettingsFile(dir.filePath("missing/OKTU.ini").toStdString(), {1, 3}));
     QVERIFY(!WriteSettingsFile(dir.path().toStdString(), {1, 3}));
@@ -351,9 +342,9 @@ void TestLink::settingsFileWriteName() {
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath("OKTU.ini");
-    WriteFile(path, "00\nold-port\n");
+    QVERIFY(WriteFile(path, "00\nold-port\n"));
     QVERIFY(WriteSettingsFile(path.toStdString(), {2, 1}, name.toStdString()));
-    QCOMPARE(ReadAll(path), expected);
+    QCOMPARE(FileBytes(path), expected);
     const std::optional<StoredSettings> stored = ReadStoredSettings(path.toStdString());
     QVERIFY(stored);
     QCOMPARE(QString::fromStdString(stored->portName), expected.size() > 2 ? name : QString());
@@ -363,13 +354,13 @@ void TestLink::settingsFileWriteName() {
 void TestLink::settingsFileWriteFailureKeepsTheOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("OKTU.ini");
-    WriteFile(path, "23");
+    QVERIFY(WriteFile(path, "23"));
     {
         FileSizeLimit limit(1); // the new content cannot be written whole
         QVERIFY(limit.active());
         QVERIFY(!WriteSettingsFile(path.toStdString(), {1, 0}));
     }
-    QCOMPARE(ReadAll(path), QByteArray("23"));
+    QCOMPARE(FileBytes(path), QByteArray("23"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"OKTU.ini"}); // nothing left over
 }
 
@@ -386,7 +377,7 @@ void TestLink::settingsFileNotRegular() {
     QTemporaryDir dir;
     const QString path = dir.filePath("OKTU.ini");
     const QString target = dir.filePath("elsewhere.txt");
-    WriteFile(target, "12");
+    QVERIFY(WriteFile(target, "12"));
     if (kind == "link") {
         QVERIFY(QFile::link(target, path));
     } else if (kind == "dangling") {
@@ -399,7 +390,7 @@ void TestLink::settingsFileNotRegular() {
     HangGuard guard(10); // a pipe must be refused, not waited on
     QVERIFY(!ReadSettingsFile(path.toStdString(), 3));
     QVERIFY(!WriteSettingsFile(path.toStdString(), {0, 0}));
-    QCOMPARE(ReadAll(target), QByteArray("12")); // a link's target is never written
+    QCOMPARE(FileBytes(target), QByteArray("12")); // a link's target is never written
     QCOMPARE(QFileInfo(path).isSymLink(), kind == "link" || kind == "dangling");
     QVERIFY(!QFileInfo::exists(dir.filePath("nothing")));
 }
@@ -467,7 +458,7 @@ void TestLink::preparationOrder() {
         Q(rig.journal.entries),
         (QStringList{"SetName COM3", "SetRate 56000", "Log " + Connected("COM3", "56000Bauds"),
                      "Open", "Purge", "Pause 100", "RtsOn", "Pause 500", "RtsOff", "Pause 100"}));
-    QCOMPARE(ReadAll(dir.filePath("OKTU.ini")), QByteArray("21"));
+    QCOMPARE(FileBytes(dir.filePath("OKTU.ini")), QByteArray("21"));
     QVERIFY(rig.module.IsOpen());
     QVERIFY(rig.view.messages.empty());
 }
@@ -485,7 +476,7 @@ void TestLink::portChangeWhileOpen() {
              (QStringList{"SetName COM4", "SetRate 57600", "Close", "Log " + Disconnected("COM4"),
                           "Log " + Connected("COM4", "57600Bauds"), "Open", "Purge", "Pause 100",
                           "RtsOn", "Pause 500", "RtsOff", "Pause 100"}));
-    QCOMPARE(ReadAll(dir.filePath("OKTU.ini")), QByteArray("32"));
+    QCOMPARE(FileBytes(dir.filePath("OKTU.ini")), QByteArray("32"));
 }
 
 void TestLink::settingsStoredBeforeOpening() {
@@ -495,7 +486,7 @@ void TestLink::settingsStoredBeforeOpening() {
     rig.module.FailOpen();
 
     QVERIFY_THROWS_EXCEPTION(SerialError, rig.link.OpenModulePort());
-    QCOMPARE(ReadAll(dir.filePath("OKTU.ini")), QByteArray("21"));
+    QCOMPARE(FileBytes(dir.filePath("OKTU.ini")), QByteArray("21"));
     // The connect line comes before the device is opened, so also for a failed opening.
     QCOMPARE(rig.Log(), QStringList{Connected("COM3", "56000Bauds")});
     QVERIFY(!rig.module.IsOpen());
@@ -503,7 +494,7 @@ void TestLink::settingsStoredBeforeOpening() {
     // A selection that names its device keeps the name on a second line.
     rig.selection.rememberedName = "COM3";
     QVERIFY_THROWS_EXCEPTION(SerialError, rig.link.OpenModulePort());
-    QCOMPARE(ReadAll(dir.filePath("OKTU.ini")), QByteArray("21\nCOM3\n"));
+    QCOMPARE(FileBytes(dir.filePath("OKTU.ini")), QByteArray("21\nCOM3\n"));
 }
 
 void TestLink::rtsPulseOpensClosedPort() {

@@ -2,6 +2,8 @@
 // (15,625 Hz, 8-bit unsigned, 128 for silence) made without the code under test.
 #pragma once
 
+#include "StdFiles.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -69,18 +71,6 @@ inline SampleFunction Engine(double firing, double noise, int rate) {
         const double uniform = static_cast<double>(z >> 11) / 9007199254740992.0; // [0, 1)
         return 0.3 * v + noise * (2 * uniform - 1);
     };
-}
-
-inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 // A FLAC file's bytes announcing factor times the frames it holds: a FLAC cut at the end of a

@@ -1,5 +1,8 @@
-// Files the window tests write and read back whole, and a sound file's bytes that show a shift.
+// Files the tests write and read back whole, as Qt byte arrays (and, from StdFiles.h, as
+// standard byte vectors), and a sound file's bytes that show a shift.
 #pragma once
+
+#include "StdFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,7 +16,7 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Empty when the file cannot be read.
-inline QByteArray ReadFile(const QString& path) {
+inline QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

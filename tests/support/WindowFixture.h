@@ -1,10 +1,22 @@
 // A window under test: scripted boxes, a port whose module never answers, a fixed port list, a
 // settings file in a temporary folder and pauses that are recorded instead of waited; the end of
-// a module task awaited, and calls from the task's hooks to the window thread.
+// a module task awaited, calls from the task's hooks to the window thread, and what the window
+// shows read as the user sees it.
 #pragma once
 
+#include "GuideLink.h"
+#include "LabelFiles.h"
+#include "LoopSmoothing.h"
 #include "MainWindow.h"
+#include "ProgressBox.h"
+#include "QtText.h"
 #include "ScriptedPrompter.h"
+#include "Shortcuts.h"
+#include "StartFiles.h"
+#include "StatusLog.h"
+#include "TrackFields.h"
+#include "TrackSettings.h"
+#include "WaveformStrip.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -16,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace oktu::test {
@@ -108,6 +121,7 @@ struct WindowFixture {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     std::vector<SystemPort> ports{{"COM1", ""}, {"COM2", ""}, {"COM3", ""}};
+    int portPollMs = kPortPollMs; // how often the window's port list looks again
     std::vector<int> pauses;
     std::function<void(int)> onPause; // runs at every pause, e.g. to look at the window mid-task
     SerialPort* port = nullptr;       // null: the real backend, never opened by these tests
@@ -125,6 +139,7 @@ struct WindowFixture {
         deps.port = port;
         deps.audio = audio;
         deps.listPorts = [this] { return ports; };
+        deps.portPollMs = portPollMs;
         deps.pause = [this](int ms) {
             pauses.push_back(ms);
             if (onPause) {
@@ -154,7 +169,34 @@ struct WindowFixture {
 
 // Sets a field's text as typing a whole new text would (one change).
 inline void SetField(TForm1& form, int n, const QString& text) {
-    form.Edit(n)->setText(text);
+    form.Controls().Edit(n)->setText(text);
+}
+
+// The working image's bytes as they are now.
+inline ConstImage WorkingImage(TForm1& form) {
+    return std::as_const(form.Document()).Bytes();
+}
+inline QByteArray Working(TForm1& form) {
+    const ConstImage image = WorkingImage(form);
+    return QByteArray(reinterpret_cast<const char*>(image.data()),
+                      static_cast<qsizetype>(image.size()));
+}
+
+// The title's text as the program sets it, without the place of the unsaved mark.
+inline QString TitleText(const QWidget& window) {
+    return window.windowTitle().remove(QStringLiteral("[*]"));
+}
+// The title as the desktop shows it: the unsaved mark "*" in place of "[*]" while the image is
+// changed, nothing there while it is not.
+inline QString ShownTitle(const QWidget& window) {
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
+// The error box of a field text that is not a number.
+inline QString ConversionBox(const QString& text) {
+    return ErrorBoxText(Q(text::kConversionError).replace("%s", text));
 }
 
 } // namespace oktu::test

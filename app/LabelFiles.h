@@ -1,0 +1,37 @@
+// The track ends as a label file: read into the fields as one change, written from them.
+#pragma once
+
+class QString;
+
+namespace oktu {
+
+class Prompter;
+class StatusLog;
+class TrackFields;
+
+namespace text {
+inline constexpr char kLabelFilter[] = "Label files|*.txt";
+inline constexpr char kLabelExtension[] = "txt";
+inline constexpr char kLabelsRead[] = "Track ends read from the label file ";
+inline constexpr char kLabelsWritten[] = "Label file written: ";
+inline constexpr char kLabelsNotWritten[] = "The label file could not be written: ";
+} // namespace text
+
+class LabelFiles {
+  public:
+    LabelFiles(TrackFields& fields, Prompter& boxes, StatusLog& log)
+        : fields_(fields), boxes_(boxes), log_(log) {}
+
+    // "Import labels…": a label file chosen, its ends into the track fields as one undo step
+    // and one summary.
+    void Import();
+    // "Export labels…": the track fields' times as a label file.
+    void Export();
+
+  private:
+    TrackFields& fields_;
+    Prompter& boxes_;
+    StatusLog& log_;
+};
+
+} // namespace oktu
