@@ -84,14 +84,20 @@ std::variant<ModuleSound, std::string> ReadTracks(std::span<const std::uint8_t> 
     return module;
 }
 
-Timing TimingOfImage(ConstImage image) {
+std::array<std::int64_t, kParameterCount> ParameterMilliseconds(ConstImage image) {
     // The block holds whole milliseconds; its decoded seconds are their nearest float.
-    const auto ms = [&](int j) {
-        return static_cast<std::int64_t>(
-            std::llround(static_cast<double>(DecodeParameter(image, j)) * 1000.0));
-    };
-    return {MillisecondsToSamples(ms(0)), MillisecondsToSamples(ms(1)),
-            MillisecondsToSamples(ms(2))};
+    std::array<std::int64_t, kParameterCount> ms{};
+    for (std::size_t j = 0; j < ms.size(); ++j) {
+        ms[j] = static_cast<std::int64_t>(std::llround(
+            static_cast<double>(DecodeParameter(image, static_cast<int>(j))) * 1000.0));
+    }
+    return ms;
+}
+
+Timing TimingOfImage(ConstImage image) {
+    const auto ms = ParameterMilliseconds(image);
+    return {MillisecondsToSamples(ms[0]), MillisecondsToSamples(ms[1]),
+            MillisecondsToSamples(ms[2])};
 }
 
 std::variant<ModuleSound, std::string> ReadModule(ConstImage image) {

@@ -59,6 +59,8 @@ std::variant<ModuleSound, std::string> ReadTracks(std::span<const std::uint8_t> 
 // The signature is not asked for: the window plays the fields before any build.
 std::variant<ModuleSound, std::string> ReadModule(ConstImage image);
 
+// The milliseconds of the three parameters that an image's block holds.
+std::array<std::int64_t, kParameterCount> ParameterMilliseconds(ConstImage image);
 // The three parameters of an image in samples, from the milliseconds its block holds.
 Timing TimingOfImage(ConstImage image);
 
