@@ -238,7 +238,8 @@ class TestCliDrive : public QObject {
         QCOMPARE(lines[1], QString::asprintf(
                                "%.6f s  #3 to #2  jump  %s %.3f", down["time"].toDouble(),
                                qPrintable(down["grade"].toString()), down["measure"].toDouble()));
-        QCOMPARE(lines[2], QStringLiteral("Played 12.000000 s (187500 samples), 2 switches"));
+        QCOMPARE(lines[2],
+                 QStringLiteral("Played 12.000000 s (187500 samples); switches between tracks: 2"));
         QCOMPARE(lines[3], "Saved " + Path("plain.wav"));
         QCOMPARE(ReadAll(Path("plain.wav")).mid(44, samples.size()), samples);
     }

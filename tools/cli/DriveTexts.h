@@ -27,7 +27,7 @@ inline constexpr char kSwitchRunsOn[] = "%1 s  #%2 to #%3  runs on";
 inline constexpr char kSwitchJump[] = "%1 s  #%2 to #%3  jump  %4 %5";
 inline constexpr char kSwitchNotMeasured[] = "%1 s  #%2 to #%3  jump  not measured";
 inline constexpr char kSwitchCrossfade[] = "%1 s  #%2 to #%3  crossfade";
-// The run: how long it played, then the number of switches.
-inline constexpr char kRunPlayed[] = "Played %1 s (%2 samples), %3 switches";
+// The run: how long it played, and how many switches it made.
+inline constexpr char kRunPlayed[] = "Played %1 s (%2 samples); switches between tracks: %3";
 
 } // namespace oktu::cli::text
