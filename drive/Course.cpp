@@ -66,10 +66,11 @@ std::int64_t SecondsToSamples(double seconds) {
 }
 
 CourseRead ReadCourse(std::string_view text) {
-    CourseRead read;
+    std::vector<CoursePoint> points;
+    // A refused course holds no point.
+    const auto refuse = [](std::string why) { return CourseRead{{}, std::move(why)}; };
     if (Trimmed(text).empty()) {
-        read.refusal = text::kCourseEmpty;
-        return read;
+        return refuse(std::string(text::kCourseEmpty));
     }
     std::size_t from = 0;
     for (;;) {
@@ -81,25 +82,23 @@ CourseRead ReadCourse(std::string_view text) {
             colon == std::string_view::npos ? std::nullopt : Number(Trimmed(item.substr(0, colon)));
         const auto percent = seconds ? Number(Trimmed(item.substr(colon + 1))) : std::nullopt;
         if (!percent) {
-            read.refusal = FillText(text::kNotAPoint, {shown});
-            return read;
+            return refuse(FillText(text::kNotAPoint, {shown}));
         }
         if (!(*seconds >= 0.0 && *seconds <= kLongestRunSeconds)) {
-            read.refusal = FillText(text::kTimeOutside, {shown, Decimal(kLongestRunSeconds)});
-            return read;
+            return refuse(FillText(text::kTimeOutside, {shown, Decimal(kLongestRunSeconds)}));
         }
         if (!(*percent >= 0.0 && *percent <= 100.0)) {
-            read.refusal = FillText(text::kPercentOutside, {shown});
-            return read;
+            return refuse(FillText(text::kPercentOutside, {shown}));
         }
-        if (!read.points.empty() && *seconds < read.points.back().seconds) {
-            read.refusal =
-                FillText(text::kTimeGoesBack, {shown, Decimal(read.points.back().seconds)});
-            return read;
+        if (!points.empty() && *seconds < points.back().seconds) {
+            return refuse(FillText(text::kTimeGoesBack, {shown, Decimal(points.back().seconds)}));
         }
-        read.points.push_back({*seconds, *percent});
+        if (points.size() == kMostCoursePoints) {
+            return refuse(FillText(text::kTooManyPoints, {std::to_string(kMostCoursePoints)}));
+        }
+        points.push_back({*seconds, *percent});
         if (comma == std::string_view::npos) {
-            return read;
+            return {std::move(points), {}};
         }
         from = comma + 1;
     }

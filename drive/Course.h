@@ -22,6 +22,7 @@ inline constexpr std::string_view kNotAPoint =
 inline constexpr std::string_view kPercentOutside = "'%1': the throttle must be from 0 to 100 %";
 inline constexpr std::string_view kTimeOutside = "'%1': the time must be from 0 to %2 s";
 inline constexpr std::string_view kTimeGoesBack = "'%1': the time goes back from %2 s";
+inline constexpr std::string_view kTooManyPoints = "the course has more than %1 points";
 } // namespace text
 
 // The longest run rendered: ten minutes, 9,375,000 samples (9 MB of WAV).
@@ -31,6 +32,10 @@ inline constexpr std::int64_t kLongestRun =
 
 // A time in seconds as the nearest sample.
 std::int64_t SecondsToSamples(double seconds);
+
+// The most points a course takes: a switch a point at the most, each measured, stays within
+// seconds.
+inline constexpr std::size_t kMostCoursePoints = 10'000;
 
 struct CoursePoint {
     double seconds = 0.0;
@@ -44,7 +49,8 @@ struct CourseRead {
 };
 
 // "T:P,T:P,...": times in seconds from 0 to kLongestRunSeconds that never go back (an equal
-// time is a step), percents from 0 to 100, with "." as the decimal mark.
+// time is a step), percents from 0 to 100, with "." as the decimal mark; kMostCoursePoints at
+// the most.
 CourseRead ReadCourse(std::string_view text);
 
 // The throttle at a time: from 0 % at time 0 unless the course gives that time, linear between

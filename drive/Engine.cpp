@@ -197,7 +197,7 @@ void Engine::HandleEngineEnd() {
     }
     const int wanted = rule_.kind == SwitchKind::LoopEnd && !fadeOut_ ? Wanted() : playing;
     if (wanted == playing) {
-        Begin(StartOf(playing), What::Loop);
+        voice_ = StartOf(playing); // the loop: no entry, PlayingAt counts the repeats
         return;
     }
     RecordSwitch(voice_, wanted, false);
@@ -293,7 +293,12 @@ Playing Engine::PlayingAt(std::int64_t sample) const {
         return {};
     }
     const Moment& piece = *(after - 1);
-    return {piece.track, piece.from + (sample - piece.sample)};
+    const std::int64_t played = sample - piece.sample;
+    if (!IsRunningTrack(piece.track)) {
+        return {piece.track, piece.from + played};
+    }
+    const Span& span = TrackSpan(piece.track);
+    return {piece.track, span.begin + (piece.from - span.begin + played) % span.size()};
 }
 
 bool Engine::ShotSounds() const {

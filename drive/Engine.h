@@ -33,9 +33,9 @@ enum class What {
     Stop,
     Gun,
     EscReady, // Waiting for ESC Init has passed: the throttle is read from here on
-    // A track began to sound (track 0: silence began):
+    // A track began to sound (track 0: silence began); a running track then loops until the
+    // next entry, each repeat not entered, so that a run of any length keeps a short timeline:
     Begin,     // after the one before ended, or the cranking after the start
-    Loop,      // the same running track again from its start
     Cut,       // at once, the one before cut off (an at-once switch, the gun)
     Crossfade, // at once, fading in over the one before
     Resume,    // the engine again after the breech back, where it stood
@@ -70,7 +70,7 @@ struct Switch {
 };
 
 // What sounds at an output sample: the track and the sample of the sound it plays (for a
-// crossfade, the incoming track).
+// crossfade, the incoming track; for a running track, within its loop).
 struct Playing {
     int track = kSilence;
     std::int64_t position = 0; // sample of the sound; image address = 128 + position

@@ -929,6 +929,11 @@ void TestUserTexts::initTestCase() {
     drive("cli drive, 120 %", {"--throttle", "0:0,4:120"});
     drive("cli drive, an hour", {"--throttle", "0:0,3600:50"});
     drive("cli drive, time going back", {"--throttle", "0:0,5:50,3:20"});
+    QStringList points;
+    for (int i = 0; i <= 10'000; ++i) {
+        points << QString("%1:0").arg(i * 0.01);
+    }
+    drive("cli drive, 10001 points", {"--throttle", points.join(',')});
     drive("cli drive, a stop of words", course + QStringList{"--stop-at", "soon"});
     drive("cli drive, a shot at -2 s", course + QStringList{"--gun-at", "1,-2"});
     drive("cli drive, a switch rule of words", course + QStringList{"--switch", "smooth"});
@@ -1381,6 +1386,8 @@ void TestUserTexts::userSeesTheText_data() {
         "oktu-cli: --throttle: '3600:50': the time must be from 0 to 600 s");
     row("cli drive, time going back", "err",
         "oktu-cli: --throttle: '3:20': the time goes back from 5 s");
+    row("cli drive, 10001 points", "err",
+        "oktu-cli: --throttle: the course has more than 10000 points");
     row("cli drive, a stop of words", "err",
         "oktu-cli: --stop-at must be a time from 0 to 600 s, not soon");
     row("cli drive, a shot at -2 s", "err",

@@ -123,6 +123,25 @@ class TestCliDrive : public QObject {
         return static_cast<qint64>(TableEntry(image_, entry)) - 128;
     }
 
+    // The samples a piece plays: silence, the bytes from its place in the image, and a running
+    // track (2 to 17) looping.
+    QByteArray Expected(const Piece& p, qint64 length) const {
+        if (p.track == 0) {
+            return QByteArray(length, char(128));
+        }
+        if (p.track < 2 || p.track > 17) {
+            return image_.mid(128 + p.from, length);
+        }
+        QByteArray out;
+        qint64 at = p.from;
+        while (out.size() < length) {
+            const qint64 n = std::min(End(p.track) - at, length - out.size());
+            out += image_.mid(128 + at, n);
+            at = Begin(p.track);
+        }
+        return out;
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
@@ -174,15 +193,17 @@ class TestCliDrive : public QObject {
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             const Piece& p = pieces[i];
             const qint64 end = i + 1 < pieces.size() ? pieces[i + 1].sample : samples.size();
-            const QByteArray expected = p.track == 0 ? QByteArray(end - p.sample, char(128))
-                                                     : image_.mid(128 + p.from, end - p.sample);
-            QVERIFY2(samples.mid(p.sample, end - p.sample) == expected,
-                     qPrintable(
-                         QString("piece %1: track %2 from %3").arg(i).arg(p.track).arg(p.sample)));
+            QVERIFY2(
+                samples.mid(p.sample, end - p.sample) == Expected(p, end - p.sample),
+                qPrintable(QString("piece %1: track %2 at %3").arg(i).arg(p.track).arg(p.sample)));
+            // Whole tracks: each from its start, a running track as many times whole as it
+            // loops, the last piece cut only by the run's end.
             if (wholeTracks && p.track != 0 && end > p.sample) {
+                const qint64 size = End(p.track) - Begin(p.track);
                 QCOMPARE(p.from, Begin(p.track));
                 if (end < samples.size()) {
-                    QCOMPARE(end - p.sample, End(p.track) - Begin(p.track));
+                    QCOMPARE((end - p.sample) % size, qint64{0});
+                    QVERIFY(p.track <= 17 || end - p.sample == size);
                 }
             }
         }
@@ -203,6 +224,7 @@ class TestCliDrive : public QObject {
         const Piece& last = pieces.back();
         QCOMPARE(last.track, 18);
         QCOMPARE(samples.size() - last.sample, End(18) - Begin(18));
+        QCOMPARE(pieces[pieces.size() - 2].track, 2); // idle, looped until the stop
         QVERIFY(samples.endsWith(image_.mid(128 + Begin(18), End(18) - Begin(18))));
     }
 

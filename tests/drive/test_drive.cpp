@@ -74,12 +74,14 @@ void ScheduleAll(Engine& engine, const QString& events) {
     }
 }
 
-// Each sound that began: how (b begin, l loop, c cut, x crossfade, r resume, s silence), the
+// Each sound that began: how (b begin, c cut, x crossfade, r resume, s silence), the
 // track, the output sample, and "~n" when it began n samples into the track.
 QString Pieces(const Engine& engine, const ModuleSound& module) {
-    static const QHash<What, QString> letter = {{What::Begin, "b"},  {What::Loop, "l"},
-                                                {What::Cut, "c"},    {What::Crossfade, "x"},
-                                                {What::Resume, "r"}, {What::Silence, "s"}};
+    static const QHash<What, QString> letter = {{What::Begin, "b"},
+                                                {What::Cut, "c"},
+                                                {What::Crossfade, "x"},
+                                                {What::Resume, "r"},
+                                                {What::Silence, "s"}};
     QStringList out;
     for (const Moment& m : engine.Timeline()) {
         if (!letter.contains(m.what)) {
@@ -105,6 +107,25 @@ QString Switches(const Engine& engine) {
         out << QString("%1>%2@%3:%4").arg(s.from).arg(s.to).arg(s.sample).arg(join);
     }
     return out.join(' ');
+}
+
+// The row of courses_data in hand: the module with the row's parameters, the rule, the events
+// and the samples to play.
+struct CourseRow {
+    ModuleSound module;
+    SwitchRule rule;
+    QString events;
+    int length = 0;
+};
+
+CourseRow FetchCourse() {
+    QFETCH(QString, rule);
+    QFETCH(int, escInit);
+    QFETCH(int, stopDelay);
+    QFETCH(int, crankingFilter);
+    QFETCH(QString, events);
+    QFETCH(int, length);
+    return {SmallModule({escInit, stopDelay, crankingFilter}), RuleOf(rule), events, length};
 }
 
 Bytes RenderInPieces(Engine& engine, std::int64_t length, std::size_t piece) {
@@ -158,68 +179,61 @@ void TestDrive::courses_data() {
                             << static_cast<int>(t.stopDelay) << static_cast<int>(t.crankingFilter)
                             << events << length << pieces << switches;
     };
-    row("idle looped", "loop-end", "start@0", 40, "b1@0 b2@10 l2@18 l2@26 l2@34", "");
-    row("loop end: one band up runs on", "loop-end", "start@0 t10@0", 40,
-        "b1@0 b2@10 b3@18 l3@26 l3@34", "2>3@18:r");
+    row("idle looped", "loop-end", "start@0", 40, "b1@0 b2@10", "");
+    row("loop end: one band up runs on", "loop-end", "start@0 t10@0", 40, "b1@0 b2@10 b3@18",
+        "2>3@18:r");
     row("loop end: one band down jumps back", "loop-end", "start@0 t10@0 t0@20", 40,
-        "b1@0 b2@10 b3@18 b2@26 l2@34", "2>3@18:r 3>2@26:j");
+        "b1@0 b2@10 b3@18 b2@26", "2>3@18:r 3>2@26:j");
     row("loop end: straight to the band selected", "loop-end", "start@0 t50@0", 40,
-        "b1@0 b2@10 b10@18 l10@26 l10@34", "2>10@18:j");
+        "b1@0 b2@10 b10@18", "2>10@18:j");
     row("loop end: a band left within the loop is not played", "loop-end", "start@0 t10@12 t0@15",
-        30, "b1@0 b2@10 l2@18 l2@26", "");
+        30, "b1@0 b2@10", "");
     row("at once: cut where the throttle moves", "at-once", "start@0 t10@13", 30,
-        "b1@0 b2@10 c3@13 l3@21 l3@29", "2>3@13:j");
+        "b1@0 b2@10 c3@13", "2>3@13:j");
     row("at once: from a track's last sample it runs on", "at-once", "start@0 t10@18", 30,
-        "b1@0 b2@10 c3@18 l3@26", "2>3@18:r");
+        "b1@0 b2@10 c3@18", "2>3@18:r");
     row("at once: the cranking plays whole, then idle", "at-once", "start@0 t10@0", 20,
-        "b1@0 b2@10 c3@10 l3@18", "2>3@10:j");
+        "b1@0 b2@10 c3@10", "2>3@10:j");
     row("crossfade: the incoming track starts at once", "crossfade:4", "start@0 t10@13", 30,
-        "b1@0 b2@10 x3@13 l3@21 l3@29", "2>3@13:x");
+        "b1@0 b2@10 x3@13", "2>3@13:x");
     row("crossfade: a change during the fade waits for its end", "crossfade:8",
-        "start@0 t10@13 t20@15", 30, "b1@0 b2@10 x3@13 x5@21 l5@29", "2>3@13:x 3>5@21:x");
+        "start@0 t10@13 t20@15", 30, "b1@0 b2@10 x3@13 x5@21", "2>3@13:x 3>5@21:x");
     row("crossfade: into the stop, the cranking fading out", "crossfade:4", "start@0 stop@5", 20,
         "b1@0 x18@5 s0@17", "1>18@5:x");
     row("crossfade: the gun holds the fade", "crossfade:8", "start@0 t10@13 gun@15", 32,
-        "b1@0 b2@10 x3@13 c19@15 b20@20 r3@25~2 l3@31", "2>3@13:x");
+        "b1@0 b2@10 x3@13 c19@15 b20@20 r3@25~2", "2>3@13:x");
     row("stop at the loop's end", "loop-end", "start@0 stop@12", 35, "b1@0 b2@10 b18@18 s0@30",
         "2>18@18:j");
     row("stop after the engine stop delay", "loop-end", "start@0 stop@12", 40,
-        "b1@0 b2@10 l2@18 b18@26 s0@38", "2>18@26:j", {0, 10, 0});
+        "b1@0 b2@10 b18@26 s0@38", "2>18@26:j", {0, 10, 0});
     row("the throttle after a stop is not read", "loop-end", "start@0 stop@12 t50@14", 40,
-        "b1@0 b2@10 l2@18 b18@26 s0@38", "2>18@26:j", {0, 10, 0});
+        "b1@0 b2@10 b18@26 s0@38", "2>18@26:j", {0, 10, 0});
     row("stop at once", "at-once", "start@0 stop@12", 30, "b1@0 b2@10 c18@12 s0@24", "2>18@12:j");
     row("a stop during the cranking waits for its end", "loop-end", "start@0 stop@5", 25,
         "b1@0 b18@10 s0@22", "1>18@10:j");
     row("a stop before the cranking calls the start off", "loop-end", "start@0 stop@3", 20, "", "",
         {0, 0, 5});
-    row("the cranking filter delays the cranking", "loop-end", "start@0", 30, "b1@5 b2@15 l2@23",
-        "", {0, 0, 5});
-    row("no throttle before the ESC is ready", "loop-end", "start@0 t10@0", 45,
-        "b1@0 b2@10 l2@18 l2@26 b3@34 l3@42", "2>3@34:r", {30, 0, 0});
+    row("the cranking filter delays the cranking", "loop-end", "start@0", 30, "b1@5 b2@15", "",
+        {0, 0, 5});
+    row("no throttle before the ESC is ready", "loop-end", "start@0 t10@0", 45, "b1@0 b2@10 b3@34",
+        "2>3@34:r", {30, 0, 0});
     row("the gun replaces the engine, which holds its place", "loop-end", "start@0 gun@12", 30,
-        "b1@0 b2@10 c19@12 b20@17 r2@22~2 l2@28", "");
+        "b1@0 b2@10 c19@12 b20@17 r2@22~2", "");
     row("a shot during a shot is not fired", "loop-end", "start@0 gun@12 gun@14", 30,
-        "b1@0 b2@10 c19@12 b20@17 r2@22~2 l2@28", "");
+        "b1@0 b2@10 c19@12 b20@17 r2@22~2", "");
     row("the gun with the engine off", "loop-end", "gun@3", 15, "c19@3 b20@8 r0@13", "");
     row("a start after the stop cranks again", "loop-end", "start@0 stop@12 start@40", 55,
         "b1@0 b2@10 b18@18 s0@30 b1@40 b2@50", "2>18@18:j");
-    row("a start while running is ignored", "loop-end", "start@0 start@5", 40,
-        "b1@0 b2@10 l2@18 l2@26 l2@34", "");
+    row("a start while running is ignored", "loop-end", "start@0 start@5", 40, "b1@0 b2@10", "");
     row("events at one sample in the order given", "at-once", "start@0 t10@12 t0@12", 30,
-        "b1@0 b2@10 l2@18 l2@26", "");
+        "b1@0 b2@10", "");
 }
 
 void TestDrive::courses() {
-    QFETCH(QString, rule);
-    QFETCH(int, escInit);
-    QFETCH(int, stopDelay);
-    QFETCH(int, crankingFilter);
-    QFETCH(QString, events);
-    QFETCH(int, length);
     QFETCH(QString, pieces);
     QFETCH(QString, switches);
-    const ModuleSound module = SmallModule({escInit, stopDelay, crankingFilter});
-    Engine engine(module, RuleOf(rule));
+    const auto [module, rule, events, length] = FetchCourse();
+    Engine engine(module, rule);
     ScheduleAll(engine, events);
     Bytes out(static_cast<std::size_t>(length));
     engine.Render(out);
@@ -232,8 +246,8 @@ void TestDrive::courses() {
     std::vector<bool> mixed(out.size(), false);
     for (const Switch& s : engine.Switches()) {
         if (s.join == SwitchJoin::Crossfade) {
-            for (std::int64_t n = s.sample;
-                 n < s.sample + RuleOf(rule).crossfadeSamples + 10 && n < length; ++n) {
+            for (std::int64_t n = s.sample; n < s.sample + rule.crossfadeSamples + 10 && n < length;
+                 ++n) {
                 mixed[static_cast<std::size_t>(n)] = true;
             }
         }
@@ -254,18 +268,12 @@ void TestDrive::courses() {
 }
 
 void TestDrive::renderedInPiecesAlike() {
-    QFETCH(QString, rule);
-    QFETCH(int, escInit);
-    QFETCH(int, stopDelay);
-    QFETCH(int, crankingFilter);
-    QFETCH(QString, events);
-    QFETCH(int, length);
-    const ModuleSound module = SmallModule({escInit, stopDelay, crankingFilter});
-    Engine whole(module, RuleOf(rule));
+    const auto [module, rule, events, length] = FetchCourse();
+    Engine whole(module, rule);
     ScheduleAll(whole, events);
     const Bytes expected = RenderInPieces(whole, length, static_cast<std::size_t>(length));
     for (const std::size_t piece : {1, 2, 3, 7}) {
-        Engine engine(module, RuleOf(rule));
+        Engine engine(module, rule);
         ScheduleAll(engine, events);
         QVERIFY(RenderInPieces(engine, length, piece) == expected);
         QVERIFY(engine.Timeline() == whole.Timeline());
@@ -332,6 +340,12 @@ void TestDrive::playingAtTellsTrackAndPlace() {
     QCOMPARE(engine.PlayingAt(29), (Playing{kBreechBack, 159}));
     QCOMPARE(engine.PlayingAt(30), (Playing{kIdle, 15}));
     QCOMPARE(engine.PlayingAt(33), (Playing{kIdle, 10}));
+    // Idle loops: its eight samples again and again, around the shot.
+    const Bytes& sound = Sound();
+    const Bytes idle(sound.begin() + 10, sound.begin() + 18);
+    QVERIFY(Bytes(out.begin() + 15, out.begin() + 20) == Bytes(idle.begin(), idle.begin() + 5));
+    QVERIFY(Bytes(out.begin() + 30, out.begin() + 33) == Bytes(idle.begin() + 5, idle.end()));
+    QVERIFY(Bytes(out.begin() + 33, out.end()) == Bytes(idle.begin(), idle.begin() + 7));
 }
 
 void TestDrive::eventForAPlayedSampleTakesEffectAtOnce() {

@@ -64,6 +64,13 @@ class TestDriveCourse : public QObject {
             << "0:0,5:50,3:20" << Points{} << "'3:20': the time goes back from 5 s";
         QTest::newRow("a negative time")
             << "-1:0" << Points{} << "'-1:0': the time must be from 0 to 600 s";
+        QString many;
+        for (int i = 0; i < 10'000; ++i) {
+            many += QString("%1%2:50").arg(i == 0 ? "" : ",").arg(i * 0.01);
+        }
+        QTest::newRow("the most points") << many << Points{} << "";
+        QTest::newRow("a point too many")
+            << many + ",100:0" << Points{} << "the course has more than 10000 points";
         QTest::newRow("hours") << "0:0,7200:50" << Points{}
                                << "'7200:50': the time must be from 0 to 600 s";
     }
@@ -73,8 +80,11 @@ class TestDriveCourse : public QObject {
         QFETCH(QString, refusal);
         const CourseRead read = ReadCourse(text.toStdString());
         QCOMPARE(QString::fromStdString(read.refusal), refusal);
-        if (refusal.isEmpty()) {
+        if (refusal.isEmpty() && !points.empty()) {
             QVERIFY(read.points == points);
+        }
+        if (!refusal.isEmpty()) {
+            QVERIFY(read.points.empty());
         }
     }
 

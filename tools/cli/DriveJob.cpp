@@ -58,8 +58,6 @@ const char* EventName(What what) {
         return "esc-ready";
     case What::Begin:
         return "begin";
-    case What::Loop:
-        return "loop";
     case What::Cut:
         return "cut";
     case What::Crossfade:
