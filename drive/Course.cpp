@@ -149,19 +149,24 @@ std::int64_t NamedEnd(const RunPlan& plan) {
     return end;
 }
 
-std::vector<std::uint8_t> RenderRun(Engine& engine, const RunPlan& plan) {
-    const std::int64_t named = std::min(NamedEnd(plan), kLongestRun);
-    const std::int64_t length = std::min(plan.length.value_or(named), kLongestRun);
-    engine.Start(0);
-    for (const Event& e : CourseEvents(plan.course, length)) {
+void ScheduleRun(Engine& engine, const RunPlan& plan, std::int64_t at) {
+    const std::int64_t length = std::min(plan.length.value_or(kLongestRun), NamedEnd(plan) + 1);
+    engine.Start(at);
+    for (Event e : CourseEvents(plan.course, length)) {
+        e.sample += at;
         engine.Schedule(e);
     }
     if (plan.stopAt) {
-        engine.Stop(*plan.stopAt);
+        engine.Stop(at + *plan.stopAt);
     }
     for (const std::int64_t shot : plan.shots) {
-        engine.Gun(shot);
+        engine.Gun(at + shot);
     }
+}
+
+std::vector<std::uint8_t> RenderRun(Engine& engine, const RunPlan& plan) {
+    const std::int64_t length = std::min(plan.length.value_or(NamedEnd(plan)), kLongestRun);
+    ScheduleRun(engine, plan, 0);
     std::vector<std::uint8_t> samples(static_cast<std::size_t>(length));
     engine.Render(samples);
     if (plan.length) {

@@ -73,7 +73,11 @@ struct RunPlan {
 // The latest sample the plan names: the course's last point, the stop, the last shot.
 std::int64_t NamedEnd(const RunPlan& plan);
 
-// Starts the engine at 0, schedules the plan's events and renders it.
+// Schedules the plan with its times counted from sample `at`: the start there, the course's
+// throttle, the stop and the shots.
+void ScheduleRun(Engine& engine, const RunPlan& plan, std::int64_t at);
+
+// Schedules the plan from 0 and renders it.
 std::vector<std::uint8_t> RenderRun(Engine& engine, const RunPlan& plan);
 
 } // namespace oktu::drive

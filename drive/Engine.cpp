@@ -10,10 +10,15 @@
 
 namespace oktu::drive {
 
-Engine::Engine(ModuleSound module, SwitchRule rule) : module_(module), rule_(rule) {
-    if (rule_.kind == SwitchKind::Crossfade && rule_.crossfadeSamples < 1) {
+Engine::Engine(ModuleSound module, SwitchRule rule) : module_(module) {
+    SetRule(rule);
+}
+
+void Engine::SetRule(SwitchRule rule) {
+    if (rule.kind == SwitchKind::Crossfade && rule.crossfadeSamples < 1) {
         throw std::invalid_argument("Engine: a crossfade lasts one sample at least");
     }
+    rule_ = rule;
 }
 
 void Engine::Schedule(const Event& event) {
@@ -67,7 +72,6 @@ void Engine::Apply(const Event& event) {
             return;
         }
         Note(What::Stop);
-        stopped_ = true;
         if (phase_ == Phase::Filter) {
             phase_ = Phase::Off; // the cranking has not begun: the start is called off
             return;
@@ -107,7 +111,7 @@ void Engine::HandleGunAndFade() {
     if (gun_ || !fadeOut_) {
         return; // the engine holds its place while the gun sounds
     }
-    if (faded_ == rule_.crossfadeSamples) {
+    if (faded_ == fadeLength_) {
         fadeOut_.reset();
     } else {
         fadeOut_ = Onward(*fadeOut_);
@@ -170,6 +174,7 @@ void Engine::Decide() {
     RecordSwitch(voice_, wanted, fade);
     if (fade) {
         fadeOut_ = Onward(voice_); // a track left at its end fades out from its start
+        fadeLength_ = rule_.crossfadeSamples;
         faded_ = 0;
     }
     HandOver(wanted, fade ? What::Crossfade : What::Cut);
@@ -224,7 +229,7 @@ std::int64_t Engine::RunLength(std::int64_t wanted) const {
         }
         run = std::min(run, TrackSpan(voice_.track).end - voice_.position);
         if (fadeOut_) {
-            run = std::min(run, rule_.crossfadeSamples - faded_);
+            run = std::min(run, fadeLength_ - faded_);
             if (fadeOut_->track != kSilence) {
                 run = std::min(run, TrackSpan(fadeOut_->track).end - fadeOut_->position);
             }
@@ -248,7 +253,7 @@ void Engine::Emit(std::span<std::uint8_t> out) {
         std::memcpy(out.data(), At(voice_.position), out.size());
         voice_.position += run;
     } else {
-        const std::int64_t n = rule_.crossfadeSamples;
+        const std::int64_t n = fadeLength_;
         const bool outgoingSounds = fadeOut_->track != kSilence;
         for (std::int64_t i = 0; i < run; ++i) {
             const std::int64_t a = outgoingSounds ? *At(fadeOut_->position + i) : kSilenceByte;

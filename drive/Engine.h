@@ -46,7 +46,7 @@ struct Moment {
     std::int64_t sample = 0;
     What what = What::Start;
     int track = kSilence;  // the track that begins; for Throttle the one selected
-    std::int64_t from = 0; // where in the sound it begins (begin, loop, cut, ...)
+    std::int64_t from = 0; // where in the sound it begins (Begin to Resume)
     double percent = 0.0;  // Throttle
     bool operator==(const Moment&) const = default;
 };
@@ -77,11 +77,17 @@ struct Playing {
     bool operator==(const Playing&) const = default;
 };
 
+// A window's panel drives it live: its controls Schedule at Now() (or a whole plan from there,
+// ScheduleRun), its audio output pulls Render, and its strip asks PlayingAt for the sample the
+// output is sounding. Not thread-safe: one lock around the controls and the pull.
 class Engine {
   public:
     // module.sound must outlive the engine. rule.crossfadeSamples must be at least 1 for a
     // crossfade.
     Engine(ModuleSound module, SwitchRule rule);
+
+    // The switch rule from the next switch on; a crossfade under way ends with its own length.
+    void SetRule(SwitchRule rule);
 
     // Takes an event in; events are kept in time order, equal times in the order given.
     void Schedule(const Event& event);
@@ -105,8 +111,6 @@ class Engine {
     bool ShotSounds() const;
     // Whether the engine is off at Now(): before its start, or its stop track played.
     bool EngineOff() const;
-    // Whether a stop was taken up, whatever came of it since.
-    bool Stopped() const { return stopped_; }
 
   private:
     struct Voice {
@@ -143,12 +147,12 @@ class Engine {
     Phase phase_ = Phase::Off;
     std::int64_t crankAt_ = 0;            // Filter: when the cranking begins
     std::optional<std::int64_t> stopDue_; // when the stop track is wanted
-    bool stopped_ = false;
     bool escReady_ = false;
     int selected_ = kIdle; // the running track the throttle selects
     Voice voice_;          // the engine's track
-    // A crossfade: the outgoing track and how far the fade has come.
+    // A crossfade: the outgoing track, the fade's length and how far it has come.
     std::optional<Voice> fadeOut_;
+    std::int64_t fadeLength_ = 0;
     std::int64_t faded_ = 0;
     std::optional<Voice> gun_; // the gun's span while a shot sounds
 

@@ -155,6 +155,7 @@ class TestDrive : public QObject {
     void timelineTellsWhatWasTakenUp();
     void playingAtTellsTrackAndPlace();
     void eventForAPlayedSampleTakesEffectAtOnce();
+    void ruleChangedWhilePlaying();
     void throttleBands_data();
     void throttleBands();
     void tracksAndTimingFromAnImage();
@@ -325,7 +326,6 @@ void TestDrive::timelineTellsWhatWasTakenUp() {
         {2, What::Throttle, 5, 0, 20.0},    {5, What::EscReady, kSilence, 0, 0.0},
         {30, What::Stop, kSilence, 0, 0.0}, {40, What::Gun, kSilence, 0, 0.0}};
     QCOMPARE(asked, expected);
-    QVERIFY(engine.Stopped());
 }
 
 void TestDrive::playingAtTellsTrackAndPlace() {
@@ -358,6 +358,24 @@ void TestDrive::eventForAPlayedSampleTakesEffectAtOnce() {
     QCOMPARE(Switches(engine), QString("2>3@12:j"));
     QVERIFY(!engine.EngineOff());
     QVERIFY(!engine.ShotSounds());
+}
+
+// A panel's rule changed while the engine plays: a crossfade under way ends with its own length,
+// the next switch follows the new rule.
+void TestDrive::ruleChangedWhilePlaying() {
+    Engine engine(SmallModule(), {SwitchKind::Crossfade, 8});
+    ScheduleAll(engine, "start@0 t10@13 t0@40");
+    Bytes out(15);
+    engine.Render(out);
+    engine.SetRule({SwitchKind::AtOnce, 0});
+    out.resize(45);
+    engine.Render(std::span(out).subspan(15));
+    QCOMPARE(Switches(engine), QString("2>3@13:x 3>2@40:j"));
+    QCOMPARE(Pieces(engine, SmallModule()), QString("b1@0 b2@10 x3@13 c2@40"));
+    // The fade's last sample, 7 of 8, then #3 alone.
+    QCOMPARE(int{out[20]}, (Sound()[12] * 1 + Sound()[25] * 7 + 4) / 8);
+    QCOMPARE(out[21], Sound()[18]);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, engine.SetRule({SwitchKind::Crossfade, 0}));
 }
 
 void TestDrive::throttleBands_data() {

@@ -174,6 +174,35 @@ class TestDriveCourse : public QObject {
         QCOMPARE(out.back(), std::uint8_t{100});
     }
 
+    // A plan scheduled from a later sample, as a panel's "Play a course" does: the same run,
+    // that much later.
+    void runScheduledLater() {
+        const std::vector<std::uint8_t> sound = [] {
+            std::vector<std::uint8_t> s(20'000);
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                s[i] = static_cast<std::uint8_t>(i * 37 + 11);
+            }
+            return s;
+        }();
+        const ModuleSound module = FourTrackModule(sound, {0, 100, 0});
+        RunPlan plan;
+        plan.course = {{0, 0}, {0.1, 0}, {0.2, 100}};
+        plan.shots = {2500};
+        plan.stopAt = 5000;
+        Engine first(module, {SwitchKind::AtOnce, 0});
+        const std::vector<std::uint8_t> atZero = RenderRun(first, plan);
+        QVERIFY(atZero.size() > 5000);
+        Engine later(module, {SwitchKind::AtOnce, 0});
+        std::vector<std::uint8_t> out(777 + atZero.size());
+        later.Render(std::span(out).first(777));
+        ScheduleRun(later, plan, 777);
+        later.Render(std::span(out).subspan(777));
+        QVERIFY(std::vector<std::uint8_t>(out.begin(), out.begin() + 777) ==
+                std::vector<std::uint8_t>(777, kSilenceByte));
+        QVERIFY(std::vector<std::uint8_t>(out.begin() + 777, out.end()) == atZero);
+        QCOMPARE(later.Switches().size(), first.Switches().size());
+    }
+
     void namedEnd() {
         RunPlan plan;
         QCOMPARE(NamedEnd(plan), std::int64_t{0});
