@@ -121,24 +121,28 @@ std::vector<std::uint8_t> Rounded(std::span<const float> levels, double gain) {
 }
 
 // The length at which a running piece, played over and over on its own, loops most smoothly:
-// the end within the last `reach` samples whose continuation in the file (the samples that
-// follow it) is most like the piece's start, by the seam measure. A whole seam window must
-// follow the end, so the end moves back by at least that much; among ends that loop equally
-// well the latest is kept. A piece too short to have a choice keeps its length.
+// the end within the last `reach` samples whose tail runs into the piece's start with the
+// smallest seam measure, judged by the predictor of the whole piece; nothing past the end takes
+// part, so the whole piece is a candidate too. Among ends that loop equally well the latest is
+// kept. A piece too short to have a choice keeps its length.
 std::size_t SmoothLoopLength(std::span<const float> levels, double gain, std::size_t reach) {
     const std::size_t length = levels.size();
-    if (length < 3 * kSeamWindow || reach < kSeamWindow) {
+    if (length < 2 * kSeamWindow || reach == 0) {
         return length;
     }
     const std::vector<std::uint8_t> bytes = Rounded(levels, gain);
-    const std::size_t latest = length - kSeamWindow;
     // The piece keeps at least two seam windows, so that each end is measurable.
     const std::size_t earliest = std::max(length - std::min(reach, length), 2 * kSeamWindow);
-    std::size_t best = latest;
-    double bestMeasure = SeamMeasure(bytes, 0, latest);
-    for (std::size_t end = latest; end-- > earliest;) {
+    const SeamModel model = FitSeamModel(bytes, 0, length);
+    const SeamPart head = HeadPart(bytes, 0, model);
+    const auto measureAt = [&](std::size_t end) {
+        return PartMeasure(head, TailPart(bytes, static_cast<std::int64_t>(end), model));
+    };
+    std::size_t best = length;
+    double bestMeasure = measureAt(length);
+    for (std::size_t end = length; end-- > earliest;) {
         // A margin keeps rounding noise from moving the end further back for nothing.
-        if (const double m = SeamMeasure(bytes, 0, end); m < bestMeasure - 1e-9) {
+        if (const double m = measureAt(end); m < bestMeasure - 1e-9) {
             best = end;
             bestMeasure = m;
         }

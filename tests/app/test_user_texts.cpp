@@ -787,6 +787,17 @@ void TestUserTexts::initTestCase() {
     usage("cli seams", QStringList{"seams"} + sound +
                            QStringList{"--tracks", "0.1,0.2,0.3,x,0.5,0.6,0.7,0.8,0.9,1.0,1.1,1.2,"
                                                    "1.2001,1.25,1.26,1.27,2,3,3.5,4,4.5"});
+    usage("cli seams, ends in the wrong order",
+          QStringList{"seams"} + sound +
+              QStringList{"--tracks", "0.1,0.2,0.3,0.25,0.5,0.6,0.7,0.8,0.9,1.0,1.1,1.2,1.21,1.22,"
+                                      "1.23,1.24,1.25,3,3.5,4,4.5"});
+    Tool("cli seams, the cranking's end moves", [this] {
+        QDir(ToolPath("seamdemo")).removeRecursively();
+        QDir().mkpath(ToolPath("seamdemo"));
+        RunTool({"demo", "<dir>/seamdemo/demo.wav", "--labels", "<dir>/seamdemo/demo.txt"});
+        return RunTool(
+            {"seams", "--sound", "<dir>/seamdemo/demo.wav", "--labels", "<dir>/seamdemo/demo.txt"});
+    });
     Tool("cli seams, empty sound", [this, tracks] {
         WriteFile(ToolPath("empty.raw"), SoundBytes(100));
         return RunTool({"seams", "--sound", "<dir>/empty.raw", "--raw", "--tracks", tracks});
@@ -1087,8 +1098,8 @@ void TestUserTexts::userSeesTheText_data() {
         "Move the running tracks' ends to where they loop most smoothly (Ctrl+M)");
     row("start", "control", "How far each track end may move to loop more smoothly");
     row("loops smoothed", "log",
-        "Track 2: from 1 s to 2 s, now from 1 s to 1.99843 s, seam bad (0.988) to good (0.000)");
-    row("loops smoothed", "control", "Loop seam of track 2: good (measure 0.000)");
+        "Track 2: from 1 s to 2 s, now from 1 s to 1.9981 s, seam bad (116.681) to good (0.545)");
+    row("loops smoothed", "control", "Loop seam of track 2: good (measure 0.545)");
     row("loops smoothed, Edit7 not a time", "log",
         "track 7: 'x7' is not a valid floating point value (Edit7)");
     row("loops smoothed, Edit7 not a time", "log",
@@ -1140,7 +1151,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("set assembled", "title", "OKTU V1.0  -  <dir>/set.txt");
     row("set assembled", "log", "<dir>/set.txt");
     row("set assembled", "log",
-        "Assembled 20 pieces: 359938 samples, 23.04 s of the module's 67.08 s");
+        "Assembled 20 pieces: 360486 samples, 23.07 s of the module's 67.08 s");
     row("set file written", "save", "Set files|*.txt");
     row("set file written", "control", "Set file written: <dir>/mine.txt");
     row("set file not written", "box", "The set file could not be written: <dir>/no/mine.txt");
@@ -1300,18 +1311,18 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli --peak without --set", "err",
         "oktu-cli: --peak and --no-trim apply to --set SET.txt only");
     row("cli assemble", "out",
-        "Assembled 19 pieces: 147599 samples, 9.45 s of the module's 67.08 s");
+        "Assembled 19 pieces: 148255 samples, 9.49 s of the module's 67.08 s");
     row("cli assemble", "out", "track 1: 0.500 s from t1.wav (15625 Hz, 8-bit, 1 channel, 0.50 s)");
     row("cli assemble", "out",
-        "track 2: 0.497 s from t2.wav (15625 Hz, 8-bit, 1 channel, 0.50 s), its end trimmed by "
-        "3.4 ms for a smooth loop");
+        "track 2: 0.499 s from t2.wav (15625 Hz, 8-bit, 1 channel, 0.50 s), its end trimmed by "
+        "0.8 ms for a smooth loop");
     row("cli assemble", "out",
         "the gun track: 0.500 s from tgun.wav (15625 Hz, 8-bit, 1 channel, 0.50 s)");
     row("cli assemble", "out",
         "Level: gain +9.1 dB, the loudest sample from -10.1 dBFS to -1.0 dBFS, 0 samples clipped");
     row("cli assemble", "out",
-        "Track ends: 0.50006,0.9967,1.49334,1.990,2.4866,2.98326,3.4799,3.97654,4.4732,4.9698,"
-        "5.46646,5.9631,6.45974,6.9564,7.453,7.94966,8.4463,8.94634,8.94634,9.1963,9.4464\n"
+        "Track ends: 0.50006,0.9993,1.4986,1.99786,2.4971,2.9964,3.49565,3.9949,4.4942,4.99344,"
+        "5.4927,5.99197,6.49123,6.9905,7.48976,7.989,8.4883,8.9883,8.9883,9.2383,9.48835\n"
         "Saved <dir>/set.wav\nSaved the track ends to <dir>/set-labels.txt");
     row("cli assemble, untrimmed at +6 dBFS", "out",
         "Level: gain +16.1 dB, the loudest sample from -10.1 dBFS to +6.0 dBFS, 148447 samples "
@@ -1346,7 +1357,7 @@ void TestUserTexts::userSeesTheText_data() {
         "oktu-cli: --loop-range must be a number of milliseconds from 0 to 50, not -1");
     row("cli build, --loop-range alone", "err",
         "oktu-cli: --loop-range applies to --smooth-loops only");
-    row("cli seams", "out", "#2  end 0.200000 s  bad 0.609  proposed 0.200000 s  bad 0.609");
+    row("cli seams", "out", "#2  end 0.200000 s  bad 42.754  proposed 0.200000 s  bad 42.754");
     row("cli seams", "out", "#4  end x  not measured\n#5  end 0.5  not measured");
     row("cli seams", "err",
         "track 4: 'x' is not a valid floating point value (Edit4)\n"
@@ -1354,6 +1365,10 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli seams", "err", "track 13: 0.064 ms long, shorter than the seam window of 2.048 ms");
     row("cli seams", "err",
         "track 17: from 1.269952 s to 2.000000 s lies outside the sound, which is 1.271872 s long");
+    row("cli seams, ends in the wrong order", "err",
+        "track 4: its ends are in the wrong order, it would end at 0.249984 s before it starts at "
+        "0.299968 s");
+    row("cli seams, the cranking's end moves", "out", "#1  end 1.500000 s  proposed 1.483740 s");
     row("cli seams, empty sound", "err", "track 2: the sound is empty");
     row("cli seams, empty sound", "err", "No loop seam could be measured");
     row("cli demo", "out",

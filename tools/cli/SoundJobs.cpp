@@ -82,7 +82,8 @@ std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, con
     return std::move(assembled.sound);
 }
 
-bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length) {
+bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length,
+                     bool toStderr) {
     usecases::SoundImportRequest request;
     request.path = path;
     request.name = Name(path);
@@ -91,7 +92,7 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
     switch (outcome.status) {
     case usecases::SoundImportStatus::Imported:
         if (outcome.converted) {
-            Out(outcome.summary);
+            (toStderr ? Err : Out)(outcome.summary);
         }
         if (length != nullptr) {
             *length = outcome.samples;
