@@ -136,7 +136,8 @@ void Engine::RecordSwitch(const Voice& outgoing, int to, bool faded) {
         s.join = SwitchJoin::Crossfade;
     } else {
         s.join = s.tailEnd == s.headStart ? SwitchJoin::RunsOn : SwitchJoin::Jump;
-        s.measure = JumpMeasure(module_.sound, s.tailEnd, s.headStart);
+        s.measure = SwitchMeasure(module_.sound, TrackSpan(outgoing.track).begin, s.tailEnd,
+                                  s.headStart, TrackSpan(to).end);
     }
     switches_.push_back(s);
 }

@@ -66,7 +66,7 @@ struct Switch {
     std::int64_t tailEnd = 0;   // sound samples: where the outgoing track was left
     std::int64_t headStart = 0; // and where the incoming one begins
     SwitchJoin join = SwitchJoin::Jump;
-    std::optional<double> measure; // Jump and RunsOn; nullopt when it cannot be judged
+    std::optional<double> measure; // Jump and RunsOn (0); nullopt for a crossfade
 };
 
 // What sounds at an output sample: the track and the sample of the sound it plays (for a

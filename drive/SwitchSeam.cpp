@@ -1,28 +1,17 @@
-// The jump measure of a switch, through the loop seam measure: a loop of [head, tail) jumps from
-// the tail's end into the head, the very jump of a switch.
+// The measure of a switch's jump: the seam measure's predictor fitted on the track the jump
+// leaves and the track it lands in, judging the head's first samples as played after the tail.
 #include "SwitchSeam.h"
 
-#include "LoopSeams.h"
-
-#include <algorithm>
+#include "SeamMeasure.h"
 
 namespace oktu::drive {
 
-std::optional<double> JumpMeasure(std::span<const std::uint8_t> sound, std::int64_t tailEnd,
-                                  std::int64_t headStart) {
+double SwitchMeasure(std::span<const std::uint8_t> sound, std::int64_t tailFrom,
+                     std::int64_t tailEnd, std::int64_t headStart, std::int64_t headTo) {
     if (tailEnd == headStart) {
         return 0.0;
     }
-    // The loop measure compares what follows each of the two places with what precedes it, which
-    // reads the same both ways round; a jump forward is measured as the loop between the two. The
-    // level it scales by is that of the sound between them.
-    const std::int64_t start = std::min(tailEnd, headStart);
-    const std::int64_t end = std::max(tailEnd, headStart);
-    if (sound::SeamProblem(sound, 0, start, end)) {
-        return std::nullopt;
-    }
-    return sound::SeamMeasure(sound, static_cast<std::size_t>(start),
-                              static_cast<std::size_t>(end));
+    return sound::JumpMeasure(sound, tailFrom, tailEnd, headStart, headTo);
 }
 
 } // namespace oktu::drive

@@ -1,19 +1,17 @@
-// How large the jump is where the module leaves one place of its sound for another: the one
-// place where the drive model asks the seam measure of the sound room.
+// How large the jump is where the module leaves one track for another: the one place where the
+// drive model asks the sound room's seam measure.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace oktu::drive {
 
-// The jump from the tail that ends at sample `tailEnd` (its last sample played is tailEnd - 1)
-// into the head that starts at `headStart`, on the seam measure's scale (0 seamless, about 1 as
-// unlike as two unrelated stretches; graded by sound::GradeSeam). 0 when the head is where the
-// tail ends: the sound runs on. nullopt when the measure cannot judge the pair (the two places
-// closer than its window, or the sound empty).
-std::optional<double> JumpMeasure(std::span<const std::uint8_t> sound, std::int64_t tailEnd,
-                                  std::int64_t headStart);
+// The jump of a switch: the outgoing track played [tailFrom, tailEnd) and is left at tailEnd (its
+// last sample played is tailEnd - 1); the incoming track [headStart, headTo) starts at headStart.
+// On the seam measure's scale (graded by sound::GradeSeam); 0 when the head is where the tail
+// ends: the sound runs on, no jump at all.
+double SwitchMeasure(std::span<const std::uint8_t> sound, std::int64_t tailFrom,
+                     std::int64_t tailEnd, std::int64_t headStart, std::int64_t headTo);
 
 } // namespace oktu::drive

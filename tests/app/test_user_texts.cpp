@@ -905,11 +905,6 @@ void TestUserTexts::initTestCase() {
     Tool("cli drive", [driveRun] {
         return driveRun({"--throttle", "0:0,10:0,10:10,12:10,12:0", "--length", "14"});
     });
-    // At once, 19 samples before idle's loop ends: closer than the seam window.
-    Tool("cli drive, a jump too short to judge", [driveRun] {
-        return driveRun(
-            {"--switch", "at-once", "--throttle", "0:0,10.0177:0,10.0177:10", "--length", "11"});
-    });
     Tool("cli drive, crossfade", [driveRun] {
         return driveRun({"--switch", "crossfade:10", "--throttle", "0:0,10:50", "--length", "11"});
     });
@@ -1375,9 +1370,8 @@ void TestUserTexts::userSeesTheText_data() {
         "Saved <dir>/demo/demo.wav\nSaved <dir>/demo/demo.txt\n"
         "Saved <dir>/demo/set/set.txt and the 20 sound files it names");
     row("cli drive", "out",
-        "10.018944 s  #2 to #3  runs on\n12.018944 s  #3 to #2  jump  bad 3.930\n"
+        "10.018944 s  #2 to #3  runs on\n12.018944 s  #3 to #2  jump  bad 296.098\n"
         "Played 14.000000 s (218750 samples); switches between tracks: 2\nSaved <dir>/run.wav");
-    row("cli drive, a jump too short to judge", "out", "10.017728 s  #2 to #3  jump  not measured");
     row("cli drive, crossfade", "out", "10.000000 s  #2 to #10  crossfade");
     row("cli drive, no table", "err",
         "<dir>/table0.bin: the track table cannot be played: the sound's start (-0.008192 s) lies "

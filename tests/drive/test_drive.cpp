@@ -3,8 +3,8 @@
 // sum, the gun, the stop and the parameters; the tracks read from an image and the refusals of
 // a table that cannot be played; the measure of a switch's jump.
 #include "Engine.h"
-#include "LoopSeams.h"
 #include "ModuleSound.h"
+#include "SeamMeasure.h"
 #include "SwitchSeam.h"
 
 #include <QtTest>
@@ -161,7 +161,7 @@ class TestDrive : public QObject {
     void tracksAndTimingFromAnImage();
     void tableThatCannotBePlayed_data();
     void tableThatCannotBePlayed();
-    void jumpMeasure();
+    void switchMeasure();
 };
 
 void TestDrive::courses_data() {
@@ -478,27 +478,24 @@ void TestDrive::tableThatCannotBePlayed() {
     QCOMPARE(QString::fromStdString(std::get<std::string>(read)), refusal);
 }
 
-void TestDrive::jumpMeasure() {
+void TestDrive::switchMeasure() {
     Bytes sound(4000);
     for (std::size_t i = 0; i < sound.size(); ++i) {
         sound[i] = static_cast<std::uint8_t>(128 + 90 * std::sin(0.05 * static_cast<double>(i)) +
                                              static_cast<double>(i % 7));
     }
     // The sound runs on: no jump.
-    QCOMPARE(JumpMeasure(sound, 1000, 1000), std::optional<double>(0.0));
-    // A step down jumps from the tail's end back to the head: the loop [head, tail) of the
-    // measure; forward, the same two places.
-    const double back = sound::SeamMeasure(sound, 700, 2300);
-    QCOMPARE(JumpMeasure(sound, 2300, 700), std::optional<double>(back));
-    QCOMPARE(JumpMeasure(sound, 700, 2300), std::optional<double>(back));
-    QVERIFY(back > 0.05);
-    // A period of the sine apart (2π / 0.05 is about 125.66 samples, 126 close to it) the jump
-    // is smooth.
-    QVERIFY(*JumpMeasure(sound, 2000 + 7 * 126, 2000) <
-            *JumpMeasure(sound, 2000 + 7 * 126 + 60, 2000));
-    // Closer than the measure's window: not judged.
-    QCOMPARE(JumpMeasure(sound, 1010, 1000), std::nullopt);
-    QCOMPARE(JumpMeasure(Bytes{}, 10, 0), std::nullopt);
+    QCOMPARE(SwitchMeasure(sound, 0, 1000, 1000, 2000), 0.0);
+    // A step down leaves the higher track at its end for the lower one's start: the seam
+    // measure's jump from the one into the other, with its predictor fitted on both.
+    QCOMPARE(SwitchMeasure(sound, 1500, 2300, 700, 1500),
+             sound::JumpMeasure(sound, 1500, 2300, 700, 1500));
+    // A whole period of the sine later (2π / 0.05 is about 125.66 samples, 126 and the seven-step
+    // ramp near it) the jump is heard less than half a period later.
+    const double smooth = SwitchMeasure(sound, 2000, 2000 + 7 * 126, 2000, 3000);
+    const double halfway = SwitchMeasure(sound, 2000, 2000 + 7 * 126 + 63, 2000, 3000);
+    QVERIFY2(smooth < halfway, qPrintable(QString("%1, %2").arg(smooth).arg(halfway)));
+    QCOMPARE(sound::GradeSeam(halfway), sound::SeamGrade::Bad);
 }
 
 QTEST_MAIN(TestDrive)

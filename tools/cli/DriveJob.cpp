@@ -122,16 +122,11 @@ std::string SwitchLine(const drive::Switch& s) {
     const std::string at = SecondsText(s.sample);
     const std::string from = std::to_string(s.from);
     const std::string to = std::to_string(s.to);
-    switch (s.join) {
-    case drive::SwitchJoin::RunsOn:
-        return FillText(text::kSwitchRunsOn, {at, from, to});
-    case drive::SwitchJoin::Crossfade:
-        return FillText(text::kSwitchCrossfade, {at, from, to});
-    case drive::SwitchJoin::Jump:
-        break;
-    }
     if (!s.measure) {
-        return FillText(text::kSwitchNotMeasured, {at, from, to});
+        return FillText(text::kSwitchCrossfade, {at, from, to});
+    }
+    if (s.join == drive::SwitchJoin::RunsOn) {
+        return FillText(text::kSwitchRunsOn, {at, from, to});
     }
     char measure[32];
     std::snprintf(measure, sizeof measure, "%.3f", *s.measure);

@@ -25,7 +25,6 @@ inline constexpr char kEmptyRun[] =
 // A switch between tracks: the time, the track left and the track entered, then how they join.
 inline constexpr char kSwitchRunsOn[] = "%1 s  #%2 to #%3  runs on";
 inline constexpr char kSwitchJump[] = "%1 s  #%2 to #%3  jump  %4 %5";
-inline constexpr char kSwitchNotMeasured[] = "%1 s  #%2 to #%3  jump  not measured";
 inline constexpr char kSwitchCrossfade[] = "%1 s  #%2 to #%3  crossfade";
 // The run: how long it played, and how many switches it made.
 inline constexpr char kRunPlayed[] = "Played %1 s (%2 samples); switches between tracks: %3";
