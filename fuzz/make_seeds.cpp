@@ -364,6 +364,33 @@ void SetFileSeeds() {
     Write("fuzz_set_file", "overlap", Bytes(overlap.begin(), overlap.end()));
 }
 
+// The drive model: courses (form byte 0), and runs over a table (form byte 1) of 22 little-endian
+// words, the three parameters, the rule and the events.
+void DriveSeeds() {
+    const auto course = [](std::string_view text) {
+        Bytes b{0};
+        Put(b, text);
+        return b;
+    };
+    Write("fuzz_drive", "ramp", course("0:0,10:100,20:100,30:0"));
+    Write("fuzz_drive", "step", course("0:0, 2.5:50 ,2.5:75"));
+    Write("fuzz_drive", "back", course("0:0,5:50,3:20"));
+    for (const int rule : {0, 1, 2 + 3 * 20}) {
+        Bytes run{1};
+        for (int k = 0; k < 22; ++k) {
+            const int address = k <= 18 ? 128 + 150 * k : 128 + 150 * 18 + 100 * (k - 18);
+            run.push_back(static_cast<std::uint8_t>((address - 100) & 0xFF));
+            run.push_back(static_cast<std::uint8_t>((address - 100) >> 8));
+        }
+        run.insert(run.end(), {30, 50, 10, static_cast<std::uint8_t>(rule), 5});
+        // start at 0, throttle 60 % at 2000, gun at 3000, throttle 0 at 6000, stop at 9000
+        run.insert(run.end(), {0, 0, 0,    0,    0xD0, 0x07, 1,    80,   0xB8, 0x0B,
+                               3, 0, 0x70, 0x17, 1,    20,   0x28, 0x23, 2,    0});
+        run.push_back(3);
+        Write("fuzz_drive", "run-" + std::to_string(rule), run);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -381,5 +408,6 @@ int main(int argc, char** argv) {
     SoundSeeds();
     LabelSeeds();
     SetFileSeeds();
+    DriveSeeds();
     return 0;
 }

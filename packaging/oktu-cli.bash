@@ -16,9 +16,10 @@ _oktu_cli_command_options() {
     seams) echo "--sound --image --raw --tracks --labels --loop-range --json" ;;
     demo) echo "--labels --set --force" ;;
     assemble) echo "--peak --no-trim -o --output --labels" ;;
+    drive) echo "--throttle --stop-at --gun-at --switch --length -o --output --json" ;;
     esac
 }
-_oktu_cli_commands="build info ports program read verify convert doctor seams demo assemble"
+_oktu_cli_commands="build info ports program read verify convert doctor seams demo assemble drive"
 
 # What the value of an option is: file, port, rate or text; nothing for an option without one.
 # The command ($2) decides for an option that takes a value with one command only.
@@ -29,9 +30,12 @@ _oktu_cli_value_kind() {
     --port) echo port ;;
     --baud) echo rate ;;
     --tracks | --params | --loop-range | --peak) echo text ;;
+    --throttle | --stop-at | --gun-at | --length) echo text ;;
+    --switch) echo switch ;;
     esac
 }
 _oktu_cli_rates="38400 56000 57600 115200"
+_oktu_cli_switch_rules="loop-end at-once crossfade:"
 
 # How many file names a command takes of its own.
 _oktu_cli_file_count() {
@@ -44,7 +48,7 @@ _oktu_cli_file_count() {
 # The commands that take a file name of their own.
 _oktu_cli_takes_file() {
     case $1 in
-    info | program | read | verify | convert | demo | assemble) return 0 ;;
+    info | program | read | verify | convert | demo | assemble | drive) return 0 ;;
     esac
     return 1
 }
@@ -109,6 +113,11 @@ _oktu_cli() {
         ;;
     rate)
         mapfile -t COMPREPLY < <(compgen -W "$_oktu_cli_rates" -- "$cur")
+        return
+        ;;
+    switch)
+        compopt -o nospace 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -W "$_oktu_cli_switch_rules" -- "$cur")
         return
         ;;
     text) return ;;

@@ -969,6 +969,57 @@ void TestUserTexts::initTestCase() {
         Tool(scenario, [writeRangeSet, name = QString(scenario).replace(' ', '-') + ".txt",
                         lines = QByteArray(lines)] { return writeRangeSet(name, lines); });
     }
+
+    // ---- oktu-cli drive: an image of the valid ends over the tone's 1.28 s ----
+    const auto driveRun = [this, sound, tracks](const QStringList& options) {
+        RunTool(QStringList{"build"} + sound +
+                QStringList{"--tracks", tracks, "-o", "<dir>/drive.bin"});
+        return RunTool(QStringList{"drive", "<dir>/drive.bin", "-o", "<dir>/run.wav"} + options);
+    };
+    Tool("cli drive", [driveRun] {
+        return driveRun({"--throttle", "0:0,10:0,10:10,12:10,12:0", "--length", "14"});
+    });
+    Tool("cli drive, crossfade", [driveRun] {
+        return driveRun({"--switch", "crossfade:10", "--throttle", "0:0,10:50", "--length", "11"});
+    });
+    // Signed images whose track table cannot be played: entry k at 128 + 1000 k unless changed.
+    const auto table = [this](const QString& name, const QHash<int, int>& changed) {
+        QByteArray image = SignedImage();
+        for (int k = 0; k < 22; ++k) {
+            const int address = changed.value(k, 128 + 1000 * k);
+            for (int b = 0; b < 3; ++b) {
+                image[3 * k + b] = static_cast<char>(address >> (8 * (2 - b)));
+            }
+        }
+        WriteFile(ToolPath(name), image);
+        return RunTool({"drive", "<dir>/" + name, "--throttle", "0:0", "--length", "1", "-o",
+                        "<dir>/run.wav"});
+    };
+    Tool("cli drive, no table", [table] { return table("table0.bin", {{0, 0}}); });
+    Tool("cli drive, #5 not after #4", [table] { return table("table5.bin", {{5, 4128}}); });
+    Tool("cli drive, breech back first", [table] { return table("table20.bin", {{20, 18128}}); });
+    Tool("cli drive, end of shoot first", [table] { return table("table21.bin", {{21, 19128}}); });
+    const QStringList course = {"--throttle", "0:0,2:50"};
+    const auto drive = [&usage](const QString& name, const QStringList& options) {
+        usage(name, QStringList{"drive", "<dir>/drive.bin", "-o", "<dir>/x.wav"} + options);
+    };
+    drive("cli drive, no course", {"--length", "2"});
+    drive("cli drive, an empty course", {"--throttle", ""});
+    drive("cli drive, a point of words", {"--throttle", "0:idle"});
+    drive("cli drive, 120 %", {"--throttle", "0:0,4:120"});
+    drive("cli drive, an hour", {"--throttle", "0:0,3600:50"});
+    drive("cli drive, time going back", {"--throttle", "0:0,5:50,3:20"});
+    QStringList points;
+    for (int i = 0; i <= 10'000; ++i) {
+        points << QString("%1:0").arg(i * 0.01);
+    }
+    drive("cli drive, 10001 points", {"--throttle", points.join(',')});
+    drive("cli drive, a stop of words", course + QStringList{"--stop-at", "soon"});
+    drive("cli drive, a shot at -2 s", course + QStringList{"--gun-at", "1,-2"});
+    drive("cli drive, a switch rule of words", course + QStringList{"--switch", "smooth"});
+    drive("cli drive, length 0", course + QStringList{"--length", "0"});
+    drive("cli drive, nothing to play", {"--throttle", "0:30"});
+    usage("cli drive, no output", QStringList{"drive", "<dir>/drive.bin", "-o", ""} + course);
 }
 
 void TestUserTexts::userSeesTheText_data() {
@@ -1275,6 +1326,9 @@ void TestUserTexts::userSeesTheText_data() {
         "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] "
         "[--no-checks]\n"
         "                 -o OUT.bin\n"
+        "  oktu-cli drive IMAGE.bin --throttle T:P,... [--stop-at S] [--gun-at S]\n"
+        "                 [--switch loop-end|at-once|crossfade:MS] [--length S] -o RUN.wav "
+        "[--json]\n"
         "Global options: --quiet (no progress), --help, --version.\n"
         "'oktu-cli COMMAND --help' describes a command.";
     row("cli --help", "out", usageText);
@@ -1440,6 +1494,47 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli demo", "out",
         "Saved <dir>/demo/demo.wav\nSaved <dir>/demo/demo.txt\n"
         "Saved <dir>/demo/set/set.txt and the 20 sound files it names");
+    row("cli drive", "out",
+        "10.018944 s  #2 to #3  runs on\n12.018944 s  #3 to #2  jump  bad 296.098\n"
+        "Played 14.000000 s (218750 samples); switches between tracks: 2\nSaved <dir>/run.wav");
+    row("cli drive, crossfade", "out", "10.000000 s  #2 to #10  crossfade");
+    row("cli drive, no table", "err",
+        "<dir>/table0.bin: the track table cannot be played: the sound's start (-0.008192 s) lies "
+        "outside the image's sound, from 0 s to 67.100672 s");
+    row("cli drive, #5 not after #4", "err",
+        "<dir>/table5.bin: the track table cannot be played: the end of track #5 (0.256000 s) is "
+        "not after the end of track #4 (0.256000 s)");
+    row("cli drive, breech back first", "err",
+        "<dir>/table20.bin: the track table cannot be played: the breech back (1.152000 s) comes "
+        "before the gun track's beginning (1.216000 s)");
+    row("cli drive, end of shoot first", "err",
+        "<dir>/table21.bin: the track table cannot be played: the end of shoot (1.216000 s) comes "
+        "before the breech back (1.280000 s)");
+    row("cli drive, no course", "err", "oktu-cli: --throttle T:P,... is required");
+    row("cli drive, an empty course", "err", "oktu-cli: --throttle: the course has no point");
+    row("cli drive, a point of words", "err",
+        "oktu-cli: --throttle: '0:idle' is not a point SECONDS:PERCENT, such as 2.5:40");
+    row("cli drive, 120 %", "err",
+        "oktu-cli: --throttle: '4:120': the throttle must be from 0 to 100 %");
+    row("cli drive, an hour", "err",
+        "oktu-cli: --throttle: '3600:50': the time must be from 0 to 600 s");
+    row("cli drive, time going back", "err",
+        "oktu-cli: --throttle: '3:20': the time goes back from 5 s");
+    row("cli drive, 10001 points", "err",
+        "oktu-cli: --throttle: the course has more than 10000 points");
+    row("cli drive, a stop of words", "err",
+        "oktu-cli: --stop-at must be a time from 0 to 600 s, not soon");
+    row("cli drive, a shot at -2 s", "err",
+        "oktu-cli: --gun-at must be times from 0 to 600 s, comma-separated, not 1,-2");
+    row("cli drive, a switch rule of words", "err",
+        "oktu-cli: --switch must be loop-end, at-once or crossfade:MS with MS from 1 to 1000, not "
+        "smooth");
+    row("cli drive, length 0", "err",
+        "oktu-cli: --length must be a time above 0 and at most 600 s, not 0");
+    row("cli drive, nothing to play", "err",
+        "oktu-cli: the run would last 0 s: give --length S, or a time after 0 in --throttle, "
+        "--stop-at or --gun-at");
+    row("cli drive, no output", "err", "oktu-cli: -o RUN.wav is required");
 }
 
 void TestUserTexts::userSeesTheText() {

@@ -62,6 +62,10 @@ const QStringList kWords = {
     "--no-trim",
     "-3",
     "--labels",
+    "drive",
+    "--throttle",
+    "0:0,1:50",
+    "--length",
 };
 
 // Checks what a reading promises, whatever the words were.
@@ -88,6 +92,12 @@ void CheckSound(const Arguments& a, const QStringList& words) {
                          o.params.size() == 3,
                      qPrintable(where));
             QVERIFY2(o.set.isEmpty() || (o.sound.isEmpty() && o.image.isEmpty()),
+                     qPrintable(where));
+        }
+        if (o.job == Job::Drive) {
+            // A run has its course, a length or a time to play to, and a file to write.
+            QVERIFY2(!o.drive.plan.course.empty() && !o.output.isEmpty() &&
+                         (o.drive.plan.length || oktu::drive::NamedEnd(o.drive.plan) > 0),
                      qPrintable(where));
         }
         if (o.job == Job::Build || o.job == Job::Assemble) {

@@ -110,6 +110,8 @@ expect "" oktu-cli ports eng           # no file at all
 expect "" oktu-cli build --tracks ""   # times, not files
 expect "" oktu-cli build --params 1
 expect "--image" oktu-cli build --sound x.wav --im
+expect "$(printf 'at-once\ncrossfade:\nloop-end')" oktu-cli drive x.bin --switch ""
+expect "" oktu-cli drive x.bin --throttle "" # a course, not files
 
 if [ "$failures" -ne 0 ]; then
   exit 1

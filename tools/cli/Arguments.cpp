@@ -3,6 +3,7 @@
 
 #include "Assemble.h"
 #include "CliTexts.h"
+#include "DriveTexts.h"
 #include "ModuleLink.h"
 #include "TrackSettings.h"
 #include "UserText.h"
@@ -23,7 +24,7 @@ struct CommandInfo {
     const char* description;
 };
 
-constexpr std::array<CommandInfo, 11> kCommands = {{
+constexpr std::array<CommandInfo, 12> kCommands = {{
     {Job::Build, "build",
      "Builds an image from a sound file (or from an image file) and the 24 field texts, and "
      "saves it."},
@@ -56,6 +57,7 @@ constexpr std::array<CommandInfo, 11> kCommands = {{
      "steps of rising speed, a stop, a gun shot), as a WAV file that imports into the module's "
      "sound as it is; with its track ends as a label file, and as one file per track with a set "
      "file."},
+    {Job::Drive, "drive", text::kDriveDescription},
 }};
 
 // The largest --loop-range: beyond it the search takes seconds and the ends wander off.
@@ -172,6 +174,9 @@ void AddCommandOptions(QCommandLineParser& parser, Job job) {
             {"json", "Prints one JSON object."},
         });
         parser.addPositionalArgument("seams", "", "seams");
+        break;
+    case Job::Drive:
+        AddDriveOptions(parser);
         break;
     case Job::Info:
         parser.addOption({"json", "Prints one JSON object."});
@@ -525,6 +530,14 @@ Arguments ParseArguments(const QStringList& arguments) {
         break;
     case Job::Doctor:
         o.json = parser.isSet("json");
+        break;
+    case Job::Drive:
+        o.json = parser.isSet("json");
+        if (o.file.isEmpty()) {
+            error = Usage(text::kMissingFile);
+        } else if (const auto wrong = CheckDrive(parser, o.drive, o.output)) {
+            error = Usage(*wrong);
+        }
         break;
     case Job::Program:
     case Job::Read:

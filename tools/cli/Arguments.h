@@ -1,6 +1,8 @@
 // The command line of oktu-cli: its commands, options and the checks of their use.
 #pragma once
 
+#include "DriveArguments.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,8 @@ enum class Job {
     Convert,
     Assemble,
     Seams,
-    Demo
+    Demo,
+    Drive
 };
 
 struct Options {
@@ -58,6 +61,7 @@ struct Options {
     // program, read, verify; doctor: the port to check, empty for every port
     QString port;
     int baudIndex = 0;
+    DriveOptions drive; // drive: the run; its IMAGE.bin is file, its RUN.wav output
 };
 
 struct Arguments {

@@ -24,6 +24,8 @@ inline constexpr char kUsage[] =
     "  oktu-cli assemble SET.txt [--peak DBFS] [--no-trim] -o OUT.wav [--labels OUT.txt]\n"
     "  oktu-cli build --set SET.txt [--peak DBFS] [--no-trim] [--params P1,P2,P3] [--no-checks]\n"
     "                 -o OUT.bin\n"
+    "  oktu-cli drive IMAGE.bin --throttle T:P,... [--stop-at S] [--gun-at S]\n"
+    "                 [--switch loop-end|at-once|crossfade:MS] [--length S] -o RUN.wav [--json]\n"
     "Global options: --quiet (no progress), --help, --version.\n"
     "'oktu-cli COMMAND --help' describes a command.\n";
 inline constexpr char kAbout[] =

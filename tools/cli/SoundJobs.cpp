@@ -33,14 +33,6 @@ sound::Opened Open(const QString& path) {
     return sound::SoundSource::OpenFile(QFile::encodeName(path).toStdString());
 }
 
-// Writes the module's samples as a standard WAV file, atomically.
-bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples) {
-    const std::vector<std::uint8_t> wave = sound::ModuleWave(samples);
-    return TellSave(SaveFileAtomically(
-                        path, std::span(reinterpret_cast<const char*>(wave.data()), wave.size())),
-                    path);
-}
-
 // The track ends as a label file of 20 regions, each time the six-decimal text of its address.
 bool SaveTrackLabels(const QString& path, const sound::AssembledSound& sound) {
     std::array<std::string, kTrackEndCount> ends;
@@ -51,6 +43,13 @@ bool SaveTrackLabels(const QString& path, const sound::AssembledSound& sound) {
 }
 
 } // namespace
+
+bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples) {
+    const std::vector<std::uint8_t> wave = sound::ModuleWave(samples);
+    return TellSave(SaveFileAtomically(
+                        path, std::span(reinterpret_cast<const char*>(wave.data()), wave.size())),
+                    path);
+}
 
 std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, const Options& o) {
     const TextRead file = ReadTextFile(setPath, sound::kMaxSetFileSize);

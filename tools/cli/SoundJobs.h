@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 
 namespace oktu::cli {
 
@@ -23,6 +24,10 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
 // made on stdout; nullopt after the refusal was told on stderr.
 std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath,
                                                      const Options& options);
+
+// Writes the module's samples as a standard WAV file, atomically; false after the failure was
+// told on stderr.
+bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples);
 
 // convert IN OUT.wav [--force]
 int RunConvert(const Options& options);

@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "DemoJob.h"
 #include "Doctor.h"
+#include "DriveJob.h"
 #include "Jobs.h"
 #include "SeamJobs.h"
 #include "SoundJobs.h"
@@ -47,6 +48,8 @@ int Run(const QStringList& arguments) {
         return RunSeams(options);
     case Job::Demo:
         return RunDemo(options);
+    case Job::Drive:
+        return RunDrive(options);
     case Job::Program:
     case Job::Read:
     case Job::Verify:
