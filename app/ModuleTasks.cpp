@@ -43,6 +43,8 @@ class ModuleTasks::TaskView : public ModuleView {
                  return WindowEvent{WindowEvent::Kind::Log, line};
              });
     }
+    // Advice is one more line of the log, where the user reads the failure it follows.
+    void AddHintLine(const std::string& line) override { AddLogLine(line); }
     void SetCaption(const std::string& caption) override {
         Show([caption](ModuleTasks& t) { t.progress_.SetCaption(QString::fromStdString(caption)); },
              [&caption] {

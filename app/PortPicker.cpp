@@ -144,8 +144,8 @@ void PortPicker::ShowEntries() {
         if (item->text() != shown) {
             item->setText(shown);
         }
-        // The narrow list cuts a long entry off, its gone mark too: the hint shows it whole,
-        // and a gone port is drawn faint and slanted whatever its length.
+        // The narrow list cuts a long entry off: the hint shows it whole. The gone mark stands
+        // in front, and a gone port is drawn faint and slanted whatever its length.
         item->setToolTip(shownPort && shown != Q(entry.port.name) ? shown : QString());
         QFont font = ports_->font();
         font.setItalic(entry.gone);

@@ -104,6 +104,7 @@ bool ModuleLink::WaitForModule(int timeoutMs) {
         return false; // not the module's silence: the dialogue ends as aborted
     }
     view_.AddLogLine(std::string(text::kNoRespondLog));
+    view_.AddHintLine(std::string(text::kNoAnswerHint));
     view_.SetColour(ProgressColour::Failure);
     view_.ShowMessage(std::string(text::kNoRespondMessage));
     view_.ProcessEvents();

@@ -26,6 +26,10 @@ inline constexpr std::string_view kRtsUnavailable = "RTS line not available on "
 inline constexpr std::string_view kNoRespondLog = "No respond from the modul, operation aborted";
 inline constexpr std::string_view kNoRespondMessage =
     "Error : No respond from the modul, operation aborted";
+// The next step after a module that said nothing: what most often keeps it silent.
+inline constexpr std::string_view kNoAnswerHint =
+    "The module did not answer: check that it is powered, that its cable is plugged in and wired "
+    "(TX, RX, ground and RTS), and that the baud rate is the module's";
 inline constexpr std::string_view kIncompleteBlock =
     "Error : Incomplete block from the modul, operation aborted";
 inline constexpr std::string_view kUnexpectedData =
@@ -104,6 +108,10 @@ class ModuleView {
     virtual void TransferStarted(std::size_t /*totalBytes*/) {}
     virtual void TransferProgress(std::size_t /*doneBytes*/) {}
     virtual void TransferEnded() {}
+
+    // Advice after a failure's own log line: what most often causes it, as a log line of its
+    // own. The dialogue's log stays as it is without it; nothing depends on it.
+    virtual void AddHintLine(const std::string& /*line*/) {}
 };
 
 // The port and baud selection of the moment, read from the window's lists (or the command line).

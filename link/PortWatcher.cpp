@@ -89,11 +89,8 @@ std::string PortListingLine(const SystemPort& port) {
 }
 
 std::string PortEntryText(const PortEntry& entry) {
-    std::string shown = PortDisplayText(entry.port);
-    if (entry.gone) {
-        shown += text::kPortGone;
-    }
-    return shown;
+    const std::string shown = PortDisplayText(entry.port);
+    return entry.gone ? std::string(text::kPortGone) + shown : shown;
 }
 
 std::vector<std::string> PortChangeLines(const PortChanges& changes) {

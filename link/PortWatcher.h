@@ -16,8 +16,9 @@ inline constexpr std::string_view kPortAdded = "Port added: ";
 inline constexpr std::string_view kPortRemoved = "Port removed: ";
 // Between the device name and what the system knows of it: "ttyUSB0 – FT232R USB UART".
 inline constexpr std::string_view kPortTextSeparator = " \xE2\x80\x93 ";
-// After the text of a selected port that is no longer there.
-inline constexpr std::string_view kPortGone = " (gone)";
+// Before the text of a selected port that is no longer there: at the front, where the narrow
+// list never cuts it off.
+inline constexpr std::string_view kPortGone = "(gone) ";
 } // namespace text
 
 struct SystemPort {
@@ -49,7 +50,7 @@ struct PortEntry {
     bool gone = false; // the selected port, no longer listed by the system
 };
 
-// The list text of an entry: the display text, marked when the port is gone.
+// The list text of an entry: the display text, marked in front when the port is gone.
 std::string PortEntryText(const PortEntry& entry);
 
 struct PortChanges {

@@ -49,7 +49,7 @@ Ports TwelvePorts() {
 
 const SystemPort kAdapter{"ttyUSB0", "FT232R USB UART"};
 const QString kAdapterEntry = QString::fromUtf8("ttyUSB0 \u2013 FT232R USB UART");
-const QString kAdapterGone = QString::fromUtf8("ttyUSB0 \u2013 FT232R USB UART (gone)");
+const QString kAdapterGone = QString::fromUtf8("(gone) ttyUSB0 \u2013 FT232R USB UART");
 
 // A window whose module is played in-process, for the tasks that hold the list.
 struct ModuleWindow : WindowFixture {
@@ -332,7 +332,7 @@ void TestPortPicker::listHeldWhileATaskRuns() {
     QVERIFY(w.module.PagesReceived() == kPageCount);
 
     // The task's end applies what changed meanwhile, after the task's own lines.
-    QCOMPARE(Entries(f), (QStringList{"COM1", "COM2 (gone)", "COM3"}));
+    QCOMPARE(Entries(f), (QStringList{"COM1", "(gone) COM2", "COM3"}));
     QCOMPARE(f.Controls().cmbPort->currentRow(), 1);
     const QStringList lines = f.Log().Lines();
     const qsizetype disconnected = lines.lastIndexOf("Disconnected to:COM2");
@@ -372,7 +372,7 @@ void TestPortPicker::clearTracksListsAfresh() {
     f.Controls().lstBaudRate->setCurrentRow(0);
     w.ports = {{"COM1", ""}};
     f.Ports().Refresh();
-    QCOMPARE(Entries(f), (QStringList{"COM1", "COM2 (gone)"}));
+    QCOMPARE(Entries(f), (QStringList{"COM1", "(gone) COM2"}));
 
     // As at a start: the ports the system lists, the first selected, the default rate.
     w.prompter.ExpectQuestion(text::kClearQuestion, Answer::Yes);

@@ -1094,7 +1094,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("ports come and go", "log", "Port removed: COM2");
     row("ports come and go", "log", "Port added: ttyUSB0 – FT232R USB UART");
     row("ports come and go", "log", "Port removed: ttyUSB0 – FT232R USB UART");
-    row("ports come and go", "control", "ttyUSB0 – FT232R USB UART (gone)");
+    row("ports come and go", "control", "(gone) ttyUSB0 – FT232R USB UART");
     row("closing after an edit", "question",
         "File modified : do you want to save it before programing ?");
     row("duration summary", "log", "Tracks \t\t\t Duration");
@@ -1282,7 +1282,9 @@ void TestUserTexts::userSeesTheText_data() {
     row("read, COM3 at 56000, silent module", "log", "Connected to: COM3 at: 56000Bauds");
     row("read, COM1 at 57600, silent module", "log", "Connected to: COM1 at: 57600Bauds");
     row("read, COM2 at 38400, silent module", "log",
-        "No respond from the modul, operation aborted");
+        "No respond from the modul, operation aborted\n"
+        "The module did not answer: check that it is powered, that its cable is plugged in and "
+        "wired (TX, RX, ground and RTS), and that the baud rate is the module's");
     row("read, COM2 at 38400, silent module", "box",
         "Error : No respond from the modul, operation aborted");
     row("read", "log", "Reading Flash");

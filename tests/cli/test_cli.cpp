@@ -736,10 +736,10 @@ void TestCli::moduleFaults_data() {
     QTest::newRow("verify, one byte more after block 2000")
         << "verify" << QStringList{"--extra-byte", "block:2000"} << true << unexpected
         << unexpected;
-    // A module that never answers is a failure, and the user is told why.
+    // A module that never answers is a failure, and the user is told why and what to look at.
     QTest::newRow("verify, a silent module")
         << "verify" << QStringList{"--silent"} << true
-        << "No respond from the modul, operation aborted"
+        << "No respond from the modul, operation aborted\n" + Q(text::kNoAnswerHint)
         << "Error : No respond from the modul, operation aborted";
 }
 

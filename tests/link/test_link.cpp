@@ -603,10 +603,13 @@ void TestLink::waitForModule() {
     QCOMPARE(Q(rig.module.Waits()), QList<int>{500});
     if (answered) {
         QCOMPARE(Q(rig.journal.entries), QStringList{});
+        QVERIFY(rig.view.hints.empty());
     } else {
         QCOMPARE(Q(rig.journal.entries),
                  (QStringList{"Log " + Q(text::kNoRespondLog), "Colour Failure",
                               "Message " + Q(text::kNoRespondMessage), "Events"}));
+        // The likely causes come after the log line, and only for a silence.
+        QCOMPARE(Q(rig.view.hints), QStringList{Q(text::kNoAnswerHint)});
     }
 }
 

@@ -112,7 +112,7 @@ void TestPortWatcher::displayText() {
     port.byIdName = byId.toStdString();
     QCOMPARE(Q(PortDisplayText(port)), expected);
     QCOMPARE(Q(PortEntryText({port, false})), expected);
-    QCOMPARE(Q(PortEntryText({port, true})), expected + Q(text::kPortGone));
+    QCOMPARE(Q(PortEntryText({port, true})), Q(text::kPortGone) + expected);
     QCOMPARE(expected.left(name.size()), name); // the device name first, always
 }
 

@@ -33,6 +33,8 @@ class RecordingView : public ModuleView {
     // and "Ended / <last log line> / <caption>"; the bytes of each progress apart.
     std::vector<std::string> transfers;
     std::vector<std::size_t> transferred;
+    // The hints after a failure, kept out of the log and the journal.
+    std::vector<std::string> hints;
 
     // The state the window would show now.
     ProgressColour Colour() const {
@@ -55,6 +57,7 @@ class RecordingView : public ModuleView {
     void TransferStarted(std::size_t totalBytes) override;
     void TransferProgress(std::size_t doneBytes) override { transferred.push_back(doneBytes); }
     void TransferEnded() override;
+    void AddHintLine(const std::string& line) override { hints.push_back(line); }
 
   private:
     void Note(std::string entry);

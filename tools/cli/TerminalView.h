@@ -17,6 +17,8 @@ class TerminalView : public ModuleView {
     TerminalView(bool quiet, bool terminal);
 
     void AddLogLine(const std::string& line) override;
+    // A hint follows the log line it explains.
+    void AddHintLine(const std::string& line) override { AddLogLine(line); }
     void SetCaption(const std::string& caption) override;
     void SetColour(ProgressColour colour) override;
     void SetBarRange(int maximum) override;
