@@ -27,6 +27,11 @@ const QColor kBreechBack(130, 40, 170);
 const QColor kCranking(0, 128, 0);
 const QColor kRunning(51, 153, 255);
 const QColor kStop(128, 0, 0);
+// The held marker: the halo under its line, the frame of its tag.
+const QColor kHalo(255, 255, 255, 230);
+const QColor kHeldFrame(20, 20, 20);
+constexpr int kHeldWidth = 3;
+constexpr double kGrip = 6; // half the width of the grip at its top
 
 constexpr int kTickSpacing = 90; // pixels at least between two labelled ticks
 
@@ -57,7 +62,7 @@ QColor MarkerColour(int field) {
 
 WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus); // keys for zoom and playback, never in the Tab order
+    setFocusPolicy(Qt::StrongFocus); // keys for zoom, scrolling, markers and playback
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -131,7 +136,16 @@ void WaveformView::ScrollBy(double pixels) {
 
 void WaveformView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    SetView(first_, spp_);
+    // A view that showed the whole sound still does; another keeps its start and zoom.
+    const int before = event->oldSize().width();
+    const bool wholeSound =
+        first_ == 0 && before > 0 && spp_ >= std::max(kMinSamplesPerPixel, Length() / before);
+    const double first = first_;
+    const double spp = spp_;
+    SetView(first_, wholeSound ? FitSamplesPerPixel() : spp_);
+    if (first == first_ && spp == spp_) {
+        emit viewChanged(); // the same start and zoom span another width: the span shown changed
+    }
 }
 
 // ---- Tracks -------------------------------------------------------------------------------------
@@ -504,24 +518,52 @@ void WaveformView::PaintWave(QPainter& p) const {
 void WaveformView::PaintMarkers(QPainter& p) const {
     const QRect area = WaveArea();
     const QFontMetrics metrics(font());
-    for (int k = 1; k <= kMarkerCount; ++k) {
+    const int held = dragField_ != 0 ? dragField_ : selectedMarker_;
+    const auto paint = [&](int k) {
         const auto m = Marker(k);
         if (!m || *m < 0 || *m > static_cast<std::int64_t>(pyramid_.size())) {
-            continue;
+            return;
         }
         const double x = std::floor(XOf(static_cast<double>(*m))) + 0.5;
         if (x < -20 || x > width() + 20) {
-            continue;
+            return;
         }
         const QColor colour = MarkerColour(k);
-        p.setPen(QPen(colour, k == dragField_ || k == selectedMarker_ ? 2 : 1));
-        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         const QString number = QString::number(k);
         const int w = metrics.horizontalAdvance(number) + 4;
         const QRectF tag(x - w / 2.0, area.bottom() - metrics.height() - 1, w, metrics.height());
+        const QPointF top(x, area.top());
+        const QPointF bottom(x, area.bottom());
+        if (k == held) {
+            // The one marker the keys move stands out of twenty-one: a thick line on a light
+            // halo, a grip at its top and a framed tag.
+            p.setPen(QPen(kHalo, kHeldWidth + 4));
+            p.drawLine(top, bottom);
+            p.setPen(QPen(colour, kHeldWidth));
+            p.drawLine(top, bottom);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(kHalo, 1));
+            p.setBrush(colour);
+            p.drawPolygon(QPolygonF{top + QPointF(-kGrip, 0), top + QPointF(kGrip, 0),
+                                    top + QPointF(0, kGrip + 1)});
+            p.setBrush(Qt::NoBrush);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillRect(tag.adjusted(-2, -2, 2, 2), kHeldFrame);
+        } else {
+            p.setPen(QPen(colour, 1));
+            p.drawLine(top, bottom);
+        }
         p.fillRect(tag, colour);
         p.setPen(Qt::white);
         p.drawText(tag, Qt::AlignCenter, number);
+    };
+    for (int k = 1; k <= kMarkerCount; ++k) {
+        if (k != held) {
+            paint(k);
+        }
+    }
+    if (held != 0) {
+        paint(held); // over its neighbours
     }
 }
 

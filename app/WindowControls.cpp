@@ -4,6 +4,7 @@
 
 #include "ModuleLink.h"
 #include "UserText.h"
+#include "WindowPalette.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -53,7 +54,10 @@ void SetBackground(QWidget* w, const QColor& colour) {
 void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     form->setObjectName("Form1");
     form->setFont(SansSerif(11));
-    SetBackground(form, looks::kWindow);
+    // The whole palette, text included: a dark desktop theme would otherwise put its light text
+    // on the window's light ground.
+    form->setPalette(WindowPalette());
+    form->setAutoFillBackground(true);
     form->setWindowIcon(QIcon(":/icons/oktu.svg"));
     if (area != form) {
         area->setAutoFillBackground(true); // the form's palette, inherited
@@ -228,12 +232,12 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     // Status log.
     Panel3 = new QLabel("STATUS INFORMATIONS", area);
     Panel3->setObjectName("Panel3");
-    Panel3->setGeometry(536, 40, 265, 25);
+    Panel3->setGeometry(536, 40, kLogHeadingWidth, 25);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setAlignment(Qt::AlignCenter);
     Memo1 = new QPlainTextEdit(area);
     Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(528, 72, 281, 465);
+    Memo1->setGeometry(528, 72, kLogWidth, 465);
     Memo1->setReadOnly(true);
     Memo1->setTabChangesFocus(false); // the status log keeps the Tab key
     Memo1->setFocusPolicy(Qt::StrongFocus);

@@ -32,14 +32,19 @@ inline const QColor kWindow(244, 247, 252);        // inactive window border
 inline const QColor kLogBackground(255, 255, 255); // active caption text
 inline const QColor kLogText(29, 82, 22);
 inline const QColor kCranking(0, 128, 0);
-inline const QColor kSelected(0, 120, 215);       // selected items
-inline const QColor kMenuHighlight(51, 153, 255); // highlighted menu item
+// The desktop's blues of selected items and of a highlighted menu item, deep enough to read as
+// label text on the window's light ground (at least 4.5 : 1).
+inline const QColor kSelected(0, 90, 170);
+inline const QColor kMenuHighlight(20, 104, 200);
 inline const QColor kStop(128, 0, 0);
 } // namespace looks
 
 // The size of the control block; the waveform strip lies under it.
 inline constexpr int kControlsWidth = 825;
 inline constexpr int kControlsHeight = 546;
+// The status log's width and its heading's within the block; a wider window widens both.
+inline constexpr int kLogWidth = 281;
+inline constexpr int kLogHeadingWidth = 265;
 
 class WindowControls {
   public:
