@@ -110,6 +110,7 @@ void ImageDocument::ImportSound() {
     case usecases::SoundImportStatus::Imported:
         ShowSoundFile(*path, outcome.lines);
         SoundImported(outcome.samples);
+        emit fileTaken(*path);
         return;
     }
 }
@@ -127,6 +128,9 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
     }
     ShowFile(path);
     SoundImported(samples.size());
+    if (QFileInfo(path).isFile()) { // a set file; a set never saved is named by its folder
+        emit fileTaken(path);
+    }
     return true;
 }
 
@@ -171,7 +175,7 @@ ImageDocument::BuildResult ImageDocument::BuildAndSave() {
         view_.FocusField(refusal->focusEdit);
         return BuildResult::NotBuilt;
     }
-    if (!SaveImage(Bytes())) {
+    if (!SaveImage(Bytes(), ImageName())) {
         return BuildResult::BuiltNotSaved;
     }
     imageReady_ = true;
@@ -179,9 +183,17 @@ ImageDocument::BuildResult ImageDocument::BuildAndSave() {
     return BuildResult::Saved;
 }
 
-bool ImageDocument::SaveImage(ConstImage image) {
+QString ImageDocument::ImageName() const {
+    if (path_.isEmpty()) {
+        return {};
+    }
+    return QFileInfo(path_).completeBaseName() + '.' + text::kBinExtension;
+}
+
+bool ImageDocument::SaveImage(ConstImage image, const QString& name) {
     for (;;) {
-        const auto path = boxes_.SaveFile(text::kSaveBinFilter, text::kBinExtension);
+        const auto path =
+            boxes_.SaveFileFrom(text::kSaveBinFilter, text::kBinExtension, FileStart{{}, name});
         if (!path) {
             return false;
         }
@@ -199,6 +211,7 @@ bool ImageDocument::SaveImage(ConstImage image) {
                              text::kSavedSuffix);
             ShowFile(*path);
             view_.ResetProgress();
+            emit fileTaken(*path);
             return true;
         }
     }
@@ -234,6 +247,7 @@ bool ImageDocument::OpenImage() {
     imageReady_ = true;
     imageLoaded_ = true;
     Saved();
+    emit fileTaken(*path);
     return true;
 }
 

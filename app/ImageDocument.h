@@ -95,14 +95,20 @@ class ImageDocument : public QObject {
     enum class BuildResult { NotBuilt, BuiltNotSaved, Saved };
     // "Build and Save File": the fields into the image, then the image into a file.
     BuildResult BuildAndSave();
-    // Asks for a file and writes image (the working one, or one read from the module) there.
-    bool SaveImage(ConstImage image);
+    // Asks for a file and writes image (the working one, or one read from the module) there;
+    // the dialog offers name when one is given.
+    bool SaveImage(ConstImage image, const QString& name = {});
+    // The name a save of the working image offers: the sound's or image's own, as a .bin file.
+    QString ImageName() const;
     // "Open File": an image file into the image and the fields.
     bool OpenImage();
 
   signals:
     // A flag or the file changed.
     void changed();
+    // A sound was imported, an image opened or saved, or an assembled set's sound taken, from
+    // this file.
+    void fileTaken(const QString& path);
 
   private:
     // Tests put a document into the state they start from.

@@ -5,11 +5,15 @@
 #include "AssembleDialog.h"
 #include "AssembleLauncher.h"
 #include "FieldEditors.h"
+#include "FileFolders.h"
 #include "GuideLink.h"
+#include "KeyboardReach.h"
 #include "LabelFiles.h"
 #include "LoopSmoothing.h"
+#include "OpenFiles.h"
 #include "PlaybackFeed.h"
 #include "ProgressBox.h"
+#include "RecentFiles.h"
 #include "Shortcuts.h"
 #include "StartFiles.h"
 #include "StatusLog.h"
@@ -24,13 +28,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,8 +108,11 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     MakeParts();
     Wire();
     WireFields();
+    WireFiles();
     BindKeys();
     WireSmoothing();
+    // Tab goes on from the last track field through the strip's row and the waveform.
+    ChainAfter(Edit(18), Strip);
     InitForm();
 }
 
@@ -121,7 +131,8 @@ void TForm1::MakeParts() {
     }
     choices_ = std::make_unique<PresetChoices>(deps_.prompter != nullptr ? *deps_.prompter
                                                                          : *ownPrompter_);
-    boxes_ = std::make_unique<WatchedPrompter>(*choices_);
+    folders_ = std::make_unique<FileFolders>(*choices_, deps_.placeFile);
+    boxes_ = std::make_unique<WatchedPrompter>(*folders_);
     place_ = std::make_unique<WindowPlace>(deps_.placeFile);
     log_ = std::make_unique<StatusLog>(Memo1);
     progress_ = std::make_unique<ProgressBox>(GroupBoxProgress, ProgressBar1, LabelRate);
@@ -165,6 +176,10 @@ void TForm1::FitStrip() {
     Strip->setGeometry(
         0, kControlsHeight, ControlArea->width(),
         std::max(WaveformStrip::kMinimumHeight, ControlArea->height() - kControlsHeight));
+    // The room right of the control block goes to the status log and its heading.
+    const int room = std::max(0, ControlArea->width() - kControlsWidth);
+    Memo1->resize(kLogWidth + room, Memo1->height());
+    Panel3->resize(kLogHeadingWidth + room, Panel3->height());
 }
 
 void TForm1::PlaceOnScreen() {
@@ -215,6 +230,50 @@ void TForm1::WireFields() {
     connect(Strip, &WaveformStrip::logLine, this, [this](const QString& line) { log_->Add(line); });
 }
 
+void TForm1::WireFiles() {
+    recent_ = std::make_unique<RecentFiles>(deps_.placeFile);
+    connect(document_.get(), &ImageDocument::fileTaken, this,
+            [this](const QString& path) { recent_->Add(path); });
+    const auto run = [this](void (TForm1::*command)()) {
+        return [this, command] { Guarded([&] { (this->*command)(); }); };
+    };
+    opener_ = std::make_unique<FileOpener>(
+        *choices_, *boxes_,
+        FileOpener::Commands{
+            run(&TForm1::OpenWaveClick), run(&TForm1::OpenBinClick),
+            [this] {
+                Guarded([this] {
+                    assembly_->Open();
+                    if (AssembleDialog* dialog = assembly_->Dialog();
+                        dialog && dialog->isVisible()) {
+                        dialog->LoadSet();
+                    }
+                });
+            },
+            [this] { Guarded([this] { labels_->Import(); }); },
+            [this] { return document_->SoundLoaded() || document_->ImageLoaded(); }});
+    recentMenu_ = new RecentMenu(*recent_, Panel1, [this](const QString& path) {
+        // Once the menu has closed; a file gone since leaves the list as it says so.
+        QTimer::singleShot(0, this, [this, path] {
+            if (!QFileInfo::exists(path)) {
+                recent_->Remove(path);
+            }
+            OpenFiles({path});
+        });
+    });
+    new FileDrops(
+        this, [this](const QStringList& paths) { OpenFiles(paths); },
+        [this] { return tasks_->Running(); });
+    ring_ = new FocusRing(ControlArea);
+}
+
+void TForm1::OpenFiles(const QStringList& paths) {
+    if (tasks_->Running()) {
+        return; // the file commands wait for the module task, whichever way they come
+    }
+    opener_->Open(paths);
+}
+
 void TForm1::BindKeys() {
     keys_ = new Shortcuts(this);
     const auto click = [this](WindowCommand command, QAbstractButton* button) {
@@ -233,6 +292,8 @@ void TForm1::BindKeys() {
     click(WindowCommand::ImportLabels, strip.ImportLabels);
     click(WindowCommand::ExportLabels, strip.ExportLabels);
     click(WindowCommand::Assemble, AssembleButton);
+    keys_->Bind(
+        WindowCommand::RecentFiles, [this] { recentMenu_->Show(); }, recentMenu_->Button());
     keys_->Bind(
         WindowCommand::Abort,
         [this] {
@@ -339,17 +400,7 @@ void TForm1::Label29Click() {
 }
 
 void TForm1::OpenAtStart(const StartFiles& files) {
-    struct ChoicesCleared {
-        PresetChoices& c;
-        ~ChoicesCleared() { c.Preset({}); }
-    } cleared{*choices_};
-    choices_->Preset({files.sound});
-    Guarded([this] { OpenWaveClick(); });
-    if (!document_->SoundLoaded()) {
-        return; // the import said why; the ends of a sound that is not there mean nothing
-    }
-    choices_->Preset({files.labels});
-    Guarded([this] { labels_->Import(); });
+    OpenFiles({files.sound, files.labels});
 }
 
 void TForm1::InitForm() {

@@ -11,6 +11,7 @@
 #include "Prompter.h"
 #include "WindowControls.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -23,11 +24,16 @@ namespace oktu {
 class AssembleDialog;
 class AssembleLauncher;
 class FieldEditors;
+class FileFolders;
+class FileOpener;
+class FocusRing;
 class GuideLink;
 class LabelFiles;
 class LoopSmoother;
 class PresetChoices;
 class ProgressBox;
+class RecentFiles;
+class RecentMenu;
 class Shortcuts;
 class StatusLog;
 class TrackFields;
@@ -88,6 +94,9 @@ class TForm1 : public QWidget, private WindowControls {
     ProgressBox& Progress() { return *progress_; }
     Shortcuts& Keys() { return *keys_; }
     LoopSmoother& Smoother() { return *smoother_; }
+    RecentFiles& Recent() { return *recent_; }
+    RecentMenu& RecentList() { return *recentMenu_; }
+    FileFolders& Folders() { return *folders_; }
     // The Assemble dialog, once opened.
     AssembleDialog* Assembler() const;
 
@@ -101,6 +110,9 @@ class TForm1 : public QWidget, private WindowControls {
     // Imports the sound and reads the label file as the user would by choosing them, with the
     // same boxes, log lines and undo step.
     void OpenAtStart(const StartFiles& files);
+    // Opens files named on the command line, dropped or picked from the recent list, each by its
+    // kind as its command would, with that command's questions; nothing while a module task runs.
+    void OpenFiles(const QStringList& paths);
 
     // ---- What the controls do ----
     void OpenWaveClick();
@@ -129,6 +141,7 @@ class TForm1 : public QWidget, private WindowControls {
     void WireFields();
     void BindKeys();
     void WireSmoothing();
+    void WireFiles();
     void InitForm(FieldOrigin texts);
     int FocusedTrackField() const;
     void SetTitleFile(const QString& path);
@@ -139,7 +152,8 @@ class TForm1 : public QWidget, private WindowControls {
 
     WindowDeps deps_;
     std::unique_ptr<Prompter> ownPrompter_;
-    std::unique_ptr<PresetChoices> choices_; // the start's file choices, then the dialogs
+    std::unique_ptr<PresetChoices> choices_; // files opened without a dialog, then the dialogs
+    std::unique_ptr<FileFolders> folders_;   // where each kind of file dialog opens
     std::unique_ptr<WatchedPrompter> boxes_; // every box of the window
     std::unique_ptr<WindowPlace> place_;
     std::unique_ptr<StatusLog> log_;
@@ -155,6 +169,10 @@ class TForm1 : public QWidget, private WindowControls {
     std::unique_ptr<LoopSmoother> smoother_;
     std::unique_ptr<GuideLink> guide_;
     std::unique_ptr<AssembleLauncher> assembly_;
+    std::unique_ptr<RecentFiles> recent_;
+    std::unique_ptr<FileOpener> opener_;
+    RecentMenu* recentMenu_ = nullptr;
+    FocusRing* ring_ = nullptr;
     Shortcuts* keys_ = nullptr;
     bool firstShow_ = true;
     bool placed_ = false; // the last start's place was restored

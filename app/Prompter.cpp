@@ -99,7 +99,19 @@ void QtPrompter::Error(const QString& text) {
 }
 
 std::optional<QString> QtPrompter::OpenFile(const QString& filter) {
+    return OpenFileFrom(filter, {});
+}
+
+std::optional<QString> QtPrompter::SaveFile(const QString& filter,
+                                            const QString& defaultExtension) {
+    return SaveFileFrom(filter, defaultExtension, {});
+}
+
+std::optional<QString> QtPrompter::OpenFileFrom(const QString& filter, const FileStart& start) {
     QFileDialog dialog(parent_);
+    if (!start.folder.isEmpty()) {
+        dialog.setDirectory(start.folder);
+    }
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QtFilter(filter));
@@ -109,15 +121,22 @@ std::optional<QString> QtPrompter::OpenFile(const QString& filter) {
     return dialog.selectedFiles().first();
 }
 
-std::optional<QString> QtPrompter::SaveFile(const QString& filter,
-                                            const QString& defaultExtension) {
+std::optional<QString> QtPrompter::SaveFileFrom(const QString& filter,
+                                                const QString& defaultExtension,
+                                                const FileStart& start) {
     QFileDialog dialog(parent_);
+    if (!start.folder.isEmpty()) {
+        dialog.setDirectory(start.folder);
+    }
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QtFilter(filter));
     dialog.setDefaultSuffix(defaultExtension); // also asks before overwriting an existing file
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
+    if (!start.name.isEmpty()) {
+        dialog.selectFile(start.name);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -168,6 +187,19 @@ std::optional<QString> WatchedPrompter::SaveFile(const QString& filter,
                                                  const QString& defaultExtension) {
     const Watched open(watcher_, "save", filter);
     return inner_.SaveFile(filter, defaultExtension);
+}
+
+std::optional<QString> WatchedPrompter::OpenFileFrom(const QString& filter,
+                                                     const FileStart& start) {
+    const Watched open(watcher_, "open", filter);
+    return inner_.OpenFileFrom(filter, start);
+}
+
+std::optional<QString> WatchedPrompter::SaveFileFrom(const QString& filter,
+                                                     const QString& defaultExtension,
+                                                     const FileStart& start) {
+    const Watched open(watcher_, "save", filter);
+    return inner_.SaveFileFrom(filter, defaultExtension, start);
 }
 
 void Guarded(Prompter& prompter, const std::function<void()>& command) {

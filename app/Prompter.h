@@ -18,6 +18,13 @@ namespace text {
 inline constexpr char kConvertButton[] = "Convert";
 } // namespace text
 
+// Where a file dialog opens: a folder, and for a save the file name it offers; either may be
+// empty (the dialog's own start, no name).
+struct FileStart {
+    QString folder;
+    QString name;
+};
+
 class Prompter {
   public:
     virtual ~Prompter() = default;
@@ -34,6 +41,17 @@ class Prompter {
     // Asks before overwriting; a name typed without an extension gets defaultExtension.
     virtual std::optional<QString> SaveFile(const QString& filter,
                                             const QString& defaultExtension) = 0;
+    // The same choices, the dialog opening where start says. A prompter that shows no dialog
+    // has nowhere to open: it makes the plain choice.
+    virtual std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) {
+        (void)start;
+        return OpenFile(filter);
+    }
+    virtual std::optional<QString>
+    SaveFileFrom(const QString& filter, const QString& defaultExtension, const FileStart& start) {
+        (void)start;
+        return SaveFile(filter, defaultExtension);
+    }
 };
 
 // The Qt dialogs.
@@ -46,6 +64,9 @@ class QtPrompter : public Prompter {
     std::optional<QString> OpenFile(const QString& filter) override;
     std::optional<QString> SaveFile(const QString& filter,
                                     const QString& defaultExtension) override;
+    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
+    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
+                                        const FileStart& start) override;
 
   private:
     QWidget* parent_;
@@ -72,6 +93,9 @@ class WatchedPrompter : public Prompter {
     std::optional<QString> OpenFile(const QString& filter) override;
     std::optional<QString> SaveFile(const QString& filter,
                                     const QString& defaultExtension) override;
+    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
+    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
+                                        const FileStart& start) override;
 
   private:
     class Watched;

@@ -34,6 +34,7 @@ enum class WindowCommand {
     Guide,
     SmoothLoops,
     Assemble,
+    RecentFiles,
 };
 
 struct CommandKeys {
@@ -62,7 +63,7 @@ inline constexpr char kAssembleHint[] = "Assemble a sound from one file per trac
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.
 // Clear tracks takes the key of "New": it starts afresh, after asking.
-inline constexpr std::array<CommandKeys, 18> kCommandKeys = {{
+inline constexpr std::array<CommandKeys, 19> kCommandKeys = {{
     {WindowCommand::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
     {WindowCommand::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
     {WindowCommand::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
@@ -82,6 +83,7 @@ inline constexpr std::array<CommandKeys, 18> kCommandKeys = {{
     {WindowCommand::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
     {WindowCommand::SmoothLoops, QKeySequence::UnknownKey, "Ctrl+M", text::kSmoothLoopsHint},
     {WindowCommand::Assemble, QKeySequence::UnknownKey, "Ctrl+Shift+A", text::kAssembleHint},
+    {WindowCommand::RecentFiles, QKeySequence::UnknownKey, "Ctrl+Shift+R", nullptr},
 }};
 
 const CommandKeys& KeysOf(WindowCommand command);

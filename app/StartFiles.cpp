@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -33,9 +34,31 @@ StartFiles WriteDemoFiles(const QString& dir) {
     return files;
 }
 
-std::optional<QString> PresetChoices::OpenFile(const QString& filter) {
+StartWords ReadStartWords(int argc, const char* const* argv) {
+    StartWords words;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (options && word == "--") {
+            options = false;
+        } else if (options && (word == "--help" || word == "-h")) {
+            words.help = true;
+        } else if (options && word == "--version") {
+            words.version = true;
+        } else if (options && word.startsWith('-') && word.size() > 1) {
+            if (words.unknown.isEmpty()) {
+                words.unknown = QFile::decodeName(word);
+            }
+        } else if (!word.isEmpty()) {
+            words.files << QFileInfo(QFile::decodeName(word)).absoluteFilePath();
+        }
+    }
+    return words;
+}
+
+std::optional<QString> PresetChoices::OpenFileFrom(const QString& filter, const FileStart& start) {
     if (paths_.isEmpty()) {
-        return inner_.OpenFile(filter);
+        return inner_.OpenFileFrom(filter, start);
     }
     return paths_.takeFirst();
 }

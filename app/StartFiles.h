@@ -1,5 +1,6 @@
-// The files the window opens at its start when the environment asks for them (the demo sound and
-// its track ends), and the prompter that answers the file choices of that opening.
+// The files the window opens at its start: those named on its command line, and those the
+// environment asks for (the demo sound and its track ends); and the prompter that answers the
+// file choices of such an opening.
 #pragma once
 
 #include "Prompter.h"
@@ -17,7 +18,25 @@ inline constexpr char kDemoVariable[] = "OKTU_DEMO";
 inline constexpr char kDemoSoundName[] = "oktu-demo.wav";
 inline constexpr char kDemoLabelsName[] = "oktu-demo-labels.txt";
 inline constexpr char kDemoNotWritten[] = "The demo sound could not be written in ";
+inline constexpr char kUsage[] =
+    "Usage: oktu [FILE]...\n"
+    "Opens the OKTU window, then each FILE by its kind: a sound (WAV, FLAC, Ogg, Opus, MP3, "
+    "AIFF), an image (.bin), a label file or a set file.\n"
+    "Options: --help, --version; -- ends the options, for a FILE whose name starts with -.";
+inline constexpr char kUnknownOption[] = "oktu: unknown option: %1\nTry 'oktu --help'.";
 } // namespace text
+
+// The command line of the window, once the toolkit has taken its own options out of it.
+struct StartWords {
+    QStringList files; // absolute paths, in the order given
+    bool help = false;
+    bool version = false;
+    QString unknown; // the first word that looks like an option and is none; empty when none
+};
+
+// Reads the words after the program's name; each is taken as the bytes the system gave, decoded
+// as file names are. Options and files may come in any order; "--" ends the options.
+StartWords ReadStartWords(int argc, const char* const* argv);
 
 // A sound to import and a label file to read, as the user would choose them.
 struct StartFiles {
@@ -43,10 +62,17 @@ class PresetChoices : public Prompter {
         return inner_.Question(text, buttons);
     }
     void Error(const QString& text) override { inner_.Error(text); }
-    std::optional<QString> OpenFile(const QString& filter) override;
+    std::optional<QString> OpenFile(const QString& filter) override {
+        return OpenFileFrom(filter, {});
+    }
     std::optional<QString> SaveFile(const QString& filter,
                                     const QString& defaultExtension) override {
         return inner_.SaveFile(filter, defaultExtension);
+    }
+    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
+    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
+                                        const FileStart& start) override {
+        return inner_.SaveFileFrom(filter, defaultExtension, start);
     }
 
   private:

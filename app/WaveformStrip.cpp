@@ -47,7 +47,8 @@ WaveformStrip::WaveformStrip(AudioOutput* output, ResampleFactory resample, QWid
         b->setObjectName(name);
         b->setText(caption);
         b->setToolTip(hint);
-        b->setFocusPolicy(Qt::NoFocus); // like the window's other buttons: never in the Tab order
+        // Tab reaches it after the fields; a click leaves the focus where it was.
+        b->setFocusPolicy(Qt::TabFocus);
         b->setGeometry(geometry);
         return b;
     };
@@ -68,8 +69,8 @@ WaveformStrip::WaveformStrip(AudioOutput* output, ResampleFactory resample, QWid
     LoopRange->setValue(kLoopRangeDefaultMs);
     LoopRange->setSuffix(text::kLoopRangeSuffix);
     LoopRange->setToolTip(text::kLoopRangeHint);
-    // Typed into after a click, never in the Tab order (nor is the editor inside it).
-    LoopRange->setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab and by a click; the editor inside it is no stop of its own.
+    LoopRange->setFocusPolicy(Qt::StrongFocus);
     for (QWidget* inner : LoopRange->findChildren<QWidget*>()) {
         inner->setFocusPolicy(Qt::ClickFocus);
     }
@@ -141,7 +142,7 @@ void WaveformStrip::LayOut() {
 
 void WaveformStrip::AddRowButton(QToolButton* button, int width) {
     button->setParent(this);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(rowEnd_ + 6, kButtonTop, width, kButtonHeight);
     button->show();
     rowEnd_ = button->geometry().right() + 1;

@@ -9,11 +9,29 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
 int main(int argc, char** argv) {
+    // The usage and the version need no window, nor a display to show one.
+    const oktu::StartWords asked = oktu::ReadStartWords(argc, argv);
+    if (asked.help) {
+        std::printf("%s\n", oktu::text::kUsage);
+        return 0;
+    }
+    if (asked.version) {
+        std::printf("oktu %s\n", OKTU_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
+    // The toolkit has taken its own options (-platform, -style ...): the rest are the window's.
+    const oktu::StartWords words = oktu::ReadStartWords(argc, argv);
+    if (!words.unknown.isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QString(oktu::text::kUnknownOption).arg(words.unknown)));
+        return 2;
+    }
     // Numbers are read and written with "." whatever the desktop's regional settings: the
     // settings room's conversions never consult the locale, and Qt's own formatting follows this.
     QLocale::setDefault(QLocale::c());
@@ -36,6 +54,10 @@ int main(int argc, char** argv) {
                 }
                 form.OpenAtStart(oktu::WriteDemoFiles(demoDir->path()));
             });
+        }
+        // The files named, each opened as its command opens it, with that command's questions.
+        if (!words.files.isEmpty()) {
+            form.Guarded([&] { form.OpenFiles(words.files); });
         }
         return app.exec();
     } catch (const std::exception& e) {

@@ -82,7 +82,13 @@ if ! out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
   fail "appstreamcli validate: $out"
 fi
 key() { sed -n "s/^$1=//p" "$desktop"; }
-[ -x "$root/usr/bin/$(key Exec)" ] || fail "Exec=$(key Exec) is no program of the package"
+exec_line=$(key Exec)
+[ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is no program of the package"
+# Files opened from the file manager reach the program, and it is offered for the sounds it reads.
+[ "${exec_line#* }" = "%F" ] || fail "Exec=$exec_line passes no files"
+for mime in audio/x-wav audio/flac audio/ogg audio/mpeg audio/x-aiff; do
+  key MimeType | tr ';' '\n' | grep -qx "$mime" || fail "MimeType does not declare $mime"
+done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$(key Icon).svg" ] ||
   fail "Icon=$(key Icon) has no icon in the package"
 [ "$(key Terminal)" = false ] || fail "Terminal=$(key Terminal)"

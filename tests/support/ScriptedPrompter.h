@@ -52,8 +52,11 @@ class ScriptedPrompter : public Prompter {
         expected_.clear();
         problems_.clear();
         shown.clear();
+        starts.clear();
     }
     QList<Box> shown; // every box in the order shown
+    // Where each file dialog was asked to open, in the order asked.
+    QList<FileStart> starts;
 
     void Message(const QString& text) override { Take(Kind::Message, text); }
     Answer Question(const QString& text, Buttons buttons) override {
@@ -78,6 +81,15 @@ class ScriptedPrompter : public Prompter {
                              .arg(extension, box->extension);
         }
         return box ? box->path : std::nullopt;
+    }
+    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override {
+        starts.append(start);
+        return OpenFile(filter);
+    }
+    std::optional<QString> SaveFileFrom(const QString& filter, const QString& extension,
+                                        const FileStart& start) override {
+        starts.append(start);
+        return SaveFile(filter, extension);
     }
 
   private:

@@ -1,0 +1,62 @@
+// Where each kind of file was last chosen, so that every file dialog opens in the folder of the
+// last file of its kind, kept between starts in the window's own settings file.
+#pragma once
+
+#include "Prompter.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace oktu {
+
+// The kinds of file the window opens and writes.
+enum class FileKind { Sound, ImageFile, Labels, Set };
+inline constexpr std::size_t kFileKindCount = 4;
+
+// The kind of file a dialog's filter chooses; nullopt for a filter of no kind.
+std::optional<FileKind> KindOfFilter(const QString& filter);
+
+// Between the window's boxes and the dialogs: a dialog given no folder opens in the folder of
+// the last file of its kind, else of the last file of any kind; every file chosen (by a
+// dialog, or handed in place of one) is remembered as the last of its kind.
+class FileFolders : public Prompter {
+  public:
+    // settingsFile: where the folders are kept between starts; empty: only while the window
+    // lives.
+    FileFolders(Prompter& inner, QString settingsFile);
+
+    void Message(const QString& text) override { inner_.Message(text); }
+    Answer Question(const QString& text, Buttons buttons) override {
+        return inner_.Question(text, buttons);
+    }
+    void Error(const QString& text) override { inner_.Error(text); }
+    std::optional<QString> OpenFile(const QString& filter) override {
+        return OpenFileFrom(filter, {});
+    }
+    std::optional<QString> SaveFile(const QString& filter,
+                                    const QString& defaultExtension) override {
+        return SaveFileFrom(filter, defaultExtension, {});
+    }
+    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
+    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
+                                        const FileStart& start) override;
+
+    // The folder a dialog for files of this kind opens in; empty when none is known.
+    QString FolderFor(std::optional<FileKind> kind) const;
+    // The file is the last of its kind.
+    void Remember(FileKind kind, const QString& path);
+
+  private:
+    FileStart StartFor(const QString& filter, FileStart start) const;
+    void Chosen(const QString& filter, const std::optional<QString>& path);
+
+    Prompter& inner_;
+    QString settingsFile_;
+    std::array<QString, kFileKindCount> folders_;
+    QString last_; // the folder of the last file of any kind
+};
+
+} // namespace oktu
