@@ -51,7 +51,13 @@ FocusRing::FocusRing(QWidget* area) : QFocusFrame(area), area_(area) {
 
 void FocusRing::Follow(QWidget* now) {
     // Another window (a box, a menu) takes the focus: the ring waits for it to come back.
-    setWidget(now != nullptr && area_->isAncestorOf(now) ? now : nullptr);
+    if (now == nullptr || !area_->isAncestorOf(now)) {
+        setWidget(nullptr);
+        return;
+    }
+    // The editor of a compound control (a spin box) takes its focus: the ring goes round it all.
+    QWidget* parent = now->parentWidget();
+    setWidget(parent != nullptr && parent != area_ && parent->focusProxy() == now ? parent : now);
 }
 
 void FocusRing::paintEvent(QPaintEvent*) {

@@ -69,11 +69,8 @@ WaveformStrip::WaveformStrip(AudioOutput* output, ResampleFactory resample, QWid
     LoopRange->setValue(kLoopRangeDefaultMs);
     LoopRange->setSuffix(text::kLoopRangeSuffix);
     LoopRange->setToolTip(text::kLoopRangeHint);
-    // Reached by Tab and by a click; the editor inside it is no stop of its own.
+    // Reached by Tab and by a click: the editor inside it takes the focus for it.
     LoopRange->setFocusPolicy(Qt::StrongFocus);
-    for (QWidget* inner : LoopRange->findChildren<QWidget*>()) {
-        inner->setFocusPolicy(Qt::ClickFocus);
-    }
     LoopRange->setGeometry(kSmoothLeft + kSmoothWidth + 4, kButtonTop, kRangeWidth, kButtonHeight);
     rowEnd_ = LoopRange->geometry().right() + 1;
     Info = new QLabel(this);

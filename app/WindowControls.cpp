@@ -227,6 +227,9 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
         list->setFont(SansSerif(11));
         list->setUniformItemSizes(true);
         list->setStyleSheet("QListWidget::item { height: 13px; padding: 0px; }");
+        // A control with a style sheet inherits no palette from its window: it gets the whole
+        // light one of its own, or a dark desktop theme would show through.
+        list->setPalette(WindowPalette());
     }
 
     // Status log.
