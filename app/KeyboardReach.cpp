@@ -45,6 +45,7 @@ QWidget* ChainAfter(QWidget* after, QWidget* area) {
 }
 
 FocusRing::FocusRing(QWidget* area) : QFocusFrame(area), area_(area) {
+    hide(); // until a control inside takes the focus: no ring at the corner before that
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { Follow(now); });
 }

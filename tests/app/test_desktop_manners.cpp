@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -196,6 +197,8 @@ class TestDesktopManners : public QObject {
   private slots:
     void readableUnderEveryPalette_data();
     void readableUnderEveryPalette();
+    void commandLineOfTheProgram_data();
+    void commandLineOfTheProgram();
     void startWords_data();
     void startWords();
     void filesJudgedByKind_data();
@@ -282,6 +285,40 @@ void TestDesktopManners::readableUnderEveryPalette() {
         QCOMPARE(QColor(TextContrast(shot, rowArea).first), WindowPalette().color(QPalette::Base));
     }
     QVERIFY2(checked > 50, qPrintable(QString::number(checked)));
+}
+
+void TestDesktopManners::commandLineOfTheProgram_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QString(text::kUsage) + '\n'
+                          << QString();
+    QTest::newRow("help after a file")
+        << QStringList{"engine.wav", "-h"} << 0 << QString(text::kUsage) + '\n'
+        << QString();
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QString("oktu %1\n").arg(OKTU_VERSION_TEXT) << QString();
+    QTest::newRow("an unknown option")
+        << QStringList{"--frobnicate", "engine.wav"} << 2 << QString()
+        << QString(text::kUnknownOption).arg("--frobnicate") + '\n';
+}
+
+void TestDesktopManners::commandLineOfTheProgram() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess oktu;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    oktu.setProcessEnvironment(env);
+    oktu.start(OKTU_WINDOW, arguments);
+    QVERIFY(oktu.waitForFinished(30000));
+    QCOMPARE(oktu.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(oktu.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(oktu.readAllStandardOutput()), out);
+    QCOMPARE(QString::fromUtf8(oktu.readAllStandardError()), err);
 }
 
 void TestDesktopManners::startWords_data() {

@@ -8,6 +8,7 @@
 #include "BitwiseChecksum.h"
 #include "DemoSound.h"
 #include "DocumentTestAccess.h"
+#include "RecentFiles.h"
 #include "ScriptedModule.h"
 #include "SimProcess.h"
 #include "SoundFixtures.h"
@@ -395,6 +396,19 @@ void TestUserTexts::initTestCase() {
         s.f().Controls().cmbPort->setCurrentRow(1);
         s.ports = {{"COM1", ""}};
         s.f().Ports().Refresh();
+    });
+    // Files named to the window (its command line, a drop, the recent list) that cannot open.
+    Window("files that cannot open", [](Scene& s) {
+        const QString notes = s.Write("notes.odt", "PK\3\4 zipped");
+        s.prompter.ExpectMessage(s.Path("gone.wav") + ": there is no such file");
+        s.prompter.ExpectMessage(notes + " is none of the files OKTU opens: a sound, an image "
+                                         "(.bin), a label file or a set file");
+        s.f().OpenFiles({s.Path("gone.wav"), notes});
+    });
+    Window("recent list, empty", [](Scene& s) { s.f().RecentList().Show(); });
+    Window("recent list", [](Scene& s) {
+        s.f().OpenFiles({WriteDemoFiles(s.dir.path()).sound});
+        s.f().RecentList().Show();
     });
     Window("closing after an edit", [](Scene& s) {
         SetField(s.f(), 22, "11");
@@ -1095,6 +1109,14 @@ void TestUserTexts::userSeesTheText_data() {
     row("ports come and go", "log", "Port added: ttyUSB0 – FT232R USB UART");
     row("ports come and go", "log", "Port removed: ttyUSB0 – FT232R USB UART");
     row("ports come and go", "control", "(gone) ttyUSB0 – FT232R USB UART");
+    row("files that cannot open", "box", "<dir>/gone.wav: there is no such file");
+    row("files that cannot open", "box",
+        "<dir>/notes.odt is none of the files OKTU opens: a sound, an image (.bin), a label file "
+        "or a set file");
+    row("recent list, empty", "control", "Open a recent sound, image or set file (Ctrl+Shift+R)");
+    row("recent list, empty", "control", "No recent files");
+    row("recent list", "control", "&1  oktu-demo.wav   (<dir>)");
+    row("recent list", "control", "Clear the list");
     row("closing after an edit", "question",
         "File modified : do you want to save it before programing ?");
     row("duration summary", "log", "Tracks \t\t\t Duration");
