@@ -332,6 +332,17 @@ void TestLink::settingsFileWrite() {
 
     QVERIFY(!WriteSettingsFile(dir.filePath("missing/OKTU.ini").toStdString(), {1, 3}));
     QVERIFY(!WriteSettingsFile(dir.path().toStdString(), {1, 3}));
+
+    // The file keeps its permissions; a read-only one stays so, where it may be written at all
+    // (by root).
+    for (const mode_t mode : {mode_t{0640}, mode_t{0444}}) {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+        QCOMPARE(WriteSettingsFile(path.toStdString(), {0, 1}), writable);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode);
+    }
 }
 
 void TestLink::settingsFileWriteName_data() {
