@@ -2,6 +2,7 @@
 #include "TerminalView.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -18,7 +19,10 @@ constexpr std::size_t kCaptionWidth = 28;
 constexpr char kClearLine[] = "\r\033[K";
 
 volatile std::sig_atomic_t interrupted = 0;
-struct sigaction previousAction {};
+// Ctrl-C, and the polite ends a terminal or a system sends: each stops a module job as an abort
+// does, so the module gets its closing pulse and the port is closed.
+constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, kStopSignals.size()> previousActions{};
 
 extern "C" void OnInterrupt(int) {
     interrupted = 1;
@@ -172,20 +176,24 @@ void TerminalView::ClearLine() {
 
 InterruptGuard::InterruptGuard() {
     interrupted = 0;
-    sigaction(SIGINT, nullptr, &previousAction);
-    if (previousAction.sa_handler == SIG_IGN) {
-        return; // started in the background: Ctrl-C is not meant for it
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], nullptr, &previousActions[i]);
+        if (previousActions[i].sa_handler == SIG_IGN) {
+            continue; // ignored when started (Ctrl-C in the background, nohup): not meant for it
+        }
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        // The second one is not caught: it ends a program that waits for a silent module.
+        action.sa_flags = SA_RESETHAND;
+        sigaction(kStopSignals[i], &action, nullptr);
     }
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    // The second Ctrl-C is not caught: it ends a program that waits for a silent module.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
 }
 
 InterruptGuard::~InterruptGuard() {
-    sigaction(SIGINT, &previousAction, nullptr);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], &previousActions[i], nullptr);
+    }
 }
 
 bool InterruptGuard::Interrupted() {
