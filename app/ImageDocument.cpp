@@ -25,6 +25,7 @@ void ImageDocument::Reset() {
     modified_ = false;
     imageReady_ = false;
     openedTable_.reset(); // the fields no longer show an opened image's table
+    labelOffset_ = 0;
     ShowSound(0);
 }
 
@@ -80,6 +81,7 @@ void ImageDocument::ImportSound() {
     case usecases::SoundImportStatus::Imported:
         ShowSoundFile(*path, outcome.lines);
         SoundImported(outcome.samples);
+        labelOffset_ = outcome.labelOffset;
         return;
     }
 }
@@ -97,6 +99,7 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
     }
     ShowFile(path);
     SoundImported(samples.size());
+    labelOffset_ = 0;
     return true;
 }
 
@@ -200,6 +203,7 @@ bool ImageDocument::OpenImage() {
     const ConstImage image = std::as_const(*this).Bytes();
     ShowSound(SoundInImage(image).size());
     openedTable_ = TracksOfImage(image);
+    labelOffset_ = 0;
     view_.ShowFields(FieldTextsOfImage(image));
     modified_ = false;
     imageReady_ = true;

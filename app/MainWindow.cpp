@@ -206,10 +206,13 @@ void TForm1::Wire() {
         }
     });
 
-    connect(Strip, &WaveformStrip::importLabelsClicked, this,
-            [this] { Guarded([this] { undo_->AsOneStep([this] { fields_->ImportLabels(); }); }); });
+    connect(Strip, &WaveformStrip::importLabelsClicked, this, [this] {
+        Guarded([this] {
+            undo_->AsOneStep([this] { fields_->ImportLabels(document_->LabelOffset()); });
+        });
+    });
     connect(Strip, &WaveformStrip::exportLabelsClicked, this,
-            [this] { Guarded([this] { fields_->ExportLabels(); }); });
+            [this] { Guarded([this] { fields_->ExportLabels(document_->LabelOffset()); }); });
     // A drag is an edit of the marker's field: its texts run the reaction as typing does, and
     // the boxes it calls for come when the marker is let go.
     Strip->SetPlaceText([this](int n, const QString& t) { fields_->PlaceFieldText(n, t); });
@@ -371,7 +374,8 @@ void TForm1::OpenAtStart(const StartFiles& files) {
         return; // the import said why; the ends of a sound that is not there mean nothing
     }
     choices_->Preset({files.labels});
-    Guarded([this] { undo_->AsOneStep([this] { fields_->ImportLabels(); }); });
+    Guarded(
+        [this] { undo_->AsOneStep([this] { fields_->ImportLabels(document_->LabelOffset()); }); });
 }
 
 void TForm1::InitForm() {

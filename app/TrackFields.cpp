@@ -229,7 +229,7 @@ void TrackFields::SwitchClicked() {
     }
 }
 
-void TrackFields::ImportLabels() {
+void TrackFields::ImportLabels(std::int64_t offset) {
     const auto path = boxes_.OpenFile(text::kLabelFilter);
     if (!path) {
         return;
@@ -243,7 +243,7 @@ void TrackFields::ImportLabels() {
     const LabelImport labels =
         file.status == TextReadStatus::TooLarge
             ? LabelImport{{}, LabelRefusal{0, std::string(text::kLabelFileTooLarge)}}
-            : ReadLabelFile(file.content);
+            : ReadLabelFile(file.content, offset);
     if (labels.refusal) {
         boxes_.Message(QString::fromStdString(LabelRefusalMessage(name, *labels.refusal)));
         return;
@@ -262,7 +262,7 @@ void TrackFields::ImportLabels() {
     log_.Add(text::kLabelsRead + QString::fromStdString(name));
 }
 
-void TrackFields::ExportLabels() {
+void TrackFields::ExportLabels(std::int64_t offset) {
     // A field that is not a time stops the command with the conversion error, as a build does.
     TrackTimes times{};
     for (int n = 1; n <= kTrackFieldCount; ++n) {
@@ -273,7 +273,7 @@ void TrackFields::ExportLabels() {
         return;
     }
     const QString name = QDir::toNativeSeparators(*path);
-    if (SaveTextFile(*path, LabelFileForTimes(times)) != SaveStatus::Saved) {
+    if (SaveTextFile(*path, LabelFileForTimes(times, offset)) != SaveStatus::Saved) {
         boxes_.Message(text::kLabelsNotWritten + name);
         return;
     }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,10 @@ class TrackFields : public QObject {
 
     // The tests switch was clicked.
     void SwitchClicked();
-    void ImportLabels();
-    void ExportLabels();
+    // A label file speaks its sound file's time base: offset is where that file's samples stand
+    // in the image (ImageDocument::LabelOffset).
+    void ImportLabels(std::int64_t offset = 0);
+    void ExportLabels(std::int64_t offset = 0);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // The window's start with the demo sound opened, and the guide link when no browser starts.
 #include "DemoSound.h"
 #include "StartFiles.h"
+#include "TestFiles.h"
 #include "WaveformStrip.h"
 #include "WindowFixture.h"
 
@@ -75,6 +76,14 @@ void TestStartAndGuide::demoOpensAsTheUserWouldOpenIt() {
     const auto bytes = f.Document().Bytes();
     QVERIFY(std::equal(demo.samples.begin(), demo.samples.end(), bytes.begin() + kSoundOffset));
     QVERIFY(f.Memo1->toPlainText().contains(QDir::toNativeSeparators(files.labels)));
+
+    // The label file speaks the WAV's own time, its lead-in included: exported for that sound,
+    // the fields give back the very file that was imported.
+    const QString exported = w.dir.filePath("exported.txt");
+    w.prompter.ExpectSave(text::kLabelFilter, exported, "txt");
+    QTest::mouseClick(f.Strip->ExportLabels, Qt::LeftButton);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QCOMPARE(ReadFile(exported), ReadFile(files.labels));
 }
 
 void TestStartAndGuide::demoIsOneUndoStepAfterTheImport() {
