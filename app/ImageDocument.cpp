@@ -65,7 +65,7 @@ void ImageDocument::ImportSound() {
         boxes_.Message(Q(outcome.message));
         return;
     case usecases::SoundImportStatus::Unusable:
-        // Why stays in the log: the box is the one of any file that could not be opened.
+        // The file opened, its sound did not: the box says why, and the log keeps it.
         view_.AddLogLine(Q(outcome.reason));
         boxes_.Message(Q(outcome.message));
         return;
