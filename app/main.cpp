@@ -1,13 +1,13 @@
 // Program entry: the application object and the one main window.
 #include "MainWindow.h"
 #include "Prompter.h"
+#include "TemporaryFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <stdexcept>
@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
         oktu::TForm1 form(deps);
         form.PlaceOnScreen();
         form.show();
-        // The demo's files live as long as the window that shows them; no folder without them.
-        std::optional<QTemporaryDir> demoDir;
+        // The demo's files live as long as the window that shows them, however it ends; no
+        // folder without them.
+        std::optional<oktu::TemporaryFolder> demoDir;
         if (oktu::DemoWanted(qgetenv(oktu::text::kDemoVariable))) {
             demoDir.emplace();
             form.Guarded([&] {
