@@ -51,6 +51,11 @@ class AtomicFile {
 // new file.
 SaveStatus SaveFileAtomically(const QString& path, std::span<const char> bytes);
 
+// Bytes held as the rooms hold them (a WAV file, an image), as a file to save takes them.
+inline QByteArray SaveBytes(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
 struct FileToSave {
     QString path;
     QByteArray bytes;

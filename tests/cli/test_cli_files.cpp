@@ -11,6 +11,8 @@
 #include "WaveFile.h"
 
 #include "CliTexts.h"
+#include "Jobs.h"
+#include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,26 +33,12 @@ namespace clitext = oktu::cli::text;
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+using oktu::cli::kExitDone;
+using oktu::cli::kExitFailed;
+using oktu::cli::kExitUsage;
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
 const QString kTracks = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,18.5,19,19.5";
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Bytes(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
-}
 
 // The 21 addresses of an image file's track table.
 std::array<std::uint32_t, 21> TableOf(const QByteArray& image) {
@@ -72,7 +60,7 @@ QMap<QString, QByteArray> Snapshot(const QString& folder) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[path] = QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha1);
+        files[path] = QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha1);
     }
     return files;
 }
@@ -151,8 +139,8 @@ void TestCliFiles::assembledWaveBuildsAsItsSet() {
     QVERIFY(QFile::exists(set));
     const Result assembled =
         Run({"assemble", set, "-o", Path("assembled.wav"), "--labels", Path("assembled.txt")});
-    QCOMPARE(assembled.code, kDone);
-    const QByteArray wave = ReadAll(Path("assembled.wav"));
+    QCOMPARE(assembled.code, kExitDone);
+    const QByteArray wave = ReadFile(Path("assembled.wav"));
     // The lead-in: silence from the header's end to byte 126.
     QVERIFY(wave.size() > 127);
     QCOMPARE(wave.mid(44, 83), QByteArray(83, char(sound::kSilence)));
@@ -160,20 +148,20 @@ void TestCliFiles::assembledWaveBuildsAsItsSet() {
     QCOMPARE(Run({"build", "--sound", Path("assembled.wav"), "--labels", Path("assembled.txt"),
                   "-o", Path("from-wave.bin")})
                  .code,
-             kDone);
-    QCOMPARE(Run({"build", "--set", set, "-o", Path("from-set.bin")}).code, kDone);
-    const QByteArray fromWave = ReadAll(Path("from-wave.bin"));
-    QCOMPARE(TableOf(fromWave), TableOf(ReadAll(Path("from-set.bin"))));
-    QVERIFY(fromWave == ReadAll(Path("from-set.bin")));
+             kExitDone);
+    QCOMPARE(Run({"build", "--set", set, "-o", Path("from-set.bin")}).code, kExitDone);
+    const QByteArray fromWave = ReadFile(Path("from-wave.bin"));
+    QCOMPARE(TableOf(fromWave), TableOf(ReadFile(Path("from-set.bin"))));
+    QVERIFY(fromWave == ReadFile(Path("from-set.bin")));
 
     // The demo's own WAV and label file land on the demo's ends too.
-    QCOMPARE(Run({"demo", Path("d.wav"), "--labels", Path("d.txt"), "--force"}).code, kDone);
+    QCOMPARE(Run({"demo", Path("d.wav"), "--labels", Path("d.txt"), "--force"}).code, kExitDone);
     QCOMPARE(
         Run({"build", "--sound", Path("d.wav"), "--labels", Path("d.txt"), "-o", Path("d.bin")})
             .code,
-        kDone);
+        kExitDone);
     const sound::DemoSound demo = sound::MakeDemoSound();
-    const auto table = TableOf(ReadAll(Path("d.bin")));
+    const auto table = TableOf(ReadFile(Path("d.bin")));
     for (std::size_t k = 0; k < 21; ++k) {
         QCOMPARE(table[k], static_cast<std::uint32_t>(demo.ends[k] + kSoundOffset));
     }
@@ -200,10 +188,10 @@ void TestCliFiles::labelsLandOnTheirSamples() {
         samples[i] = static_cast<std::uint8_t>(128 + 60 * std::sin(0.07 * static_cast<double>(i)));
     }
     if (kind == "module") {
-        QVERIFY(WriteAll(sound, Bytes(sound::ModuleWave(samples))));
+        QVERIFY(WriteFile(sound, SaveBytes(sound::ModuleWave(samples))));
     } else if (kind == "list") {
         // RIFF, WAVE, fmt, then a LIST chunk of 300 bytes (a software name), then data.
-        QByteArray file = Bytes(sound::ModuleWave(samples));
+        QByteArray file = SaveBytes(sound::ModuleWave(samples));
         QByteArray list =
             QByteArray("LIST\x2c\x01\0\0INFOISFT\x20\x01\0\0", 20) + QByteArray(288, 'x');
         file.insert(36, list);
@@ -211,11 +199,11 @@ void TestCliFiles::labelsLandOnTheirSamples() {
         for (int i = 0; i < 4; ++i) {
             file[4 + i] = static_cast<char>(riff >> (8 * i));
         }
-        QVERIFY(WriteAll(sound, file));
+        QVERIFY(WriteFile(sound, file));
     } else if (kind == "convert") {
         const QString tone = Path("tone-44k.wav");
         QVERIFY(WriteSound(tone.toStdString(), kWav16, 44100, 1, 5 * 44100, Sine(440, 0.5, 44100)));
-        QCOMPARE(Run({"convert", tone, sound, "--force"}).code, kDone);
+        QCOMPARE(Run({"convert", tone, sound, "--force"}).code, kExitDone);
     } else {
         QVERIFY(WriteSound(sound.toStdString(), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 15625, 1,
                            kLength, Sine(440, 0.5, 15625)));
@@ -226,11 +214,11 @@ void TestCliFiles::labelsLandOnTheirSamples() {
         atFile[k] = 3000 + 3001 * static_cast<std::int64_t>(k);
     }
     const QString labels = Path("labels-" + kind + ".txt");
-    QVERIFY(WriteAll(labels, PointLabels(atFile)));
+    QVERIFY(WriteFile(labels, PointLabels(atFile)));
     const Result r =
         Run({"build", "--sound", sound, "--labels", labels, "--no-checks", "-o", Path("l.bin")});
-    QCOMPARE(r.code, kDone);
-    const auto table = TableOf(ReadAll(Path("l.bin")));
+    QCOMPARE(r.code, kExitDone);
+    const auto table = TableOf(ReadFile(Path("l.bin")));
     for (std::size_t k = 0; k < 21; ++k) {
         QCOMPARE(table[k], static_cast<std::uint32_t>(kSoundOffset + atFile[k] + offset));
     }
@@ -238,10 +226,10 @@ void TestCliFiles::labelsLandOnTheirSamples() {
     // A label in the part of the file the import skips cannot land anywhere.
     if (offset < 0) {
         atFile[0] = -offset / 2;
-        QVERIFY(WriteAll(labels, PointLabels(atFile)));
+        QVERIFY(WriteFile(labels, PointLabels(atFile)));
         const Result skipped = Run(
             {"build", "--sound", sound, "--labels", labels, "--no-checks", "-o", Path("s.bin")});
-        QCOMPARE(skipped.code, kFailed);
+        QCOMPARE(skipped.code, kExitFailed);
         QVERIFY2(skipped.err.startsWith(labels + ": line 1: ") &&
                      skipped.err.contains(QString(" s lies in the first %1 samples of the sound "
                                                   "file, which its import skips")
@@ -313,7 +301,7 @@ void TestCliFiles::outputsNeverReplaceInputs() {
                     QFile::encodeName(Path("hard.wav")).constData()),
              0);
     QVERIFY(QFile::link(set + "/track06.wav", Path("soft.bin")));
-    QVERIFY(WriteAll(Path("l.txt"), "not a label file\n"));
+    QVERIFY(WriteFile(Path("l.txt"), "not a label file\n"));
     const auto fill = [&](QString s) {
         return s.replace("%set%", set).replace("%d%", dir_.path());
     };
@@ -323,7 +311,7 @@ void TestCliFiles::outputsNeverReplaceInputs() {
     const QMap<QString, QByteArray> before = Snapshot(dir_.path());
 
     const Result r = Run(arguments);
-    QCOMPARE(r.code, kUsage);
+    QCOMPARE(r.code, kExitUsage);
     QVERIFY2(r.err.startsWith("oktu-cli: ") && r.err.contains(fill(output)) &&
                  r.err.contains(fill(input)) && r.err.contains(clitext::kSameFile) &&
                  r.err.contains("Usage:"),
@@ -354,7 +342,7 @@ void TestCliFiles::emptyNamesAreUsageErrors_data() {
 void TestCliFiles::emptyNamesAreUsageErrors() {
     QFETCH(QStringList, arguments);
     const Result r = Run(arguments);
-    QCOMPARE(r.code, kUsage);
+    QCOMPARE(r.code, kExitUsage);
     QVERIFY2(r.err.contains(clitext::kEmptyFileName), qPrintable(r.err));
     QCOMPARE(r.out, QString());
 }
@@ -368,7 +356,7 @@ void TestCliFiles::demoIsWrittenAllOrNothing() {
     QCOMPARE(Run({"demo", reference.filePath("d.wav"), "--labels", reference.filePath("d.txt"),
                   "--set", reference.filePath("set")})
                  .code,
-             kDone);
+             kExitDone);
     const qint64 wholeMs = took.elapsed();
     QMap<QString, QByteArray> whole;
     for (auto [path, digest] : Snapshot(reference.path()).asKeyValueRange()) {
@@ -406,14 +394,14 @@ void TestCliFiles::demoIsWrittenAllOrNothing() {
 void TestCliFiles::assembleWritesBothOrNeither() {
     const QString set = DemoSet();
     QVERIFY(QDir(dir_.path()).mkpath("a-folder"));
-    QVERIFY(WriteAll(Path("kept.wav"), "the old WAV"));
+    QVERIFY(WriteFile(Path("kept.wav"), "the old WAV"));
     for (const QString& wave : {Path("kept.wav"), Path("fresh.wav")}) {
         const Result r = Run({"assemble", set, "-o", wave, "--labels", Path("a-folder")});
-        QCOMPARE(r.code, kFailed);
+        QCOMPARE(r.code, kExitFailed);
         QVERIFY2(r.err.endsWith(QString(text::kCannotWrite) + ": " + Path("a-folder") + "\n"),
                  qPrintable(r.err));
     }
-    QCOMPARE(ReadAll(Path("kept.wav")), QByteArray("the old WAV"));
+    QCOMPARE(ReadFile(Path("kept.wav")), QByteArray("the old WAV"));
     QVERIFY(!QFile::exists(Path("fresh.wav")));
 }
 
@@ -436,10 +424,10 @@ void TestCliFiles::cannotOpenLinesNameTheFile_data() {
 void TestCliFiles::cannotOpenLinesNameTheFile() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
-    QCOMPARE(Run({"demo", Path("i.wav"), "--force"}).code, kDone);
+    QCOMPARE(Run({"demo", Path("i.wav"), "--force"}).code, kExitDone);
     QCOMPARE(
         Run({"build", "--sound", Path("i.wav"), "--tracks", kTracks, "-o", Path("i.bin")}).code,
-        kDone);
+        kExitDone);
     const auto fill = [&](QString s) {
         return s.replace("%m", Path("missing"))
             .replace("%o", Path("o.out"))
@@ -449,14 +437,14 @@ void TestCliFiles::cannotOpenLinesNameTheFile() {
         a = fill(a);
     }
     const Result r = Run(arguments);
-    QCOMPARE(r.code, kFailed);
+    QCOMPARE(r.code, kExitFailed);
     QVERIFY2(r.err.split('\n').contains(fill(file) + ": " + text::kCannotOpenFile),
              qPrintable(r.err));
 }
 
 // A path that is no UTF-8 is the file it names: read, written and named byte for byte.
 void TestCliFiles::pathsAreBytes() {
-    QCOMPARE(Run({"demo", Path("plain.wav"), "--force"}).code, kDone);
+    QCOMPARE(Run({"demo", Path("plain.wav"), "--force"}).code, kExitDone);
     QProcess shell;
     shell.setWorkingDirectory(dir_.path());
     // The shell makes the bytes: é in Latin-1, a byte that is no UTF-8 on its own.
@@ -473,7 +461,7 @@ void TestCliFiles::pathsAreBytes() {
     QVERIFY2(out.contains("Converted caf\\xe9.wav: ") && out.contains("Saved out\\xe9.wav"),
              out.constData());
     // The last command ran, so the conversion did; it refuses its missing file by its name.
-    QCOMPARE(shell.exitCode(), kFailed);
+    QCOMPARE(shell.exitCode(), kExitFailed);
     QVERIFY2(err.contains(QByteArray("miss\\xe9.bin: ") + text::kCannotOpenFile), err.constData());
 }
 
@@ -481,21 +469,21 @@ void TestCliFiles::pathsAreBytes() {
 // and a NUL does not cut the message.
 void TestCliFiles::textsFromFilesAreEscaped() {
     const QString set = Path("escaped-set.txt");
-    QVERIFY(WriteAll(set, QByteArray("2 a.wav\n\x1b]0;TITLE\x07 b.wav\n")));
+    QVERIFY(WriteFile(set, QByteArray("2 a.wav\n\x1b]0;TITLE\x07 b.wav\n")));
     const Result title = Run({"assemble", set, "-o", Path("e.wav")});
-    QCOMPARE(title.code, kFailed);
+    QCOMPARE(title.code, kExitFailed);
     QCOMPARE(title.err, set + ": line 2: unknown track '\\x1b]0;TITLE\\x07'; a track is 1 to 18, "
                               "gun, shoot or breech\n");
-    QVERIFY(WriteAll(set, QByteArray("2 a.wav\nab\0cd b.wav\n", 20)));
+    QVERIFY(WriteFile(set, QByteArray("2 a.wav\nab\0cd b.wav\n", 20)));
     const Result nul = Run({"assemble", set, "-o", Path("e.wav")});
     QCOMPARE(nul.err, set + ": line 2: unknown track 'ab\\x00cd'; a track is 1 to 18, gun, "
                             "shoot or breech\n");
 
     const QString labels = Path("escaped.txt");
-    QVERIFY(WriteAll(labels, QByteArray("1\x1b[2J\t1\tend\n")));
+    QVERIFY(WriteFile(labels, QByteArray("1\x1b[2J\t1\tend\n")));
     const Result label =
         Run({"build", "--image", Path("none.bin"), "--labels", labels, "-o", Path("e.bin")});
-    QCOMPARE(label.code, kFailed);
+    QCOMPARE(label.code, kExitFailed);
     QVERIFY2(label.err.contains("'1\\x1b[2J' is not a time in seconds") &&
                  !label.err.contains('\x1b'),
              qPrintable(label.err));
@@ -504,16 +492,16 @@ void TestCliFiles::textsFromFilesAreEscaped() {
 // A file that is no sound is taken byte for byte, as always, and the tool says so.
 void TestCliFiles::aFileThatIsNoSoundIsSaid() {
     const QString text = Path("notes.wav");
-    QVERIFY(WriteAll(text, QByteArray(20000, 'x')));
+    QVERIFY(WriteFile(text, QByteArray(20000, 'x')));
     const Result r =
         Run({"build", "--sound", text, "--tracks", kTracks, "--no-checks", "-o", Path("n.bin")});
-    QCOMPARE(r.code, kDone);
+    QCOMPARE(r.code, kExitDone);
     QVERIFY2(
         r.out.startsWith(QString::fromStdString(sound::NotASoundNotice(text.toStdString())) + "\n"),
         qPrintable(r.out));
     const Result raw = Run({"build", "--sound", text, "--raw", "--tracks", kTracks, "--no-checks",
                             "-o", Path("n.bin")});
-    QCOMPARE(raw.code, kDone);
+    QCOMPARE(raw.code, kExitDone);
     QVERIFY(!raw.out.contains("no sound file"));
 }
 

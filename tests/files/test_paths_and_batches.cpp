@@ -3,6 +3,7 @@
 #include "AtomicSave.h"
 #include "PathNames.h"
 #include "SystemLimits.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,10 @@
 
 using namespace oktu;
 using oktu::test::FileSizeLimit;
+using oktu::test::ReadFile;
+using oktu::test::WriteFile;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 mode_t ModeOf(const QString& path) {
     struct stat info {};
@@ -85,8 +78,8 @@ void TestPathsAndBatches::bytesComeBack() {
 void TestPathsAndBatches::sameFile() {
     QTemporaryDir dir;
     const QString a = dir.filePath("a.wav");
-    QVERIFY(WriteAll(a, "a"));
-    QVERIFY(WriteAll(dir.filePath("b.wav"), "a"));
+    QVERIFY(WriteFile(a, "a"));
+    QVERIFY(WriteFile(dir.filePath("b.wav"), "a"));
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QCOMPARE(::link(QFile::encodeName(a).constData(),
                     QFile::encodeName(dir.filePath("hard.wav")).constData()),
@@ -121,13 +114,13 @@ void TestPathsAndBatches::aSaveKeepsTheMode() {
     QFETCH(bool, together);
     QTemporaryDir dir;
     const QString path = dir.filePath("kept");
-    QVERIFY(WriteAll(path, "old"));
+    QVERIFY(WriteFile(path, "old"));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
     const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     const SaveStatus status = together ? SaveFilesTogether({{path, "new", false}}).status
                                        : SaveFileAtomically(path, std::span<const char>("new", 3));
     QCOMPARE(status, writable ? SaveStatus::Saved : SaveStatus::CannotOpen);
-    QCOMPARE(ReadAll(path), QByteArray(writable ? "new" : "old"));
+    QCOMPARE(ReadFile(path), QByteArray(writable ? "new" : "old"));
     QCOMPARE(ModeOf(path), static_cast<mode_t>(mode));
     QCOMPARE(Entries(dir.path()), QStringList{"kept"});
 }
@@ -136,7 +129,7 @@ void TestPathsAndBatches::aSaveKeepsTheMode() {
 // replace theirs; nothing of the work is left beside them.
 void TestPathsAndBatches::filesSavedTogether() {
     QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath("old.wav"), "old"));
+    QVERIFY(WriteFile(dir.filePath("old.wav"), "old"));
     const BatchOutcome outcome = SaveFilesTogether({
         {dir.filePath("set/a/track01.wav"), "one", true},
         {dir.filePath("set/a/set.txt"), "1 track01.wav\n", true},
@@ -144,10 +137,10 @@ void TestPathsAndBatches::filesSavedTogether() {
         {dir.filePath("labels.txt"), "labels", false},
     });
     QCOMPARE(outcome.status, SaveStatus::Saved);
-    QCOMPARE(ReadAll(dir.filePath("set/a/track01.wav")), QByteArray("one"));
-    QCOMPARE(ReadAll(dir.filePath("set/a/set.txt")), QByteArray("1 track01.wav\n"));
-    QCOMPARE(ReadAll(dir.filePath("old.wav")), QByteArray("new"));
-    QCOMPARE(ReadAll(dir.filePath("labels.txt")), QByteArray("labels"));
+    QCOMPARE(ReadFile(dir.filePath("set/a/track01.wav")), QByteArray("one"));
+    QCOMPARE(ReadFile(dir.filePath("set/a/set.txt")), QByteArray("1 track01.wav\n"));
+    QCOMPARE(ReadFile(dir.filePath("old.wav")), QByteArray("new"));
+    QCOMPARE(ReadFile(dir.filePath("labels.txt")), QByteArray("labels"));
     QCOMPARE(Entries(dir.path()), (QStringList{"labels.txt", "old.wav", "set"}));
     QCOMPARE(Entries(dir.filePath("set")), QStringList{"a"});
     QCOMPARE(Entries(dir.filePath("set/a")), (QStringList{"set.txt", "track01.wav"}));
@@ -159,11 +152,11 @@ void TestPathsAndBatches::filesSavedTogether() {
 // Whatever fails, before the files take their places nothing has changed and nothing is left.
 void TestPathsAndBatches::aFailedBatchLeavesNothing() {
     QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath("old.wav"), "old"));
+    QVERIFY(WriteFile(dir.filePath("old.wav"), "old"));
     QVERIFY(QDir(dir.path()).mkdir("a-folder"));
     const auto unchanged = [&dir] {
         QCOMPARE(Entries(dir.path()), (QStringList{"a-folder", "old.wav"}));
-        QCOMPARE(ReadAll(dir.filePath("old.wav")), QByteArray("old"));
+        QCOMPARE(ReadFile(dir.filePath("old.wav")), QByteArray("old"));
         QCOMPARE(Entries(dir.filePath("a-folder")), QStringList{});
     };
 

@@ -19,10 +19,6 @@ namespace oktu::cli {
 
 namespace {
 
-QByteArray Bytes(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
-}
-
 // Whether the path may be written: a new name, or with force a regular file. Tells why not.
 bool Writable(const QString& path, bool force) {
     if (!PathTaken(path)) {
@@ -62,7 +58,7 @@ int RunDemo(const Options& o) {
         const QString folder = o.setFolder.endsWith('/') ? o.setFolder : o.setFolder + '/';
         for (const sound::DemoPiece& p : pieces) {
             files.push_back({folder + QString::fromStdString(p.fileName),
-                             Bytes(sound::ModuleWave(
+                             SaveBytes(sound::ModuleWave(
                                  std::span(demo.samples).subspan(p.begin, p.end - p.begin))),
                              true});
         }
@@ -76,7 +72,7 @@ int RunDemo(const Options& o) {
         files.push_back({o.labelsOutput, QByteArray::fromStdString(sound::DemoLabelFile(demo))});
         named.push_back({"--labels " + Name(o.labelsOutput), o.labelsOutput});
     }
-    files.push_back({o.output, Bytes(sound::ImportableWave(demo.samples))});
+    files.push_back({o.output, SaveBytes(sound::ImportableWave(demo.samples))});
     named.push_back({"OUT.wav " + Name(o.output), o.output});
 
     if (const auto same = RefuseSameFiles(named, {})) {

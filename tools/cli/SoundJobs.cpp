@@ -32,10 +32,6 @@ sound::Opened Open(const QString& path) {
     return sound::SoundSource::OpenFile(PathString(path));
 }
 
-QByteArray Bytes(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
-}
-
 } // namespace
 
 std::optional<SetRead> ReadSet(const QString& setPath) {
@@ -224,7 +220,7 @@ int RunAssemble(const Options& o) {
     Out(text::kTrackEnds + ends);
     // The WAV in the form the byte rule takes whole, its label file in the WAV's time base; both
     // written, or neither.
-    std::vector<FileToSave> files = {{o.output, Bytes(sound::ImportableWave(sound->samples))}};
+    std::vector<FileToSave> files = {{o.output, SaveBytes(sound::ImportableWave(sound->samples))}};
     if (!o.labelsOutput.isEmpty()) {
         const std::string labels = LabelFileForSamples(sound->ends, sound::kImportableWaveOffset);
         files.push_back({o.labelsOutput, QByteArray::fromStdString(labels)});
