@@ -52,7 +52,11 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
     }
     const sound::TypedEnds typed = sound::EndsOfTexts(std::span(texts).first<kEnds>());
     const sound::TrackEnds& ends = typed.ends;
-    sound::SeamLimits limits = checked ? sound::CheckedSeamLimits() : sound::SeamLimits{};
+    // Judged by the checks' own rules on the very texts a moved end receives.
+    sound::SeamLimits limits =
+        checked ? sound::CheckedSeamLimits(
+                      typed, [](std::int64_t sample) { return TimeTextForSample(sample); })
+                : sound::SeamLimits{};
     int first = kFirstLoop;
     int last = kLastLoop;
     if (onlyTrack != 0) {

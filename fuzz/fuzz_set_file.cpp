@@ -1,7 +1,8 @@
 // Fuzz target: set files. The input is a set file's content; the reading refuses it with a line
 // and a reason, or gives a set with a running track, no gun given whole and in parts, and paths
-// without blanks at their ends or zero bytes. A set that was read is written again and reads
-// back to the same paths, slot by slot.
+// without blanks at their ends or zero bytes; every range whole on its running tracks, with
+// speeds and a length that can be made. A set that was read is written again and reads back to
+// the same paths and ranges, slot by slot.
 #include "FuzzSupport.h"
 #include "SetFile.h"
 
@@ -41,6 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     path.back() != '\t' && path.back() != '\r',
                 "a path with a blank at an end");
         Require(piece->line >= 1, "a piece without its line");
+        if (const auto& range = read.set.ranges[slot]) {
+            Require(!SetRangeProblem(read.set, slot), "a range read that cannot be made");
+            Require(range->first >= kFirstRunningSlot && range->last <= kLastRunningSlot &&
+                        range->first < range->last,
+                    "a range beyond the running tracks");
+            Require(range->from > 0 && range->from <= range->to && range->to <= kMaxSpeed,
+                    "a range's speeds beyond their bounds");
+            Require(range->seconds >= kShortestRangeSeconds &&
+                        range->seconds <= kLongestRangeSeconds,
+                    "a range's length beyond its bounds");
+        }
     }
     Require(running, "a set without a running track was read");
 
@@ -53,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& b = again.set.pieces[slot];
         Require(a.has_value() == b.has_value() && (!a || a->path == b->path),
                 "a written set file reads back to other pieces");
+        Require(read.set.ranges[slot] == again.set.ranges[slot],
+                "a written set file reads back to other ranges");
     }
     return 0;
 }

@@ -357,6 +357,11 @@ void SetFileSeeds() {
     Write("fuzz_set_file", "gun", Bytes(gun.begin(), gun.end()));
     const std::string twice = "2 a.wav\n2 b.wav\n";
     Write("fuzz_set_file", "twice", Bytes(twice.begin(), twice.end()));
+    const std::string ranges = "1 crank.wav\n2-9 idle run.wav @1.0-1.5\n10-17 high.flac 1.2s "
+                               "@8e-1-1.3\n18 stop.wav\ngun gun.wav\n";
+    Write("fuzz_set_file", "ranges", Bytes(ranges.begin(), ranges.end()));
+    const std::string overlap = "2-9 idle.wav @1-2 1s\n9 b.wav\n";
+    Write("fuzz_set_file", "overlap", Bytes(overlap.begin(), overlap.end()));
 }
 
 } // namespace

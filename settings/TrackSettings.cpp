@@ -292,22 +292,42 @@ std::string FormatNumber(float value, int decimals) {
 
 // ---- Checks -------------------------------------------------------------------------------------
 
+bool CheckTrackEnd(float end) {
+    return end >= 0.5f;
+}
+
+TrackRule CheckTrackLength(float start, float end) {
+    // The difference is taken in double: exact for two floats, so the bounds see the true span.
+    const double span = static_cast<double>(end) - static_cast<double>(start);
+    if (!(end > start))
+        return TrackRule::NotValid;
+    if (!(span >= 0.5))
+        return TrackRule::TooShort;
+    if (!(span <= 6.0))
+        return TrackRule::TooLong;
+    return TrackRule::Holds;
+}
+
 std::optional<CheckFailure> CheckTracks(const TrackTimes& t) {
-    // Differences are taken in double: exact for two floats, so the bounds see the true span.
     const auto span = [&t](int from, int to) {
         return static_cast<double>(t[static_cast<std::size_t>(to)]) -
                static_cast<double>(t[static_cast<std::size_t>(from)]);
     };
     for (int k = 1; k <= 17; ++k) {
         const std::string next = std::to_string(k + 1);
-        if (!(t[static_cast<std::size_t>(k)] >= 0.5f))
+        if (!CheckTrackEnd(t[static_cast<std::size_t>(k)]))
             return CheckFailure{"ERROR Track" + std::to_string(k) + " is too short", k};
-        if (!(t[static_cast<std::size_t>(k + 1)] > t[static_cast<std::size_t>(k)]))
+        switch (
+            CheckTrackLength(t[static_cast<std::size_t>(k)], t[static_cast<std::size_t>(k + 1)])) {
+        case TrackRule::NotValid:
             return CheckFailure{"ERROR Track " + next + " is not valid", k + 1};
-        if (!(span(k, k + 1) >= 0.5))
+        case TrackRule::TooShort:
             return CheckFailure{"ERROR Track " + next + " is too short", k + 1};
-        if (!(span(k, k + 1) <= 6.0))
+        case TrackRule::TooLong:
             return CheckFailure{"ERROR Track " + next + " is too long", k + 1};
+        case TrackRule::Holds:
+            break;
+        }
     }
     if (!(t[19] >= t[18]))
         return CheckFailure{std::string(text::kGunBeginning), 19};

@@ -131,6 +131,12 @@ struct CheckFailure {
     bool operator==(const CheckFailure&) const = default;
 };
 
+// Rule a of CheckTracks: a track end at 0.5 s or later.
+bool CheckTrackEnd(float end);
+// Rules b to d of CheckTracks on one track from the end `start` to the end `end`, in this order:
+// the end after the start, then at least 0.5 s and at most 6 s between them.
+enum class TrackRule { Holds, NotValid, TooShort, TooLong };
+TrackRule CheckTrackLength(float start, float end);
 // The full check of the 21 track times; the first rule that fails.
 std::optional<CheckFailure> CheckTracks(const TrackTimes& t);
 // The lower bounds of the three parameters; the first rule that fails.

@@ -12,6 +12,7 @@
 #include <limits>
 #include <numeric>
 #include <system_error>
+#include <variant>
 
 namespace oktu::sound {
 
@@ -31,6 +32,8 @@ struct Decoded {
     std::vector<float> levels; // empty once the set is known to be too long
     std::size_t length = 0;    // its samples (for a sound too long, at least this many)
     bool exact = false;        // 8-bit samples at the module's rate: nothing to dither
+    // Made from a range's recording.
+    std::optional<SpeedStep> step;
 };
 
 // Why a file that SoundSource could not open was refused.
@@ -44,6 +47,50 @@ std::string CannotOpenReason(const fs::path& path) {
         return std::string(text::kNotRegular);
     }
     return std::string(text::kCannotRead);
+}
+
+// Why an opened file gives no piece; empty when it opened as a sound.
+std::string OpenRefusal(const Opened& opened, const fs::path& path) {
+    switch (opened.status) {
+    case OpenStatus::CannotOpen:
+        return CannotOpenReason(path);
+    case OpenStatus::NotAudio:
+        return FillText(text::kNotASound, {opened.reason});
+    case OpenStatus::Unusable:
+        return FillText(text::kCannotDecodePiece, {opened.reason});
+    case OpenStatus::Opened:
+        break;
+    }
+    return {};
+}
+
+// A range's tracks made from its recording, or the refusal naming the range or the track.
+std::variant<SpeedSteps, AssembleRefusal> MakeRange(const SoundSet& set, std::size_t slot,
+                                                    const fs::path& path, bool trim) {
+    const SpeedRange& range = *set.ranges[slot];
+    const SetPiece& piece = *set.pieces[slot];
+    const auto refusal = [&](std::optional<std::size_t> track, const std::string& why) {
+        return AssembleRefusal{
+            track.value_or(slot), piece.line,
+            FillText(text::kPieceRefusal,
+                     {track ? SlotWords(*track) : RangeWords(range), piece.path, why})};
+    };
+    if (const auto problem = SetRangeProblem(set, slot)) {
+        return AssembleRefusal{slot, piece.line, *problem};
+    }
+    Opened opened = SoundSource::OpenFile(path.string());
+    if (const std::string why = OpenRefusal(opened, path); !why.empty()) {
+        return refusal(std::nullopt, why);
+    }
+    try {
+        SpeedSteps steps = MakeSpeedSteps(*opened.source, range, trim);
+        if (steps.refusal) {
+            return refusal(steps.refusal->slot, steps.refusal->reason);
+        }
+        return steps;
+    } catch (const DecodeError& e) {
+        return refusal(std::nullopt, FillText(text::kCannotDecodePiece, {e.what()}));
+    }
 }
 
 std::string Seconds(std::size_t samples, int decimals = 2) {
@@ -125,24 +172,28 @@ std::vector<std::uint8_t> Rounded(std::span<const float> levels, double gain) {
 }
 
 // The length at which a running piece, played over and over on its own, loops most smoothly:
-// the end within the last `reach` samples whose continuation in the file (the samples that
-// follow it) is most like the piece's start, by the seam measure. A whole seam window must
-// follow the end, so the end moves back by at least that much; among ends that loop equally
-// well the latest is kept. A piece too short to have a choice keeps its length.
+// the end within the last `reach` samples whose tail runs into the piece's start with the
+// smallest seam measure, judged by the predictor of the whole piece; nothing past the end takes
+// part, so the whole piece is a candidate too. Among ends that loop equally well the latest is
+// kept. A piece too short to have a choice keeps its length.
 std::size_t SmoothLoopLength(std::span<const float> levels, double gain, std::size_t reach) {
     const std::size_t length = levels.size();
-    if (length < 3 * kSeamWindow || reach < kSeamWindow) {
+    if (length < 2 * kSeamWindow || reach == 0) {
         return length;
     }
     const std::vector<std::uint8_t> bytes = Rounded(levels, gain);
-    const std::size_t latest = length - kSeamWindow;
     // The piece keeps at least two seam windows, so that each end is measurable.
     const std::size_t earliest = std::max(length - std::min(reach, length), 2 * kSeamWindow);
-    std::size_t best = latest;
-    double bestMeasure = SeamMeasure(bytes, 0, latest);
-    for (std::size_t end = latest; end-- > earliest;) {
+    const SeamModel model = FitSeamModel(bytes, 0, length);
+    const SeamPart head = HeadPart(bytes, 0, model);
+    const auto measureAt = [&](std::size_t end) {
+        return PartMeasure(head, TailPart(bytes, static_cast<std::int64_t>(end), model));
+    };
+    std::size_t best = length;
+    double bestMeasure = measureAt(length);
+    for (std::size_t end = length; end-- > earliest;) {
         // A margin keeps rounding noise from moving the end further back for nothing.
-        if (const double m = SeamMeasure(bytes, 0, end); m < bestMeasure - 1e-9) {
+        if (const double m = measureAt(end); m < bestMeasure - 1e-9) {
             best = end;
             bestMeasure = m;
         }
@@ -195,21 +246,42 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
     std::vector<Decoded> decoded;
     std::size_t total = 0;
     bool tooLong = false;
+    SpeedSteps made; // the tracks of the range being joined, read at its first track
     for (const std::size_t slot : order) {
         Decoded& d = decoded.emplace_back();
         d.slot = slot;
         d.piece = &*set.pieces[slot];
         d.path = ResolveSetPath(folder, d.piece->path);
+        if (const auto& range = set.ranges[slot]) {
+            if (slot == range->first) {
+                auto steps = MakeRange(set, slot, d.path, options.trim);
+                if (auto* refusal = std::get_if<AssembleRefusal>(&steps)) {
+                    result.refusal = std::move(*refusal);
+                    return result;
+                }
+                made = std::move(std::get<SpeedSteps>(steps));
+            }
+            const auto track = std::ranges::find(made.tracks, slot, &MadeTrack::slot);
+            if (track == made.tracks.end()) {
+                return refuse(slot, d.piece->line,
+                              SetRangeProblem(set, slot).value_or(FillText(
+                                  text::kBrokenRange, {SlotWords(slot), RangeKey(*range)})));
+            }
+            d.levels = std::move(track->levels);
+            d.length = d.levels.size();
+            d.step = track->step;
+            d.conversion.source = made.format;
+            d.conversion.samples = d.length;
+            total += d.length;
+            if (options.progress && !options.progress(decoded.size(), order.size())) {
+                result.stopped = true;
+                return refuse(std::nullopt, 0, std::string(text::kStopped));
+            }
+            continue;
+        }
         Opened opened = SoundSource::OpenFile(d.path.string());
-        switch (opened.status) {
-        case OpenStatus::CannotOpen:
-            return refusePiece(d, CannotOpenReason(d.path));
-        case OpenStatus::NotAudio:
-            return refusePiece(d, FillText(text::kNotASound, {opened.reason}));
-        case OpenStatus::Unusable:
-            return refusePiece(d, FillText(text::kCannotDecodePiece, {opened.reason}));
-        case OpenStatus::Opened:
-            break;
+        if (const std::string why = OpenRefusal(opened, d.path); !why.empty()) {
+            return refusePiece(d, why);
         }
         d.exact = opened.source->Format().exactModuleSamples;
         // Once the set is too long, only each piece's true length is wanted, for the refusal:
@@ -267,7 +339,7 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
     if (options.trim && !tooLong) {
         const double provisional = gainFor(sound.peakBefore);
         for (Decoded& d : decoded) {
-            if (d.slot >= kFirstRunningSlot && d.slot <= kLastRunningSlot) {
+            if (d.slot >= kFirstRunningSlot && d.slot <= kLastRunningSlot && !d.step) {
                 d.levels.resize(SmoothLoopLength(d.levels, provisional, reach));
                 total -= d.length - d.levels.size();
             }
@@ -296,6 +368,7 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
         piece.start = sound.samples.size();
         piece.samples = d.levels.size();
         piece.trimmed = d.length - d.levels.size();
+        piece.step = d.step;
         scaled.resize(d.levels.size());
         std::ranges::transform(d.levels, scaled.begin(), [gain](float x) { return x * gain; });
         quantizer.SetExact(d.exact && gain == 1.0f);
@@ -358,6 +431,9 @@ std::vector<std::string> AssembleReportLines(const AssembledSound& sound) {
             line +=
                 FillText(text::kTrimmedTail,
                          {FixedText(1000.0 * static_cast<double>(piece.trimmed) / kModuleRate, 1)});
+        }
+        if (piece.step) {
+            line += SpeedStepDetail(*piece.step);
         }
         lines.push_back(std::move(line));
     }

@@ -4,6 +4,7 @@
 
 #include "SetFile.h"
 #include "SoundConvert.h"
+#include "SpeedSteps.h"
 
 #include <array>
 #include <cstddef>
@@ -68,6 +69,8 @@ struct AssembledPiece {
     std::size_t start = 0;       // its first sample in the sound
     std::size_t samples = 0;     // its samples in the sound
     std::size_t trimmed = 0;     // samples taken off its end for a smooth loop
+    // A running track made from a range's recording: its speed, period and seam.
+    std::optional<SpeedStep> step;
 };
 
 struct AssembledSound {
@@ -100,7 +103,9 @@ struct AssembleResult {
 // Assembles the set: every path resolved against folder. Refused, with nothing made, when a
 // track has no file, when a file is missing, not a regular file, not a sound, cut or corrupt, or
 // gives no sample, when the peak is outside kMinPeakDbfs to kMaxPeakDbfs, and when the pieces
-// together are longer than the module holds (naming the longest).
+// together are longer than the module holds (naming the longest). A range's tracks are made
+// from its recording (MakeSpeedSteps, with the trim option), not trimmed again; refused as
+// MakeSpeedSteps refuses them.
 AssembleResult Assemble(const SoundSet& set, const std::filesystem::path& folder,
                         const AssembleOptions& options);
 

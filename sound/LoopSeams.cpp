@@ -1,6 +1,8 @@
-// The seam measure of a looped track and the chain search for the smoothest running-track ends.
+// The chain search for the smoothest running-track ends: every candidate place's head and tail
+// parts once, every pair of places a few additions, the sound's own clicks kept out of loops.
 #include "LoopSeams.h"
 
+#include "FillText.h"
 #include "SoundImage.h"
 #include "TimeText.h"
 #include "TrackSettings.h"
@@ -8,10 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <limits>
 #include <stdexcept>
-#include <vector>
 
 namespace oktu::sound {
 
@@ -19,24 +19,10 @@ namespace {
 
 constexpr double kSamplesPerSecond = 15625.0;
 constexpr auto kWindow = static_cast<std::int64_t>(kSeamWindow);
-
-// `pattern` with %1, %2, ... replaced by args in order.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9') {
-            const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (index < args.size()) {
-                out += *(args.begin() + index);
-                ++i;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
-    return out;
-}
+constexpr auto kHead = static_cast<std::int64_t>(kSeamHead);
+constexpr int kFirst = 2; // the running tracks
+constexpr int kLast = 17;
+constexpr double kNone = std::numeric_limits<double>::infinity();
 
 std::string Seconds(std::int64_t samples) {
     char text[64];
@@ -51,198 +37,91 @@ std::string Milliseconds(std::int64_t samples) {
     return text;
 }
 
-// Weight of the pair i samples from the seam (i < 0 before it): W next to the seam, 1 at the
-// window's far edge, so that the jump itself counts most and the context less.
-constexpr std::int64_t Weight(std::int64_t i) {
-    return i >= 0 ? kWindow - i : kWindow + i + 1;
+// The lengths at which the checks' half second and six seconds may fall either way for texts
+// that address the two ends' samples: a text of sample a lies in [a, a + 1) samples, so two texts
+// L samples apart are L - 1 to L + 1 samples apart, and the floats add a tenth of a sample at most.
+// Outside these bands a length passes or fails for every text.
+constexpr std::int64_t kHalfSecondUnsureFrom = 7811; // 0.5 s is 7812.5 samples
+constexpr std::int64_t kHalfSecondUnsureTo = 7814;
+constexpr std::int64_t kSixSecondsUnsureFrom = 93748; // 6 s is 93,750 samples
+constexpr std::int64_t kSixSecondsUnsureTo = 93751;
+
+// What the finder knows of the places one end may take, [low, high] around the typed place.
+struct EndPlaces {
+    std::int64_t typed = 0;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    std::vector<SeamPart> tails; // as the end of its own track, when that is a measured loop
+    std::vector<SeamPart> heads; // as the start of the next, when that is a measured loop
+    std::vector<double> node;    // what a place adds by itself; kNone where it is not allowed
+    std::vector<Click> clicks;   // the sound's own clicks within reach
+    std::vector<float> times;    // the field value a place's text gives, when judged exactly
+
+    std::size_t Count() const { return static_cast<std::size_t>(high - low + 1); }
+    std::size_t Index(std::int64_t place) const { return static_cast<std::size_t>(place - low); }
+};
+
+// A click's cost inside a loop: what it is heard beyond a clean seam.
+double ClickCost(double measure) {
+    return measure - kSeamGoodBelow;
 }
 
-// A track's level, the mean square deviation of its samples from their mean, at least one step
-// squared so that a silent track does not divide by zero, kept as count² times it: whole
-// numbers, exact, so that a measure costs one division.
-struct Level {
-    std::int64_t scaled = 1; // count × squares − sum², at least count²
-    std::int64_t count = 1;
-};
-
-// Signed, as signed 64-bit numbers convert to double in one instruction; a track of a million
-// samples keeps count × squares below 2^63.
-Level LevelOf(std::int64_t sum, std::int64_t squares, std::int64_t count) {
-    return {std::max(count * squares - sum * sum, count * count), count};
-}
-
-// Running sums of the samples and their squares, so that a track's level costs two look-ups.
-class LevelSums {
-  public:
-    explicit LevelSums(std::span<const std::uint8_t> sound)
-        : sum_(sound.size() + 1), squares_(sound.size() + 1) {
-        for (std::size_t n = 0; n < sound.size(); ++n) {
-            sum_[n + 1] = sum_[n] + sound[n];
-            squares_[n + 1] = squares_[n] + std::int64_t{sound[n]} * sound[n];
-        }
+// The clicks in [from, to): in-place measures that are heard (audible or bad), the loudest within a
+// head's length on each side (the first of equals); `known` joins are clicks whatever they
+// measure, at least of the bad band, and stand for every peak a head's length around them.
+std::vector<Click> FindClicks(std::span<const std::uint8_t> sound, std::int64_t from,
+                              std::int64_t to, const SeamModel& model,
+                              std::span<const std::int64_t> known) {
+    std::vector<Click> clicks;
+    if (from >= to) {
+        return clicks;
     }
-    Level Of(std::size_t start, std::size_t end) const {
-        return LevelOf(sum_[end] - sum_[start], squares_[end] - squares_[start],
-                       static_cast<std::int64_t>(end - start));
-    }
-
-  private:
-    std::vector<std::int64_t> sum_;
-    std::vector<std::int64_t> squares_;
-};
-
-// The weighted sum of squared differences across the seam and the sum of the weights used.
-struct Difference {
-    std::int64_t weighted = 0;
-    std::int64_t weights = 0;
-};
-
-Difference SeamDifference(std::span<const std::uint8_t> sound, std::size_t start, std::size_t end) {
     const auto size = static_cast<std::int64_t>(sound.size());
-    const auto a = static_cast<std::int64_t>(start);
-    const auto b = static_cast<std::int64_t>(end);
-    const std::int64_t from = std::max(-kWindow, -a);
-    const std::int64_t to = std::min(kWindow, size - b);
-    Difference d;
-    if (from == -kWindow && to == kWindow) {
-        // The common case, kept free of bounds so that the compiler vectorises it.
-        const std::uint8_t* x = sound.data() + b - kWindow;
-        const std::uint8_t* y = sound.data() + a - kWindow;
-        std::int32_t sum = 0;
-        for (std::int32_t i = 0; i < 2 * static_cast<std::int32_t>(kWindow); ++i) {
-            const std::int32_t diff = std::int32_t{x[i]} - std::int32_t{y[i]};
-            const std::int32_t w = i < static_cast<std::int32_t>(kWindow)
-                                       ? i + 1
-                                       : 2 * static_cast<std::int32_t>(kWindow) - i;
-            sum += w * diff * diff;
-        }
-        d.weighted = sum;
-        d.weights = kWindow * (kWindow + 1);
-        return d;
+    const std::int64_t first = from - kHead;
+    const CentredSound y(sound, first, to + kHead, model.mean);
+    std::vector<double> m(static_cast<std::size_t>(to - from + 2 * kHead));
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const std::int64_t n = first + static_cast<std::int64_t>(i);
+        m[i] = n >= 0 && n + kHead <= size
+                   ? PartMeasure(HeadPart(y, size, n, model), TailPart(y, size, n, model))
+                   : JumpMeasure(sound, n, n, model);
     }
-    for (std::int64_t i = from; i < to; ++i) {
-        const std::int64_t diff = std::int64_t{sound[static_cast<std::size_t>(b + i)]} -
-                                  std::int64_t{sound[static_cast<std::size_t>(a + i)]};
-        d.weighted += Weight(i) * diff * diff;
-        d.weights += Weight(i);
-    }
-    return d;
-}
-
-// For values v[0..], where v[W] stands at the first seam: the weighted sums of the seams at
-// v[W], v[W + 1], ..., each over v[n - W] to v[n + W - 1]. The triangular weight is a box of W
-// samples summed over W + 1 shifts, so each sum costs a few running sums.
-void Triangular(const std::vector<std::int64_t>& v, std::vector<std::int64_t>& prefix,
-                std::vector<std::int64_t>& boxPrefix, std::vector<std::int64_t>& out) {
-    prefix.assign(v.size() + 1, 0);
-    for (std::size_t n = 0; n < v.size(); ++n) {
-        prefix[n + 1] = prefix[n] + v[n];
-    }
-    // box[n]: v[n] to v[n + W - 1].
-    const std::size_t boxes = v.size() + 1 - kSeamWindow;
-    boxPrefix.assign(boxes + 1, 0);
-    for (std::size_t n = 0; n < boxes; ++n) {
-        boxPrefix[n + 1] = boxPrefix[n] + prefix[n + kSeamWindow] - prefix[n];
-    }
-    // The seam at v[W + m] sums the boxes starting at m to m + W.
-    const std::size_t seams = v.size() + 1 - 2 * kSeamWindow;
-    out.resize(seams);
-    for (std::size_t m = 0; m < seams; ++m) {
-        out[m] = boxPrefix[m + kSeamWindow + 1] - boxPrefix[m];
-    }
-}
-
-// Calls visit(start, end, weighted) for every seam with its start in [startLow, startHigh], its
-// end in [endLow, endHigh] and at least a window between them, weighted being what
-// SeamDifference gives. The sum splits into the two sides' weighted energies and their weighted
-// products; seams are taken distance by distance between start and end, so that the products
-// of one distance are summed with running sums, and the visitor sees the starts in order.
-template <typename Visit>
-void SweepSeams(std::span<const std::uint8_t> sound, std::int64_t startLow, std::int64_t startHigh,
-                std::int64_t endLow, std::int64_t endHigh, Visit&& visit) {
-    const auto size = static_cast<std::int64_t>(sound.size());
-    // Seams whose window reaches past the sound's edges, one by one.
-    const auto full = [&](std::int64_t a, std::int64_t b) {
-        return a >= kWindow && b + kWindow <= size;
+    const auto nearKnown = [&](std::int64_t n) {
+        return std::ranges::any_of(known,
+                                   [n](std::int64_t j) { return std::llabs(j - n) <= kHead; });
     };
-    if (startLow < kWindow || endHigh + kWindow > size) {
-        for (std::int64_t b = endLow; b <= endHigh; ++b) {
-            for (std::int64_t a = startLow; a <= std::min(startHigh, b - kWindow); ++a) {
-                if (!full(a, b)) {
-                    visit(a, b,
-                          SeamDifference(sound, static_cast<std::size_t>(a),
-                                         static_cast<std::size_t>(b))
-                              .weighted);
-                }
-            }
-        }
-    }
-    // Weighted energies around every start and end that has a full window.
-    const std::int64_t low = std::max(std::min(startLow, endLow), kWindow);
-    const std::int64_t high = std::min(std::max(startHigh, endHigh), size - kWindow);
-    if (low > high) {
-        return;
-    }
-    std::vector<std::int64_t> values(static_cast<std::size_t>(high - low + 2 * kWindow));
-    for (std::size_t n = 0; n < values.size(); ++n) {
-        const std::int64_t v = sound[static_cast<std::size_t>(low - kWindow) + n];
-        values[n] = v * v;
-    }
-    std::vector<std::int64_t> prefix;
-    std::vector<std::int64_t> boxPrefix;
-    std::vector<std::int64_t> energy;
-    Triangular(values, prefix, boxPrefix, energy);
-    std::vector<std::int64_t> cross;
-    for (std::int64_t lag = std::max(endLow - startHigh, kWindow); lag <= endHigh - startLow;
-         ++lag) {
-        const std::int64_t first = std::max({startLow, endLow - lag, kWindow});
-        const std::int64_t last = std::min({startHigh, endHigh - lag, size - kWindow - lag});
-        if (first > last) {
+    for (std::int64_t n = from; n < to; ++n) {
+        const auto i = static_cast<std::size_t>(n - first);
+        if (std::ranges::find(known, n) != known.end()) {
+            clicks.push_back({n, std::max(m[i], kSeamAudibleBelow)});
             continue;
         }
-        values.resize(static_cast<std::size_t>(last - first + 2 * kWindow));
-        const std::uint8_t* x = sound.data() + (first - kWindow);
-        const std::uint8_t* y = x + lag;
-        for (std::size_t n = 0; n < values.size(); ++n) {
-            values[n] = std::int64_t{x[n]} * std::int64_t{y[n]};
+        if (m[i] < kSeamGoodBelow || nearKnown(n)) {
+            continue;
         }
-        Triangular(values, prefix, boxPrefix, cross);
-        for (std::int64_t a = first; a <= last; ++a) {
-            const std::int64_t b = a + lag;
-            visit(a, b,
-                  energy[static_cast<std::size_t>(a - low)] +
-                      energy[static_cast<std::size_t>(b - low)] -
-                      2 * cross[static_cast<std::size_t>(a - first)]);
+        bool peak = true;
+        for (std::size_t k = i - static_cast<std::size_t>(kHead); peak && k <= i + kHead; ++k) {
+            peak = k < i ? m[k] < m[i] : m[k] <= m[i];
+        }
+        if (peak) {
+            clicks.push_back({n, m[i]});
         }
     }
+    return clicks;
 }
 
-// The sum of the weights of the pairs that lie inside the sound.
-std::int64_t WeightsUsed(std::size_t soundSize, std::int64_t start, std::int64_t end) {
-    const std::int64_t from = std::max(-kWindow, -start);
-    const std::int64_t to = std::min(kWindow, static_cast<std::int64_t>(soundSize) - end);
-    if (from == -kWindow && to == kWindow) {
-        return kWindow * (kWindow + 1);
-    }
-    std::int64_t weights = 0;
-    for (std::int64_t i = from; i < to; ++i) {
-        weights += Weight(i);
-    }
-    return weights;
+// Whether a click at `at` is the seam of an end at `place` rather than a jump inside a loop: only
+// the very jump the seam replaces. A sample either way, the jump is played inside the tail or the
+// head, where the seam's measure does not hear it.
+bool AtTheSeam(std::int64_t at, std::int64_t place) {
+    return at == place;
 }
 
-double Measure(std::int64_t weighted, std::int64_t weights, Level level) {
-    if (weights == 0) {
-        return 0.0;
-    }
-    const auto n = static_cast<double>(level.count);
-    return static_cast<double>(weighted) * (n * n) /
-           (2.0 * static_cast<double>(weights) * static_cast<double>(level.scaled));
-}
-
-bool Measurable(std::size_t soundSize, std::int64_t start, std::int64_t end) {
-    return soundSize > 0 && start >= 0 && end <= static_cast<std::int64_t>(soundSize) &&
-           end - start >= kWindow;
+// Of two places with the same sum the one nearer the typed place wins, the earlier of two as near,
+// so that a tie never moves an end.
+std::int64_t Rank(std::int64_t place, std::int64_t typed) {
+    const std::int64_t off = place - typed;
+    return 2 * (off < 0 ? -off : off) + (off > 0 ? 1 : 0);
 }
 
 } // namespace
@@ -250,67 +129,40 @@ bool Measurable(std::size_t soundSize, std::int64_t start, std::int64_t end) {
 std::optional<std::string> SeamProblem(std::span<const std::uint8_t> sound, int track,
                                        std::int64_t start, std::int64_t end) {
     if (sound.empty()) {
-        return Fill(text::kSeamEmptySound, {std::to_string(track)});
+        return FillText(text::kSeamEmptySound, {std::to_string(track)});
     }
     const auto size = static_cast<std::int64_t>(sound.size());
     if (start < 0 || end < 0 || start > size || end > size) {
-        return Fill(text::kSeamOutsideSound,
-                    {std::to_string(track), Seconds(start), Seconds(end), Seconds(size)});
+        return FillText(text::kSeamOutsideSound,
+                        {std::to_string(track), Seconds(start), Seconds(end), Seconds(size)});
+    }
+    if (end < start) {
+        return FillText(text::kSeamWrongOrder,
+                        {std::to_string(track), Seconds(start), Seconds(end)});
     }
     if (end - start < kWindow) {
-        return Fill(text::kSeamTooShort,
-                    {std::to_string(track), Milliseconds(end - start), Milliseconds(kWindow)});
+        return FillText(text::kSeamTooShort,
+                        {std::to_string(track), Milliseconds(end - start), Milliseconds(kWindow)});
     }
     return std::nullopt;
 }
 
-double SeamMeasure(std::span<const std::uint8_t> sound, std::size_t start, std::size_t end) {
-    if (end < start || !Measurable(sound.size(), static_cast<std::int64_t>(start),
-                                   static_cast<std::int64_t>(end))) {
-        throw std::invalid_argument("SeamMeasure: the track cannot be measured");
-    }
-    std::int64_t sum = 0;
-    std::int64_t squares = 0;
-    for (std::size_t n = start; n < end; ++n) {
-        sum += sound[n];
-        squares += std::int64_t{sound[n]} * sound[n];
-    }
-    const Difference d = SeamDifference(sound, start, end);
-    return Measure(d.weighted, d.weights,
-                   LevelOf(sum, squares, static_cast<std::int64_t>(end - start)));
-}
-
-SeamGrade GradeSeam(double measure) {
-    if (measure < kSeamGoodBelow) {
-        return SeamGrade::Good;
-    }
-    if (measure < kSeamAudibleBelow) {
-        return SeamGrade::Audible;
-    }
-    return SeamGrade::Bad;
-}
-
-std::string_view GradeName(SeamGrade grade) {
-    switch (grade) {
-    case SeamGrade::Good:
-        return text::kGradeGood;
-    case SeamGrade::Audible:
-        return text::kGradeAudible;
-    case SeamGrade::Bad:
-        break;
-    }
-    return text::kGradeBad;
-}
-
 SeamLimits CheckedSeamLimits() {
-    constexpr auto kHalfSecond = static_cast<std::int64_t>(oktu::kModuleRate / 2) + 1; // 7,813
-    constexpr auto kSixSeconds = static_cast<std::int64_t>(oktu::kModuleRate * 6) - 1; // 93,749
+    // Every text of an end lies within its sample's 64 us: tracks one sample past the unsure
+    // bands pass the checks whatever texts they get.
     SeamLimits limits;
-    limits.shortest = kHalfSecond;
-    limits.longest = kSixSeconds;
-    limits.firstEnd = kHalfSecond;
-    limits.shortestStop = kHalfSecond;
-    limits.longestStop = kSixSeconds;
+    limits.shortest = kHalfSecondUnsureTo + 1;
+    limits.longest = kSixSecondsUnsureFrom - 1;
+    limits.firstEnd = static_cast<std::int64_t>(oktu::kModuleRate / 2) + 1; // 7,813
+    limits.shortestStop = limits.shortest;
+    limits.longestStop = limits.longest;
+    return limits;
+}
+
+SeamLimits CheckedSeamLimits(const TypedEnds& typed, EndText endText) {
+    SeamLimits limits = CheckedSeamLimits();
+    limits.typedTimes = typed.times;
+    limits.endText = std::move(endText);
     return limits;
 }
 
@@ -323,11 +175,16 @@ SeamLimits OneLoopLimits(SeamLimits limits, int track) {
     return limits;
 }
 
+std::vector<Click> ClicksIn(std::span<const std::uint8_t> sound, std::int64_t from, std::int64_t to,
+                            const SeamModel& model) {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min(to, static_cast<std::int64_t>(sound.size()));
+    return FindClicks(sound, from, to, model, {});
+}
+
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
                              std::size_t range, const SeamLimits& limits) {
     // Ends are numbered as tracks: ends[k - 1] is the end of #k; #k runs from the end of #k-1.
-    constexpr int kFirst = 2;
-    constexpr int kLast = 17;
     const auto endOf = [&](int track) { return track == 0 ? std::int64_t{0} : ends[track - 1]; };
     SeamProposal proposal;
     proposal.ends = ends;
@@ -347,120 +204,249 @@ SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnd
     if (!proposal.anyMeasured) {
         return proposal;
     }
-    const LevelSums levels(sound);
-    const auto measureOf = [&](std::int64_t start, std::int64_t end) {
-        const auto a = static_cast<std::size_t>(start);
-        const auto b = static_cast<std::size_t>(end);
-        const Difference d = SeamDifference(sound, a, b);
-        return Measure(d.weighted, d.weights, levels.Of(a, b));
+    // Each loop is judged by the predictor of the track as given.
+    std::array<SeamModel, kLast + 1> models;
+    for (int k = kFirst; k <= kLast; ++k) {
+        if (measured[k]) {
+            models[k] = FitSeamModel(sound, static_cast<std::size_t>(endOf(k - 1)),
+                                     static_cast<std::size_t>(endOf(k)));
+        }
+    }
+
+    // The field values the checks will read, where they judge exactly.
+    const bool exact = limits.typedTimes.has_value() && static_cast<bool>(limits.endText);
+    const auto typedTime = [&](int j) {
+        return (*limits.typedTimes)[static_cast<std::size_t>(j - 1)];
     };
 
-    // The places each of the ends of #1 to #17 may take: [low, high] around the typed place. An
-    // end beside a track that is left as it is stays where it is, which may be anywhere.
     const auto size = static_cast<std::int64_t>(sound.size());
     const auto reach = static_cast<std::int64_t>(std::min<std::size_t>(range, sound.size()));
-    std::array<std::int64_t, kLast + 1> low{};
-    std::array<std::int64_t, kLast + 1> high{};
+    std::array<EndPlaces, kLast + 1> places;
     for (int j = 1; j <= kLast; ++j) {
-        const std::int64_t typed = endOf(j);
-        low[j] = high[j] = typed;
+        EndPlaces& p = places[j];
+        p.typed = endOf(j);
+        p.low = p.high = p.typed;
+        // An end beside a track that is left as it is stays where it is, which may be anywhere.
         const bool fixed = (j >= kFirst && !measured[j]) || (j + 1 <= kLast && !measured[j + 1]) ||
                            limits.fixedEnds[j - 1];
-        if (fixed) {
-            continue;
+        if (!fixed) {
+            p.low = std::max<std::int64_t>(p.typed - reach, 0);
+            p.high = std::min(p.typed + reach, size);
         }
-        // A movable end lies in the sound. The cranking keeps a sample and the stop keeps one,
-        // unless they had none.
-        low[j] = std::max<std::int64_t>(typed - reach, 0);
-        high[j] = std::min(typed + reach, size);
-        if (j == 1) {
-            low[j] = std::max(low[j], std::min(typed, limits.firstEnd));
+        if (p.low > p.high) { // never for an end in the sound; kept as typed all the same
+            p.low = p.high = p.typed;
         }
-        if (const std::int64_t stop = endOf(kLast + 1); j == kLast) {
-            if (stop > typed) {
-                const std::int64_t length = stop - typed;
-                high[j] = std::min(high[j], stop - std::min(limits.shortestStop, length));
-                low[j] = std::max(low[j], stop - std::max(limits.longestStop, length));
-            } else {
-                high[j] = std::min(high[j], typed);
+        const std::size_t count = p.Count();
+        if (j >= kFirst && measured[j]) {
+            const CentredSound y(sound, p.low, p.high + 1, models[j].mean);
+            p.tails.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                p.tails[i] = TailPart(y, size, p.low + static_cast<std::int64_t>(i), models[j]);
             }
         }
+        if (j + 1 <= kLast && measured[j + 1]) {
+            const CentredSound y(sound, p.low, p.high + 1, models[j + 1].mean);
+            p.heads.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                p.heads[i] = HeadPart(y, size, p.low + static_cast<std::int64_t>(i), models[j + 1]);
+            }
+        }
+        p.node.assign(count, 0.0);
+        if (exact) {
+            p.times.assign(count, -std::numeric_limits<float>::infinity());
+        }
     }
-    // Of two places with the same sum the one nearer the typed place wins, the earlier of two
-    // as near, so that a tie never moves an end.
-    const auto rank = [&](int j, std::int64_t place) {
-        const std::int64_t off = place - endOf(j);
-        return 2 * (off < 0 ? -off : off) + (off > 0 ? 1 : 0);
+    // The field value of end j at a place: its typed text's where it stays, else the value of the
+    // text it would get; NaN when it would get none.
+    const auto timeAt = [&](int j, std::int64_t place) {
+        EndPlaces& p = places[j];
+        if (place == p.typed) {
+            return typedTime(j);
+        }
+        float& t = p.times[p.Index(place)];
+        if (t == -std::numeric_limits<float>::infinity()) {
+            t = std::numeric_limits<float>::quiet_NaN();
+            if (const auto text = limits.endText(place)) {
+                try {
+                    t = TextToFloat(*text);
+                } catch (const ConversionError&) {
+                }
+            }
+        }
+        return t;
     };
 
-    // cost[j][i]: the smallest sum of the seams of #2 to #j with the end of #j at low[j] + i;
-    // from[j][i] the place of the end of #j-1 that gives it. A track left as it is has both its
-    // ends fixed, so it adds nothing and needs no check.
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    std::array<std::vector<double>, kLast + 1> cost;
-    std::array<std::vector<std::int64_t>, kLast + 1> from;
-    cost[1].assign(static_cast<std::size_t>(high[1] - low[1] + 1), 0.0);
-    for (int j = kFirst; j <= kLast; ++j) {
-        auto& here = cost[j];
-        const auto& before = cost[j - 1];
-        here.assign(static_cast<std::size_t>(high[j] - low[j] + 1), kNone);
-        from[j].assign(here.size(), 0);
-        if (!measured[j]) {
-            here[0] = before[0];
-            from[j][0] = low[j - 1];
+    // The places the cranking's end and the stop allow.
+    {
+        EndPlaces& p = places[1];
+        const bool judged = exact && CheckTrackEnd(typedTime(1));
+        for (std::int64_t place = p.low; place <= p.high; ++place) {
+            const bool allowed = judged ? CheckTrackEnd(timeAt(1, place))
+                                        : place >= std::min(p.typed, limits.firstEnd);
+            if (!allowed) {
+                p.node[p.Index(place)] = kNone;
+            }
+        }
+    }
+    {
+        EndPlaces& p = places[kLast];
+        const std::int64_t stop = endOf(kLast + 1);
+        const bool judged =
+            exact && CheckTrackLength(typedTime(kLast), typedTime(kLast + 1)) == TrackRule::Holds;
+        const std::int64_t length = stop - p.typed;
+        for (std::int64_t place = p.low; place <= p.high; ++place) {
+            bool allowed = true;
+            if (judged) {
+                allowed = CheckTrackLength(timeAt(kLast, place), typedTime(kLast + 1)) ==
+                          TrackRule::Holds;
+            } else if (stop > p.typed) {
+                // A stop typed outside its bounds may keep its length, never go further out.
+                allowed = stop - place >= std::min(limits.shortestStop, length) &&
+                          stop - place <= std::max(limits.longestStop, length);
+            } else {
+                allowed = place <= p.typed;
+            }
+            if (!allowed) {
+                p.node[p.Index(place)] = kNone;
+            }
+        }
+    }
+
+    // The sound's own clicks within reach of every end that moves, judged by the predictor of
+    // the loop that follows the end. A click an end stands on as typed stays at that seam: the
+    // end moves only within reach of it. Any other click lies inside a loop wherever the end
+    // goes, unless the end lands on it; between the cranking and the stop, that is, for the
+    // cranking's end only clicks after it count and for #17's only those before it.
+    for (int j = 1; j <= kLast; ++j) {
+        EndPlaces& p = places[j];
+        if (p.low == p.high) {
             continue;
         }
-        // Inlined: it runs once for every pair of places.
-        const std::int64_t typedLength = endOf(j) - endOf(j - 1);
-        const std::int64_t shortest = std::max(std::min(limits.shortest, typedLength), kWindow);
-        const std::int64_t longest = std::max(limits.longest, typedLength);
+        const SeamModel& model = j + 1 <= kLast && measured[j + 1] ? models[j + 1] : models[j];
+        std::vector<std::int64_t> known;
+        for (const std::int64_t join : limits.joins) {
+            if (join >= p.low && join <= p.high) {
+                known.push_back(join);
+            }
+        }
+        p.clicks = FindClicks(sound, p.low, p.high + 1, model, known);
+        for (const Click& c : p.clicks) {
+            const bool stays = AtTheSeam(c.at, p.typed);
+            const double cost = ClickCost(c.measure);
+            for (std::int64_t place = p.low; place <= p.high; ++place) {
+                double& node = p.node[p.Index(place)];
+                const bool seam = AtTheSeam(c.at, place);
+                const bool looped = j == 1 ? c.at >= place : j == kLast ? c.at < place : true;
+                if (node == kNone || seam || !looped) {
+                    continue;
+                }
+                node = stays ? kNone : node + cost;
+            }
+        }
+    }
+
+    // cost[j][i]: the smallest sum over #2 to #j with the end of #j at low + i; from[j][i] the
+    // place of the end of #j-1 that gives it.
+    std::array<std::vector<double>, kLast + 1> cost;
+    std::array<std::vector<std::int64_t>, kLast + 1> from;
+    cost[1] = places[1].node;
+    for (int j = kFirst; j <= kLast; ++j) {
+        const EndPlaces& start = places[j - 1];
+        const EndPlaces& end = places[j];
+        const auto& before = cost[j - 1];
+        auto& here = cost[j];
+        here.assign(end.Count(), kNone);
+        from[j].assign(end.Count(), start.low);
+        if (!measured[j]) {
+            // Both its ends stay: one place each.
+            here[0] = before[0] + end.node[0];
+            continue;
+        }
+        const std::int64_t typedLength = end.typed - start.typed;
+        const bool judged =
+            exact && CheckTrackLength(typedTime(j - 1), typedTime(j)) == TrackRule::Holds;
+        const std::int64_t shortest =
+            judged ? kHalfSecondUnsureFrom
+                   : std::max(std::min(limits.shortest, typedLength), kWindow);
+        const std::int64_t longest =
+            judged ? kSixSecondsUnsureTo : std::max(limits.longest, typedLength);
         const double weight = limits.seamWeights[static_cast<std::size_t>(j - kFirst)];
-        const auto take = [&](std::int64_t start, std::int64_t end, std::int64_t weighted)
-            __attribute__((always_inline)) {
-            if (end - start < shortest || end - start > longest) {
-                return;
+        for (std::int64_t b = end.low; b <= end.high; ++b) {
+            const std::size_t ib = end.Index(b);
+            if (end.node[ib] == kNone) {
+                continue;
             }
-            const double previous = before[static_cast<std::size_t>(start - low[j - 1])];
-            if (previous == kNone) {
-                return;
+            const SeamPart& tail = end.tails[ib];
+            const std::int64_t aLow = std::max(start.low, b - longest);
+            const std::int64_t aHigh = std::min(start.high, b - shortest);
+            double best = kNone;
+            std::int64_t bestFrom = start.low;
+            for (std::int64_t a = aLow; a <= aHigh; ++a) {
+                const std::size_t ia = start.Index(a);
+                const double previous = before[ia];
+                if (previous == kNone) {
+                    continue;
+                }
+                if (judged) {
+                    const std::int64_t length = b - a;
+                    if ((length <= kHalfSecondUnsureTo || length >= kSixSecondsUnsureFrom) &&
+                        CheckTrackLength(timeAt(j - 1, a), timeAt(j, b)) != TrackRule::Holds) {
+                        continue;
+                    }
+                }
+                const double total =
+                    previous + weight * std::max(PartMeasure(start.heads[ia], tail), kSeamClean);
+                if (total < best ||
+                    (total == best && Rank(a, start.typed) < Rank(bestFrom, start.typed))) {
+                    best = total;
+                    bestFrom = a;
+                }
             }
-            const double total =
-                previous + weight * Measure(weighted, WeightsUsed(sound.size(), start, end),
-                                            levels.Of(static_cast<std::size_t>(start),
-                                                      static_cast<std::size_t>(end)));
-            const auto i = static_cast<std::size_t>(end - low[j]);
-            if (total < here[i] ||
-                (total == here[i] && rank(j - 1, start) < rank(j - 1, from[j][i]))) {
-                here[i] = total;
-                from[j][i] = start;
+            if (best != kNone) {
+                here[ib] = best + end.node[ib];
+                from[j][ib] = bestFrom;
             }
-        };
-        SweepSeams(sound, low[j - 1], high[j - 1], low[j], high[j], take);
+        }
     }
     // The typed ends are always a way through, so the last end has a finite best.
-    std::int64_t best = low[kLast];
-    for (std::int64_t place = low[kLast]; place <= high[kLast]; ++place) {
-        const double c = cost[kLast][static_cast<std::size_t>(place - low[kLast])];
-        const double b = cost[kLast][static_cast<std::size_t>(best - low[kLast])];
-        if (c < b || (c == b && rank(kLast, place) < rank(kLast, best))) {
+    const EndPlaces& last = places[kLast];
+    std::int64_t best = last.typed;
+    for (std::int64_t place = last.low; place <= last.high; ++place) {
+        const double c = cost[kLast][last.Index(place)];
+        const double b = cost[kLast][last.Index(best)];
+        if (c < b || (c == b && Rank(place, last.typed) < Rank(best, last.typed))) {
             best = place;
         }
     }
     // Should no way be found after all, the ends stay as typed rather than follow no way.
-    if (cost[kLast][static_cast<std::size_t>(best - low[kLast])] != kNone) {
+    if (cost[kLast][last.Index(best)] != kNone) {
         for (int j = kLast; j >= 1; --j) {
             proposal.ends[j - 1] = best;
             if (j > 1) {
-                best = from[j][static_cast<std::size_t>(best - low[j])];
+                best = from[j][places[j].Index(best)];
             }
         }
     }
     for (int k = kFirst; k <= kLast; ++k) {
         SeamResult& r = proposal.tracks[k - kFirst];
         r.proposedEnd = proposal.ends[k - 1];
-        if (measured[k]) {
-            r.measure = measureOf(endOf(k - 1), endOf(k));
-            r.proposedMeasure = measureOf(proposal.ends[k - 2], proposal.ends[k - 1]);
+        if (!measured[k]) {
+            continue;
+        }
+        const std::int64_t start = proposal.ends[k - 2];
+        const std::int64_t end = proposal.ends[k - 1];
+        r.measure = SeamMeasure(sound, static_cast<std::size_t>(endOf(k - 1)),
+                                static_cast<std::size_t>(endOf(k)));
+        r.proposedMeasure =
+            SeamMeasure(sound, static_cast<std::size_t>(start), static_cast<std::size_t>(end));
+        for (const int j : {k - 1, k}) {
+            for (const Click& c : places[j].clicks) {
+                if (c.at > start && c.at < end && !AtTheSeam(c.at, start) &&
+                    !AtTheSeam(c.at, end) &&
+                    (!r.clickInside || c.measure > r.clickInside->measure)) {
+                    r.clickInside = c;
+                }
+            }
         }
     }
     return proposal;
@@ -470,9 +456,11 @@ TypedEnds EndsOfTexts(std::span<const std::string, 18> texts) {
     TypedEnds typed;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         try {
-            typed.ends[i] = SampleOfTime(TextToFloat(texts[i]));
+            typed.times[i] = TextToFloat(texts[i]);
+            typed.ends[i] = SampleOfTime(typed.times[i]);
         } catch (const ConversionError& e) {
             typed.ends[i] = std::numeric_limits<std::int64_t>::min();
+            typed.times[i] = std::numeric_limits<float>::quiet_NaN();
             typed.notATime[i] = e.what();
         }
     }

@@ -1,14 +1,19 @@
-// Loop seams of the running tracks: how large the jump is where a track's end runs into its
-// start, and the track ends that make all sixteen seams smoothest together.
+// Loop seams of the running tracks: how loud the click is where a track's end runs into its
+// start, and the track ends that make all sixteen seams smoothest together without taking a
+// jump of the sound inside a loop.
 #pragma once
+
+#include "SeamMeasure.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace oktu::sound {
 
@@ -19,33 +24,15 @@ inline constexpr std::string_view kSeamOutsideSound =
     "track %1: from %2 s to %3 s lies outside the sound, which is %4 s long";
 inline constexpr std::string_view kSeamTooShort =
     "track %1: %2 ms long, shorter than the seam window of %3 ms";
-// The three grades as the tools print them.
-inline constexpr std::string_view kGradeGood = "good";
-inline constexpr std::string_view kGradeAudible = "audible";
-inline constexpr std::string_view kGradeBad = "bad";
+inline constexpr std::string_view kSeamWrongOrder =
+    "track %1: its ends are in the wrong order, it would end at %3 s before it starts at %2 s";
 } // namespace text
 
-// Samples compared on each side of a seam: 32 samples of 64 us, 2.048 ms.
-inline constexpr std::size_t kSeamWindow = 32;
-// Grade bands of the measure: below kSeamGoodBelow good, below kSeamAudibleBelow audible, else
-// bad. For a pure tone a measure m is a phase slip of acos(1 - m): 18 degrees and 41 degrees.
-inline constexpr double kSeamGoodBelow = 0.05;
-inline constexpr double kSeamAudibleBelow = 0.25;
+// Seams measuring less are all as clean as one another to the finder: it moves no end for a
+// seam that is already inaudible, and of clean places it takes the nearest.
+inline constexpr double kSeamClean = 1.0;
 // The finder's default reach around each typed end: 20 ms, in samples of 64 us.
 inline constexpr std::size_t kDefaultSeamRange = 312;
-
-// How large the jump is that a listener hears where [start, end) of the module's sound (8-bit
-// unsigned samples) loops: the end runs into the start. The waveform around the end is compared
-// with the waveform around the start, sample by sample over kSeamWindow samples on each side,
-// weighted by closeness to the seam, relative to the track's own level: 0 is a seamless
-// continuation, 1 is as different as two unrelated stretches of the track. Samples that would
-// lie outside the sound are left out. Throws std::invalid_argument unless the track is
-// measurable (SeamProblem gives nullopt).
-double SeamMeasure(std::span<const std::uint8_t> sound, std::size_t start, std::size_t end);
-
-enum class SeamGrade { Good, Audible, Bad };
-SeamGrade GradeSeam(double measure);
-std::string_view GradeName(SeamGrade grade);
 
 // Why track `track` from `start` to `end` (samples of the sound, which may lie anywhere) cannot
 // be measured, as a user reads it; nullopt when it can.
@@ -61,8 +48,15 @@ using TrackEnds = std::array<std::int64_t, 18>;
 struct TypedEnds {
     TrackEnds ends{};
     std::array<std::string, 18> notATime; // per end, empty when it converted
+    std::array<float, 18> times{};        // the single-precision values the checks read
 };
 TypedEnds EndsOfTexts(std::span<const std::string, 18> texts);
+
+// A place where the sound, played on as it is, clicks by itself: a join of two pieces, a cut.
+struct Click {
+    std::int64_t at = 0;  // the first sample after the jump
+    double measure = 0.0; // the seam measure of the sound running through it
+};
 
 struct SeamResult {
     int track = 0;                         // 2 to 17
@@ -71,6 +65,9 @@ struct SeamResult {
     std::int64_t proposedEnd = 0;          // equal to end when the track is left as it is
     std::optional<double> proposedMeasure; // the seam with the proposed start and end
     std::string problem;                   // why the track is left as it is, empty when measured
+    // The loudest click of the sound itself that the proposed loop holds within reach of its
+    // ends (a join or cut its ends did not stand on), nullopt when none.
+    std::optional<Click> clickInside;
 };
 
 struct SeamProposal {
@@ -78,6 +75,9 @@ struct SeamProposal {
     std::array<SeamResult, 16> tracks{}; // running tracks #2 to #17
     bool anyMeasured = false;            // false when not one seam could be measured
 };
+
+// The field text a front end writes for an end moved to a sample; nullopt when it has none.
+using EndText = std::function<std::optional<std::string>(std::int64_t sample)>;
 
 // How long the tracks may become, in samples, so that moved ends still pass the build's checks.
 // A track already outside a bound as typed may stay as long as it is.
@@ -94,21 +94,42 @@ struct SeamLimits {
     // track's own seam comes first, its neighbours' only deciding between ends that smooth it
     // about as well.
     std::array<double, 16> seamWeights{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // When set, every proposed track is judged by the build's checks themselves on the texts it
+    // will get: the typed texts' values where an end stays, the text endText writes where it
+    // moves. The lengths above then only bound tracks typed outside the checks.
+    std::optional<std::array<float, 18>> typedTimes;
+    EndText endText;
+    // Where the sound is known to be joined from pieces (the assembly's track ends): a loop that
+    // takes one inside counts it as a click of at least the bad band.
+    std::vector<std::int64_t> joins;
 };
 
-// The lengths a build with its checks allows, in whole samples with a margin for the times'
-// floats: the cranking ends at 0.5 s or later, every running track and the stop last 0.5 s to 6 s.
+// The lengths a build with its checks allows, in whole samples with a margin that every text
+// addressing the samples passes: the cranking ends at 0.5 s or later, every running track and the
+// stop last 0.5 s to 6 s.
 SeamLimits CheckedSeamLimits();
+// The same, judged exactly: the typed texts' values and the texts endText writes, read by the
+// checks' own rules.
+SeamLimits CheckedSeamLimits(const TypedEnds& typed, EndText endText);
 
 // The limits for smoothing running track `track` (2 to 17) alone: only its two ends move, and its
 // own seam counts before its neighbours', which weigh kNeighbourSeamWeight each.
 inline constexpr double kNeighbourSeamWeight = 0.02;
 SeamLimits OneLoopLimits(SeamLimits limits, int track);
 
+// The clicks of the sound itself in [from, to): places where it runs on with a seam measure that
+// is heard (kSeamGoodBelow or more), each the loudest within a head's length around it, judged by
+// `model`.
+std::vector<Click> ClicksIn(std::span<const std::uint8_t> sound, std::int64_t from, std::int64_t to,
+                            const SeamModel& model);
+
 // The ends of tracks #1 to #17, each within `range` samples of where it stands and in the same
-// order, that make the sum of the sixteen running tracks' seam measures smallest over the whole
-// chain (the end of #k is the start of #k+1). A track that cannot be measured keeps both its
-// ends and says why; range 0 moves nothing.
+// order, that make the sum of the sixteen running tracks' seam measures (each at least
+// kSeamClean) smallest over the whole chain (the end of #k is the start of #k+1), each judged by
+// the predictor fitted on the track as given. The sound's own clicks (ClicksIn, and the known
+// joins) never come inside a loop: an end that stands on one stays on it, and a click already
+// inside a loop counts its measure less kSeamGoodBelow unless an end lands on it. A track that
+// cannot be measured keeps both its ends and says why; range 0 moves nothing.
 SeamProposal ProposeLoopEnds(std::span<const std::uint8_t> sound, const TrackEnds& ends,
                              std::size_t range = kDefaultSeamRange, const SeamLimits& limits = {});
 

@@ -31,6 +31,37 @@ inline constexpr std::string_view kUnwritablePath =
 inline constexpr std::string_view kSetFileHeader =
     "# One file per track: TRACK PATH, the path relative to this file's folder.\n"
     "# TRACK is 1 to 18, gun (the whole gun track), or shoot and breech (its two parts).\n";
+// Running tracks made from one recording: the range line and why one is refused.
+inline constexpr std::string_view kSetFileRangeHeader =
+    "# A-B PATH @FROM-TO LENGTHs: running tracks A to B made from one recording played at speeds "
+    "rising from FROM to TO.\n";
+inline constexpr std::string_view kRangeWords = "tracks %1 to %2";
+inline constexpr std::string_view kBadRange =
+    "'%1' is no range of running tracks; a range is A-B, from 2 to 17";
+inline constexpr std::string_view kRangeOutside =
+    "the range %1 reaches beyond the running tracks 2 to 17";
+inline constexpr std::string_view kRangeBackwards =
+    "the range %1 must hold two tracks or more, the lower first";
+inline constexpr std::string_view kTheRange = "the range %1";
+inline constexpr std::string_view kOverlaps = "%1 overlaps %2 (line %3)";
+inline constexpr std::string_view kTrackInRange = "%1 lies in %2 (line %3)";
+inline constexpr std::string_view kBadSpeeds =
+    "'%1' gives no speeds; write @FROM-TO, for example @1.0-2.0";
+inline constexpr std::string_view kSpeedsOutside =
+    "the speeds %1 must lie above 0 and at most %2 (1 plays the recording as it is)";
+inline constexpr std::string_view kSpeedsBackwards =
+    "the speeds %1 run down; write the lower first";
+inline constexpr std::string_view kBadLength =
+    "'%1' gives no length; write seconds with an s, for example 1.2s";
+inline constexpr std::string_view kLengthOutside =
+    "the length %1 s lies outside %2 s to %3 s, the lengths a running track may have";
+inline constexpr std::string_view kSpeedsTwice = "the speeds are given twice: '%1' and '%2'";
+inline constexpr std::string_view kLengthTwice = "the length is given twice: '%1' and '%2'";
+inline constexpr std::string_view kUnwritableRangePath =
+    "%1: the path '%2' cannot be written in a range line (its last word would read as speeds or "
+    "a length)";
+inline constexpr std::string_view kBrokenRange =
+    "%1: the range %2 does not hold the same file on each of its tracks";
 } // namespace text
 
 // A set file is a few lines of paths; anything this large is some other file.
@@ -58,9 +89,29 @@ struct SetPiece {
     bool operator==(const SetPiece&) const = default;
 };
 
-// A file for each slot, or none yet.
+// Running tracks first to last (slots, kFirstRunningSlot to kLastRunningSlot) made from one
+// recording: track k plays it at from · (to / from)^((k - first) / (last - first)), each step the
+// same ratio, and lasts a whole number of the engine's periods near `seconds`.
+struct SpeedRange {
+    std::size_t first = kFirstRunningSlot;
+    std::size_t last = kLastRunningSlot;
+    double from = 1.0;
+    double to = 2.0;
+    double seconds = 1.0;
+    bool operator==(const SpeedRange&) const = default;
+};
+
+// Speeds of a range: above 0, at most kMaxSpeed; lengths from kShortestRangeSeconds to
+// kLongestRangeSeconds, those a build's checks allow a running track.
+inline constexpr double kMaxSpeed = 8.0;
+inline constexpr double kShortestRangeSeconds = 0.5;
+inline constexpr double kLongestRangeSeconds = 6.0;
+
+// A file for each slot, or none yet. The slots of a range all hold its recording's piece, and the
+// range itself.
 struct SoundSet {
     std::array<std::optional<SetPiece>, kSlotCount> pieces;
+    std::array<std::optional<SpeedRange>, kSlotCount> ranges{};
     bool operator==(const SoundSet&) const = default;
 };
 
@@ -81,6 +132,10 @@ struct SetFileRead {
 // is '#' are skipped. A track given twice, gun with shoot or breech, an unknown track, a line
 // without a path and a set without a running track are refused. A set that lacks other tracks
 // is read: it is refused when it is assembled, naming them.
+// A range line "A-B PATH [@FROM-TO] [LENGTHs]" (the speeds and the length, when given, are the
+// last blank-separated words, in either order) puts a SpeedRange on running tracks A to B;
+// refused when it has a problem (SpeedRangeProblem), overlaps another line, or gives its speeds or
+// length twice.
 SetFileRead ReadSetFile(std::string_view content);
 
 // The conflict within a set that a set file could not hold (gun together with shoot or breech),
@@ -99,6 +154,28 @@ struct SetFileWrite {
 // not read back as itself (empty, a line feed, a blank at its start or end, a zero byte) is
 // refused.
 SetFileWrite WriteSetFile(const SoundSet& set);
+
+// ---- Ranges: running tracks made from one recording -----------------------------------------
+
+// The range as a set file writes it: "2-17".
+std::string RangeKey(const SpeedRange& range);
+// The range as the user reads it: "tracks 2 to 17".
+std::string RangeWords(const SpeedRange& range);
+// The speed track `slot` of the range plays its recording at.
+double SpeedOfSlot(const SpeedRange& range, std::size_t slot);
+// Why the range cannot be made, as the user reads it: tracks outside 2 to 17, fewer than two, the
+// speeds not above 0, above kMaxSpeed or running down, a length outside the running tracks';
+// nullopt when it can.
+std::optional<std::string> SpeedRangeProblem(const SpeedRange& range);
+// Why the range on the set's slot cannot be made or written: its own problem, or the set not
+// holding it whole (the same range and file on each of its slots); nullopt when it can, or when
+// the slot holds no range.
+std::optional<std::string> SetRangeProblem(const SoundSet& set, std::size_t slot);
+// Puts the range into the set with its recording's piece on every one of its slots (the one call
+// a set's editor needs for a range row). Refused, the set left as it was, when the range has a
+// problem or when one of its slots already holds a piece, naming that piece's line.
+std::optional<SetRefusal> PutSpeedRange(SoundSet& set, const SpeedRange& range,
+                                        const SetPiece& piece);
 
 // The path a set file in folder writes for file: relative to folder when it can be, else as it
 // is.

@@ -116,15 +116,16 @@ class TestLoopSmoothing : public QObject {
     void rangeIsRemembered();
 };
 
-// Track 5 is given a length of whole periods plus a slip: none is seamless, a twelfth of a
-// period clicks a little, a quarter clicks plainly.
+// Track 5 is given a length of whole periods plus a slip: none is seamless; where this track
+// loops, a twelfth of a period steps where the wave is steep and clicks plainly, while half a
+// period meets the wave at its crossing and only bends it.
 void TestLoopSmoothing::marksShowTheGrades_data() {
     QTest::addColumn<int>("slip");
     QTest::addColumn<int>("grade");
     QTest::newRow("whole periods") << 0 << static_cast<int>(sound::SeamGrade::Good);
-    QTest::newRow("a twelfth of a period") << 8 << static_cast<int>(sound::SeamGrade::Audible);
+    QTest::newRow("a twelfth of a period") << 8 << static_cast<int>(sound::SeamGrade::Bad);
     QTest::newRow("a quarter period") << 25 << static_cast<int>(sound::SeamGrade::Bad);
-    QTest::newRow("half a period") << 50 << static_cast<int>(sound::SeamGrade::Bad);
+    QTest::newRow("half a period") << 50 << static_cast<int>(sound::SeamGrade::Audible);
 }
 
 void TestLoopSmoothing::marksShowTheGrades() {
@@ -197,12 +198,10 @@ void TestLoopSmoothing::smoothLoopsIsOneUndoableStep() {
     f.Document().SetModified(false);
     QTest::keySequence(&f, Keys(WindowCommand::SmoothLoops).first());
 
-    // Every running track is now whole periods long and loops without a click; every end stayed
+    // Every running track now loops without a click; every end stayed
     // within 20 ms of its place and in order; the stop's end and the gun track did not move.
     const std::int64_t reach = 312;
     for (int k = 2; k <= 17; ++k) {
-        const std::int64_t length = *v->Marker(k) - *v->Marker(k - 1);
-        QVERIFY2(length % kPeriod == 0, qPrintable(QString("track %1: %2").arg(k).arg(length)));
         QCOMPARE(sound::GradeSeam(v->SeamOf(k).value()), sound::SeamGrade::Good);
     }
     for (int k = 1; k <= 17; ++k) {
@@ -275,7 +274,6 @@ void TestLoopSmoothing::smoothThisLoopMovesOnlyItsEnds() {
     smooth->trigger();
 
     for (int k = 5; k <= 7; ++k) {
-        QCOMPARE((*v->Marker(k) - *v->Marker(k - 1)) % kPeriod, 0);
         QCOMPARE(sound::GradeSeam(v->SeamOf(k).value()), sound::SeamGrade::Good);
     }
     for (int k = 1; k <= 21; ++k) {

@@ -810,6 +810,17 @@ void TestUserTexts::initTestCase() {
     usage("cli seams", QStringList{"seams"} + sound +
                            QStringList{"--tracks", "0.1,0.2,0.3,x,0.5,0.6,0.7,0.8,0.9,1.0,1.1,1.2,"
                                                    "1.2001,1.25,1.26,1.27,2,3,3.5,4,4.5"});
+    usage("cli seams, ends in the wrong order",
+          QStringList{"seams"} + sound +
+              QStringList{"--tracks", "0.1,0.2,0.3,0.25,0.5,0.6,0.7,0.8,0.9,1.0,1.1,1.2,1.21,1.22,"
+                                      "1.23,1.24,1.25,3,3.5,4,4.5"});
+    Tool("cli seams, the cranking's end moves", [this] {
+        QDir(ToolPath("seamdemo")).removeRecursively();
+        QDir().mkpath(ToolPath("seamdemo"));
+        RunTool({"demo", "<dir>/seamdemo/demo.wav", "--labels", "<dir>/seamdemo/demo.txt"});
+        return RunTool(
+            {"seams", "--sound", "<dir>/seamdemo/demo.wav", "--labels", "<dir>/seamdemo/demo.txt"});
+    });
     Tool("cli seams, empty sound", [this, tracks] {
         WriteFile(ToolPath("empty.raw"), SoundBytes(100));
         return RunTool({"seams", "--sound", "<dir>/empty.raw", "--raw", "--tracks", tracks});
@@ -911,6 +922,53 @@ void TestUserTexts::initTestCase() {
         WriteFile(ToolPath("set/large.txt"), QByteArray(70 * 1024, '#'));
         return RunTool({"assemble", "<dir>/set/large.txt", "-o", "<dir>/x.wav"});
     });
+
+    // ---- oktu-cli assemble: running tracks made from one recording of an engine ----
+    // 2 s of a 25 Hz engine at 22.05 kHz, and recordings that hold none; a set of module WAVs
+    // with `lines` in place of its running tracks.
+    const auto writeRangeSet = [this](const QString& name, const QByteArray& lines) {
+        constexpr int kRate = 22050;
+        const auto noise = [](std::int64_t f, int c) {
+            return Engine(25, 0.8, kRate)(f, c) - Engine(25, 0, kRate)(f, c);
+        };
+        for (const auto& [file, seconds, sample] :
+             {std::tuple{"engine.wav", 2.0, Engine(25, 0.05, kRate)},
+              std::tuple{"noise.wav", 1.0, SampleFunction(noise)},
+              std::tuple{"silence.wav", 1.0, SampleFunction([](std::int64_t, int) { return 0.0; })},
+              std::tuple{"blip.wav", 0.03, Engine(25, 0.05, kRate)}}) {
+            WriteSound(ToolPath("range/" + QString(file)).toStdString(),
+                       SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1,
+                       static_cast<std::int64_t>(seconds * kRate), sample);
+        }
+        for (const char* key : {"1", "5", "18", "gun"}) {
+            WriteFile(ToolPath(QString("range/t%1.wav").arg(key)), ModuleWave(7813));
+        }
+        WriteFile(ToolPath("range/" + name), "1 t1.wav\n" + lines + "\n18 t18.wav\ngun tgun.wav\n");
+        return RunTool({"assemble", "<dir>/range/" + name, "-o", "<dir>/range.wav"});
+    };
+    QDir(toolDir_.path()).mkpath("range");
+    for (const auto& [scenario, lines] :
+         {std::pair{"cli assemble, a range", "2-17 engine.wav @1.0-2.0 0.5s"},
+          std::pair{"cli range beyond the running tracks", "2-18 engine.wav"},
+          std::pair{"cli range backwards", "9-2 engine.wav"},
+          std::pair{"cli range that is none", "2-x engine.wav"},
+          std::pair{"cli range over a track", "5 t5.wav\n2-17 engine.wav"},
+          std::pair{"cli track in a range", "2-17 engine.wav\n5 t5.wav"},
+          std::pair{"cli range, one speed", "2-17 engine.wav @1.5"},
+          std::pair{"cli range, a speed of zero", "2-17 engine.wav @0-2"},
+          std::pair{"cli range, speeds running down", "2-17 engine.wav @2-1"},
+          std::pair{"cli range, no length", "2-17 engine.wav 1.2.3s"},
+          std::pair{"cli range, a length too long", "2-17 engine.wav 7s"},
+          std::pair{"cli range, speeds twice", "2-17 engine.wav @1-2 @1-3"},
+          std::pair{"cli range, a length twice", "2-17 engine.wav 1s 2s"},
+          std::pair{"cli range of noise", "2-17 noise.wav"},
+          std::pair{"cli range of silence", "2-17 silence.wav"},
+          std::pair{"cli range of 30 ms", "2-17 blip.wav"},
+          std::pair{"cli range needing more sound", "2-17 engine.wav @1-5"},
+          std::pair{"cli range of periods too long", "2-17 engine.wav @0.005-0.01"}}) {
+        Tool(scenario, [writeRangeSet, name = QString(scenario).replace(' ', '-') + ".txt",
+                        lines = QByteArray(lines)] { return writeRangeSet(name, lines); });
+    }
 }
 
 void TestUserTexts::userSeesTheText_data() {
@@ -1063,8 +1121,8 @@ void TestUserTexts::userSeesTheText_data() {
         "Move the running tracks' ends to where they loop most smoothly (Ctrl+M)");
     row("start", "control", "How far each track end may move to loop more smoothly");
     row("loops smoothed", "log",
-        "Track 2: from 1 s to 2 s, now from 1 s to 1.99843 s, seam bad (0.988) to good (0.000)");
-    row("loops smoothed", "control", "Loop seam of track 2: good (measure 0.000)");
+        "Track 2: from 1 s to 2 s, now from 1 s to 1.9981 s, seam bad (116.681) to good (0.545)");
+    row("loops smoothed", "control", "Loop seam of track 2: good (measure 0.545)");
     row("loops smoothed, Edit7 not a time", "log",
         "track 7: 'x7' is not a valid floating point value (Edit7)");
     row("loops smoothed, Edit7 not a time", "log",
@@ -1116,7 +1174,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("set assembled", "title", "OKTU V1.0  -  <dir>/set.txt");
     row("set assembled", "log", "<dir>/set.txt");
     row("set assembled", "log",
-        "Assembled 20 pieces: 359938 samples, 23.04 s of the module's 67.08 s");
+        "Assembled 20 pieces: 360486 samples, 23.07 s of the module's 67.08 s");
     row("set file written", "save", "Set files|*.txt");
     row("set file written", "control", "Set file written: <dir>/mine.txt");
     row("set file not written", "box", "The set file could not be written: <dir>/no/mine.txt");
@@ -1274,18 +1332,18 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli --peak without --set", "err",
         "oktu-cli: --peak and --no-trim apply to --set SET.txt only");
     row("cli assemble", "out",
-        "Assembled 19 pieces: 147599 samples, 9.45 s of the module's 67.08 s");
+        "Assembled 19 pieces: 148255 samples, 9.49 s of the module's 67.08 s");
     row("cli assemble", "out", "track 1: 0.500 s from t1.wav (15625 Hz, 8-bit, 1 channel, 0.50 s)");
     row("cli assemble", "out",
-        "track 2: 0.497 s from t2.wav (15625 Hz, 8-bit, 1 channel, 0.50 s), its end trimmed by "
-        "3.4 ms for a smooth loop");
+        "track 2: 0.499 s from t2.wav (15625 Hz, 8-bit, 1 channel, 0.50 s), its end trimmed by "
+        "0.8 ms for a smooth loop");
     row("cli assemble", "out",
         "the gun track: 0.500 s from tgun.wav (15625 Hz, 8-bit, 1 channel, 0.50 s)");
     row("cli assemble", "out",
         "Level: gain +9.1 dB, the loudest sample from -10.1 dBFS to -1.0 dBFS, 0 samples clipped");
     row("cli assemble", "out",
-        "Track ends: 0.50006,0.9967,1.49334,1.990,2.4866,2.98326,3.4799,3.97654,4.4732,4.9698,"
-        "5.46646,5.9631,6.45974,6.9564,7.453,7.94966,8.4463,8.94634,8.94634,9.1963,9.4464\n"
+        "Track ends: 0.50006,0.9993,1.4986,1.99786,2.4971,2.9964,3.49565,3.9949,4.4942,4.99344,"
+        "5.4927,5.99197,6.49123,6.9905,7.48976,7.989,8.4883,8.9883,8.9883,9.2383,9.48835\n"
         "Saved <dir>/set.wav\nSaved the track ends to <dir>/set-labels.txt");
     row("cli assemble, untrimmed at +6 dBFS", "out",
         "Level: gain +16.1 dB, the loudest sample from -10.1 dBFS to +6.0 dBFS, 148447 samples "
@@ -1316,11 +1374,50 @@ void TestUserTexts::userSeesTheText_data() {
         "recognised.)");
     row("cli assemble, a set file too large", "err",
         "<dir>/set/large.txt: larger than 64 KiB, not a set file");
+    const auto rangeRow = [&row](const QString& scenario, const QString& text) {
+        row(scenario, "err",
+            "<dir>/range/" + QString(scenario).replace(' ', '-') + ".txt: line 2: " + text);
+    };
+    row("cli assemble, a range", "out",
+        "track 2: 0.520 s from engine.wav (22050 Hz, 16-bit, 1 channel, 2.00 s), at speed 1.000: "
+        "13 periods of 40.0 ms (25.0 Hz firing), seam good (0.388)");
+    rangeRow("cli range beyond the running tracks",
+             "the range 2-18 reaches beyond the running tracks 2 to 17");
+    rangeRow("cli range backwards", "the range 9-2 must hold two tracks or more, the lower first");
+    rangeRow("cli range that is none",
+             "'2-x' is no range of running tracks; a range is A-B, from 2 to 17");
+    row("cli range over a track", "err",
+        "<dir>/range/cli-range-over-a-track.txt: line 3: the range 2-17 overlaps track 5 (line 2)");
+    row("cli track in a range", "err",
+        "<dir>/range/cli-track-in-a-range.txt: line 3: track 5 lies in the range 2-17 (line 2)");
+    rangeRow("cli range, one speed",
+             "'@1.5' gives no speeds; write @FROM-TO, for example @1.0-2.0");
+    rangeRow("cli range, a speed of zero",
+             "the speeds @0-2 must lie above 0 and at most 8 (1 plays the recording as it is)");
+    rangeRow("cli range, speeds running down", "the speeds @2-1 run down; write the lower first");
+    rangeRow("cli range, no length",
+             "'1.2.3s' gives no length; write seconds with an s, for example 1.2s");
+    rangeRow("cli range, a length too long",
+             "the length 7 s lies outside 0.5 s to 6 s, the lengths a running track may have");
+    rangeRow("cli range, speeds twice", "the speeds are given twice: '@1-2' and '@1-3'");
+    rangeRow("cli range, a length twice", "the length is given twice: '1s' and '2s'");
+    rangeRow("cli range of noise",
+             "tracks 2 to 17 (noise.wav): no steady period found in the recording: an engine "
+             "running steadily repeats its sound every 2.0 to 250.0 ms, noise does not");
+    rangeRow("cli range of silence",
+             "tracks 2 to 17 (silence.wav): the recording is silent: there is no engine to hear");
+    rangeRow("cli range of 30 ms", "tracks 2 to 17 (blip.wav): the recording lasts 30.0 ms, too "
+                                   "short to find the engine's period (at least 50.0 ms)");
+    rangeRow("cli range needing more sound", "track 9 (engine.wav): at speed 2.119 it needs 2.12 s "
+                                             "of the recording, which holds 2.00 s");
+    rangeRow("cli range of periods too long",
+             "track 2 (engine.wav): at speed 0.005 one period lasts 8000.0 ms: no whole number of "
+             "periods makes a track of 0.5 s to 6.0 s");
     row("cli seams, loop range -1", "err",
         "oktu-cli: --loop-range must be a number of milliseconds from 0 to 50, not -1");
     row("cli build, --loop-range alone", "err",
         "oktu-cli: --loop-range applies to --smooth-loops only");
-    row("cli seams", "out", "#2  end 0.200000 s  bad 0.609  proposed 0.200000 s  bad 0.609");
+    row("cli seams", "out", "#2  end 0.200000 s  bad 42.754  proposed 0.200000 s  bad 42.754");
     row("cli seams", "out", "#4  end x  not measured\n#5  end 0.5  not measured");
     row("cli seams", "err",
         "track 4: 'x' is not a valid floating point value (Edit4)\n"
@@ -1328,6 +1425,10 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli seams", "err", "track 13: 0.064 ms long, shorter than the seam window of 2.048 ms");
     row("cli seams", "err",
         "track 17: from 1.269952 s to 2.000000 s lies outside the sound, which is 1.271872 s long");
+    row("cli seams, ends in the wrong order", "err",
+        "track 4: its ends are in the wrong order, it would end at 0.249984 s before it starts at "
+        "0.299968 s");
+    row("cli seams, the cranking's end moves", "out", "#1  end 1.500000 s  proposed 1.483740 s");
     row("cli seams, empty sound", "err", "track 2: the sound is empty");
     row("cli seams, empty sound", "err", "No loop seam could be measured");
     row("cli build, bytes that are no sound", "out",

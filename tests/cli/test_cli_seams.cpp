@@ -83,13 +83,23 @@ struct SeamLine {
     double measure = 0, proposedMeasure = 0;
 };
 
-// The lines of seams' output in order; a line of another form fails the test through `bad`.
-QList<SeamLine> ParseSeams(const QString& out, QString& bad) {
+// The lines of seams' output in order; a line of another form fails the test through `bad`. The
+// cranking's end, which has no seam of its own, comes first when it moves: its two times go to
+// `cranking`.
+QList<SeamLine> ParseSeams(const QString& out, QString& bad, QStringList* cranking = nullptr) {
     static const QRegularExpression form(
         "^#(\\d+)  end (\\d+\\.\\d{6}) s  (good|audible|bad) (\\d+\\.\\d{3})  proposed "
         "(\\d+\\.\\d{6}) s  (good|audible|bad) (\\d+\\.\\d{3})$");
+    static const QRegularExpression first(
+        "^#1  end (\\d+\\.\\d{6}) s  proposed (\\d+\\.\\d{6}) s$");
     QList<SeamLine> lines;
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        if (const auto m = first.match(line); m.hasMatch() && lines.isEmpty()) {
+            if (cranking != nullptr) {
+                *cranking = {m.captured(1), m.captured(2)};
+            }
+            continue;
+        }
         const auto m = form.match(line);
         if (!m.hasMatch()) {
             bad = line;
@@ -99,6 +109,19 @@ QList<SeamLine> ParseSeams(const QString& out, QString& bad) {
                       m.captured(6), m.captured(4).toDouble(), m.captured(7).toDouble()});
     }
     return lines;
+}
+
+// Track ends 18 to 21 of a label file of 20 regions (the cranking, 16 running tracks, the stop,
+// the shoot, the breech back): the stop's end, the shoot's start and end, the breech back's end.
+QStringList TypedTail(const QByteArray& labels) {
+    QList<QStringList> regions;
+    for (const QString& line : QString::fromUtf8(labels).split('\n', Qt::SkipEmptyParts)) {
+        regions << line.split('\t');
+    }
+    if (regions.size() != 20) {
+        return {};
+    }
+    return {regions[17][1], regions[18][0], regions[18][1], regions[19][1]};
 }
 
 } // namespace
@@ -148,9 +171,17 @@ class TestCliSeams : public QObject {
         QCOMPARE(r.code, kDone);
         QCOMPARE(r.err, QString());
         QString bad;
-        const QList<SeamLine> lines = ParseSeams(r.out, bad);
+        QStringList cranking;
+        const QList<SeamLine> lines = ParseSeams(r.out, bad, &cranking);
         QVERIFY2(bad.isEmpty(), qPrintable(bad));
         QCOMPARE(lines.size(), 16);
+        if (!cranking.isEmpty()) {
+            // The cranking's end moves the first running track's start: it is told too.
+            QCOMPARE(Address(cranking[0]), Address(typed[0]));
+            QVERIFY(rangeMs > 0 && cranking[1] != cranking[0]);
+            QVERIFY(std::fabs(double(Address(cranking[1])) - Address(cranking[0])) <=
+                    rangeMs * kRate / 1000.0);
+        }
         int clicks = 0;
         for (int i = 0; i < 16; ++i) {
             const SeamLine& l = lines[i];
@@ -213,7 +244,10 @@ class TestCliSeams : public QObject {
         for (const SeamLine& l : proposal) {
             QCOMPARE(TableEntry(image, l.track), Address(l.proposedEnd));
             // Every moved track has its line, as seams printed it.
-            const QString line = seams.out.section('\n', l.track - 2, l.track - 2);
+            const QString line =
+                seams.out.split('\n')
+                    .filter(QRegularExpression(QStringLiteral("^#%1  ").arg(l.track)))
+                    .value(0);
             QCOMPARE(built.out.contains(line), l.proposedEnd != l.end);
         }
         for (int k = 18; k <= 21; ++k) {
@@ -263,7 +297,8 @@ class TestCliSeams : public QObject {
         const Result r =
             cli_.Run({"seams", "--sound", Path("steps.raw"), "--raw", "--tracks", typed.join(',')});
         QCOMPARE(r.code, kDone);
-        const QStringList out = r.out.split('\n', Qt::SkipEmptyParts);
+        const QStringList out =
+            r.out.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^#(?!1  )"));
         QCOMPARE(out.size(), 16);
         QCOMPARE(out[9 - 2], QStringLiteral("#9  end x  not measured"));
         QCOMPARE(out[10 - 2], "#10  end " + typed[9] + "  not measured");
@@ -312,9 +347,27 @@ class TestCliSeams : public QObject {
         const Result seams = cli_.Run({"seams", "--sound", out, "--labels", Path("demo/demo.txt")});
         QCOMPARE(seams.code, kDone);
         QString bad;
-        const QList<SeamLine> lines = ParseSeams(seams.out, bad);
+        QStringList cranking;
+        const QList<SeamLine> lines = ParseSeams(seams.out, bad, &cranking);
         QVERIFY2(bad.isEmpty(), qPrintable(bad));
         QCOMPARE(lines.size(), 16);
+        // Every end it moves is told, the cranking's included: what it prints, applied, is what
+        // it graded.
+        QStringList applied = QStringList{cranking.value(1, "1.500000")};
+        for (const SeamLine& l : lines) {
+            applied << l.proposedEnd;
+        }
+        QFile labels(Path("demo/demo.txt"));
+        QVERIFY(labels.open(QIODevice::ReadOnly));
+        const Result again = cli_.Run({"seams", "--sound", out, "--loop-range", "0", "--tracks",
+                                       (applied + TypedTail(labels.readAll())).join(',')});
+        QCOMPARE(again.code, kDone);
+        QString badAgain;
+        const QList<SeamLine> reread = ParseSeams(again.out, badAgain);
+        QCOMPARE(reread.size(), 16);
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(reread[i].grade, lines[i].proposedGrade);
+        }
         int clicks = 0;
         for (const SeamLine& l : lines) {
             clicks += l.grade != "good";
@@ -338,6 +391,107 @@ class TestCliSeams : public QObject {
             samples += piece.size() - 44;
         }
         QVERIFY(samples >= 362500 && samples <= 362500 + 20);
+    }
+
+    // seams --image alone grades the image's own table, to the sample, as a build of the image
+    // keeps it; --json puts only the JSON on standard output, a conversion's line going to
+    // standard error, and the cranking's end in the JSON too; ends in the wrong order say so.
+    void seamsOfAnImageAsJsonAndInOrder() {
+        const QStringList typed = MistypedTracks();
+        const Result built = cli_.Run({"build", "--sound", Path("steps.raw"), "--raw", "--tracks",
+                                       typed.join(','), "-o", Path("steps.bin")});
+        QCOMPARE(built.code, kDone);
+        const Result image = cli_.Run({"seams", "--image", Path("steps.bin")});
+        QCOMPARE(image.code, kDone);
+        QString bad;
+        const QList<SeamLine> lines = ParseSeams(image.out, bad);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad));
+        QCOMPARE(lines.size(), 16);
+        for (const SeamLine& l : lines) {
+            QCOMPARE(Address(l.end), Address(typed[l.track - 1]));
+        }
+
+        // A 16-bit WAV of the same steps is converted on import.
+        QFile raw(Path("steps.raw"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll().mid(127);
+        QByteArray wav;
+        const auto le = [&wav](quint32 v, int n) {
+            for (int i = 0; i < n; ++i) {
+                wav.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+            }
+        };
+        wav.append("RIFF");
+        le(static_cast<quint32>(36 + 2 * bytes.size()), 4);
+        wav.append("WAVEfmt ");
+        le(16, 4), le(1, 2), le(1, 2), le(15625, 4), le(31250, 4), le(2, 2), le(16, 2);
+        wav.append("data");
+        le(static_cast<quint32>(2 * bytes.size()), 4);
+        for (const char b : bytes) {
+            le(static_cast<quint32>((static_cast<int>(static_cast<quint8>(b)) - 128) * 256) &
+                   0xFFFF,
+               2);
+        }
+        QFile out(Path("steps16.wav"));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(wav) == wav.size());
+        out.close();
+        const Result json = cli_.Run(
+            {"seams", "--json", "--sound", Path("steps16.wav"), "--tracks", typed.join(',')});
+        QCOMPARE(json.code, kDone);
+        QJsonParseError error;
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(report["seams"].toArray().size(), 16);
+        const QJsonObject cranking = report["crankingEnd"].toObject();
+        QCOMPARE(cranking["end"].toString(), typed[0]);
+        QCOMPARE(cranking["moved"].toBool(), cranking["proposedEnd"].toString() != typed[0]);
+        QVERIFY(!json.err.isEmpty()); // the conversion's line
+
+        QStringList disordered = typed;
+        disordered[3] = "0.9"; // the end of #4 before its start
+        const Result order = cli_.Run(
+            {"seams", "--sound", Path("steps.raw"), "--raw", "--tracks", disordered.join(',')});
+        QCOMPARE(order.code, kDone);
+        QVERIFY2(order.err.contains("track 4: its ends are in the wrong order, it would end at "
+                                    "0.899968 s before it starts at "),
+                 qPrintable(order.err));
+        QVERIFY(!order.err.contains("ms long"));
+    }
+
+    // build --smooth-loops on a tone whose running tracks and stop are typed just above 0.5 s
+    // builds wherever the tracks start: the ends it moves pass the build's own checks on the very
+    // texts it writes.
+    void smoothedTracksPassTheChecks_data() {
+        QTest::addColumn<int>("offset");
+        for (const int offset : {0, 3, 7, 11, 19, 23, 31, 37}) {
+            QTest::addRow("start %d", offset) << offset;
+        }
+    }
+    void smoothedTracksPassTheChecks() {
+        QFETCH(int, offset);
+        const QString tone = Path("tone600.raw");
+        if (!QFile::exists(tone)) {
+            QByteArray file(127, 'x');
+            for (int n = 0; n < 12 * 15625; ++n) {
+                file.append(static_cast<char>(
+                    std::lround(128 + 100 * std::sin(2 * std::numbers::pi * n / 600.0))));
+            }
+            QFile f(tone);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        }
+        QStringList tracks;
+        double at = 0.5 + 0.0137 * offset;
+        tracks << QString::number(at, 'f', 5);
+        for (int k = 2; k <= 18; ++k) {
+            at += 0.50125;
+            tracks << QString::number(at, 'f', 5);
+        }
+        tracks << QString::number(at, 'f', 5) << QString::number(at + 0.25125, 'f', 5)
+               << QString::number(at + 0.5025, 'f', 5);
+        const Result r = cli_.Run({"build", "--sound", tone, "--raw", "--tracks", tracks.join(','),
+                                   "--smooth-loops", "-o", Path("tone600.bin")});
+        QVERIFY2(r.code == kDone, qPrintable(r.err));
+        QVERIFY(!r.out.isEmpty()); // something moved
     }
 
     // An existing file is kept unless --force; a name that cannot be written is refused; in

@@ -1,7 +1,11 @@
-// Loop seams: the measure on seams whose smoothness is known, and the chain search on sounds
-// whose smooth track ends are known (one period, noise, speed steps of their own period),
-// against an exhaustive search, the range and the ends it must not move.
+// Loop seams: the measure on seams whose smoothness is known (phase slips, noise, silence, a square
+// wave, a track placed anywhere), and the chain search on sounds whose smooth track ends are known
+// (one period, speed steps, pieces of unrelated sounds joined), against an exhaustive search, the
+// range, the checks' own rules on the texts written, ties and the ends it must not move.
+#include "LabelFile.h"
 #include "LoopSeams.h"
+#include "TimeText.h"
+#include "TrackSettings.h"
 
 #include <QtTest>
 
@@ -11,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <tuple>
 #include <vector>
 
 using namespace oktu::sound;
@@ -114,41 +119,80 @@ double Sum(const SeamProposal& p, bool proposed) {
     return sum;
 }
 
+// The finder's own sum for ends e of #1 to #17: each running track's seam judged by the predictor
+// of the track as typed.
+double ChainSum(std::span<const std::uint8_t> sound, const TrackEnds& typed, const TrackEnds& e,
+                int first = 2, int last = 17) {
+    double sum = 0.0;
+    for (int k = first; k <= last; ++k) {
+        const SeamModel model = FitSeamModel(sound, static_cast<std::size_t>(typed[k - 2]),
+                                             static_cast<std::size_t>(typed[k - 1]));
+        sum += std::max(JumpMeasure(sound, e[k - 1], e[k - 2], model), kSeamClean);
+    }
+    return sum;
+}
+
+// A tone of `period` samples, amplitude 100.
+std::vector<std::uint8_t> Tone(std::size_t samples, double period) {
+    std::vector<std::uint8_t> sound(samples);
+    for (std::size_t n = 0; n < sound.size(); ++n) {
+        sound[n] = Quantise(100.0 * std::sin(kTwoPi * static_cast<double>(n) / period));
+    }
+    return sound;
+}
+
+// The texts a front end writes for ends, from samples: the six-decimal label time (oktu-cli) or
+// the marker's text (the window).
+std::optional<std::string> LabelText(std::int64_t sample) {
+    return oktu::LabelTimeForAddress(static_cast<std::uint32_t>(sample + oktu::kSoundOffset));
+}
+std::optional<std::string> MarkerText(std::int64_t sample) {
+    return oktu::TimeTextForSample(sample);
+}
+
+// The 21 track times the build reads from the 18 end texts and three gun texts.
+oktu::TrackTimes TimesOf(const std::array<std::string, 21>& texts) {
+    oktu::TrackTimes t{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        t[i + 1] = oktu::TextToFloat(texts[i]);
+    }
+    return t;
+}
+
 } // namespace
 
 class TestLoopSeams : public QObject {
     Q_OBJECT
 
   private slots:
-    // A tone shifted against itself by a slip: with a period that the window covers whole, the
-    // measure is the phase slip's 1 - cos, as the README's bands say, and grades by them.
+    // A tone of 32 samples a period (488 Hz) shifted against itself by a slip: the error depends
+    // on where in the cycle the loop jumps (a step where the wave is steepest, a bend where the
+    // values meet), so each slip is taken at its kindest and its worst place in the cycle.
     void measureOfAPhaseSlip_data() {
         QTest::addColumn<int>("slip");
+        QTest::addColumn<bool>("worst");
         QTest::addColumn<int>("grade");
-        // A period of 32 samples: 11.25 degrees a sample.
-        QTest::newRow("whole periods") << 0 << int(SeamGrade::Good);
-        QTest::newRow("11 degrees") << 1 << int(SeamGrade::Good);
-        QTest::newRow("22 degrees") << 2 << int(SeamGrade::Audible);
-        QTest::newRow("34 degrees") << 3 << int(SeamGrade::Audible);
-        QTest::newRow("45 degrees") << 4 << int(SeamGrade::Bad);
-        QTest::newRow("half a period") << 16 << int(SeamGrade::Bad);
-        QTest::newRow("a period less 11 degrees") << 31 << int(SeamGrade::Good);
+        QTest::newRow("whole periods") << 0 << true << int(SeamGrade::Good);
+        QTest::newRow("11 degrees, kindest") << 1 << false << int(SeamGrade::Good);
+        QTest::newRow("11 degrees, worst") << 1 << true << int(SeamGrade::Audible);
+        QTest::newRow("34 degrees, kindest") << 3 << false << int(SeamGrade::Audible);
+        QTest::newRow("22 degrees, worst") << 2 << true << int(SeamGrade::Bad);
+        QTest::newRow("90 degrees, kindest") << 8 << false << int(SeamGrade::Bad);
+        QTest::newRow("a period less 11 degrees, kindest") << 31 << false << int(SeamGrade::Good);
     }
     void measureOfAPhaseSlip() {
         QFETCH(int, slip);
+        QFETCH(bool, worst);
         QFETCH(int, grade);
-        std::vector<std::uint8_t> sound(20000);
-        for (std::size_t n = 0; n < sound.size(); ++n) {
-            sound[n] = Quantise(100.0 * std::sin(kTwoPi * static_cast<double>(n) / 32.0));
+        const std::vector<std::uint8_t> sound = Tone(20000, 32.0);
+        double chosen = worst ? 0.0 : std::numeric_limits<double>::infinity();
+        for (std::size_t start = 1000; start < 1032; ++start) {
+            const double m =
+                SeamMeasure(sound, start, start + 200 * 32 + static_cast<std::size_t>(slip));
+            QVERIFY(std::isfinite(m) && m >= 0.0);
+            chosen = worst ? std::max(chosen, m) : std::min(chosen, m);
         }
-        for (const std::size_t start : {1000, 1013}) {
-            const std::size_t end = start + 200 * 32 + static_cast<std::size_t>(slip);
-            const double m = SeamMeasure(sound, start, end);
-            const double expected = 1.0 - std::cos(kTwoPi * slip / 32.0);
-            QVERIFY2(std::fabs(m - expected) < 0.005 + 0.03 * expected,
-                     qPrintable(QStringLiteral("measure %1, expected %2").arg(m).arg(expected)));
-            QCOMPARE(int(GradeSeam(m)), grade);
-        }
+        QVERIFY2(int(GradeSeam(chosen)) == grade, qPrintable(QString::number(chosen)));
     }
 
     void gradeBands() {
@@ -157,34 +201,167 @@ class TestLoopSeams : public QObject {
         QCOMPARE(GradeSeam(kSeamGoodBelow), SeamGrade::Audible);
         QCOMPARE(GradeSeam(std::nextafter(kSeamAudibleBelow, 0.0)), SeamGrade::Audible);
         QCOMPARE(GradeSeam(kSeamAudibleBelow), SeamGrade::Bad);
+        QCOMPARE(GradeSeam(std::numeric_limits<double>::quiet_NaN()), SeamGrade::Bad);
         QCOMPARE(GradeName(SeamGrade::Audible), text::kGradeAudible);
     }
 
-    // The level is the track's own: a quiet track with the same shaped jump measures the same.
+    // Noise loops anywhere without a click: each seam is as unforeseeable as the noise itself.
+    // A single sample knocked out of the noise at the loop's start is heard by its size.
+    void noiseLoopsAnywhere_data() {
+        QTest::addColumn<int>("knock"); // in the noise's own deviations
+        QTest::addColumn<int>("least");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<int>("ofAll"); // how many of the 28 seams must grade within
+        QTest::newRow("as it is") << 0 << int(SeamGrade::Good) << int(SeamGrade::Good) << 26;
+        QTest::newRow("a knock of 8") << 8 << int(SeamGrade::Audible) << int(SeamGrade::Bad) << 28;
+        QTest::newRow("a knock of 20") << 20 << int(SeamGrade::Bad) << int(SeamGrade::Bad) << 28;
+    }
+    void noiseLoopsAnywhere() {
+        QFETCH(int, knock);
+        QFETCH(int, least);
+        QFETCH(int, most);
+        QFETCH(int, ofAll);
+        std::mt19937 random(5);
+        std::normal_distribution<double> gauss(0.0, 5.0);
+        std::vector<std::uint8_t> sound(30000);
+        for (std::uint8_t& x : sound) {
+            x = Quantise(gauss(random));
+        }
+        int within = 0;
+        for (std::size_t start = 500; start < 1500; start += 37) {
+            std::vector<std::uint8_t> knocked = sound;
+            knocked[start] = Quantise(static_cast<double>(knocked[start]) - 128.0 + 5.0 * knock);
+            const int grade =
+                int(GradeSeam(SeamMeasure(knocked, start, start + 20000 + start % 101)));
+            within += grade >= least && grade <= most;
+        }
+        QVERIFY2(within >= ofAll, qPrintable(QString::number(within)));
+    }
+
+    // The level is the track's own: a quiet tone with the same slip measures about the same.
+    // Silence, a square wave, a one-step jump in near silence: a number, never a division by
+    // zero.
     void measureIsRelativeToTheLevel() {
-        std::vector<std::uint8_t> loud(8000), quiet(8000);
-        for (std::size_t n = 0; n < loud.size(); ++n) {
-            loud[n] = Quantise(100.0 * std::sin(kTwoPi * static_cast<double>(n) / 160.0));
-            quiet[n] = Quantise(25.0 * std::sin(kTwoPi * static_cast<double>(n) / 160.0));
+        const std::vector<std::uint8_t> loud = Tone(8000, 160.0);
+        std::vector<std::uint8_t> quiet(8000);
+        for (std::size_t n = 0; n < quiet.size(); ++n) {
+            quiet[n] = Quantise(40.0 * std::sin(kTwoPi * static_cast<double>(n) / 160.0));
         }
         const double a = SeamMeasure(loud, 500, 500 + 30 * 160 + 20);
         const double b = SeamMeasure(quiet, 500, 500 + 30 * 160 + 20);
-        QVERIFY2(a > 0.1 && std::fabs(a - b) < 0.05 * a,
+        QVERIFY2(a >= kSeamAudibleBelow && std::fabs(a - b) < 0.35 * a,
                  qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
-        // Silence looped into silence is seamless, not a division by zero.
         const std::vector<std::uint8_t> silence(4000, 128);
         QCOMPARE(SeamMeasure(silence, 100, 3000), 0.0);
+        std::vector<std::uint8_t> step(4000, 128);
+        std::fill(step.begin() + 2000, step.end(), 129);
+        QVERIFY(GradeSeam(SeamMeasure(step, 100, 3000)) != SeamGrade::Bad);
+        std::vector<std::uint8_t> square(8000);
+        for (std::size_t n = 0; n < square.size(); ++n) {
+            square[n] = (n / 50) % 2 == 0 ? 200 : 56;
+        }
+        QCOMPARE(GradeSeam(SeamMeasure(square, 117, 117 + 4000)), SeamGrade::Good);
+        QCOMPARE(GradeSeam(SeamMeasure(square, 117, 117 + 4050)), SeamGrade::Bad);
+        QVERIFY(std::isfinite(SeamMeasure(square, 100, 100 + 4000)));
     }
 
-    // At the sound's edges the window loses the samples that are not there, and still measures.
-    void measureAtTheSoundsEdges() {
+    // Only what the module plays takes part: the same track measures exactly the same at the
+    // sound's start, at its end and between any other sounds.
+    void measureSeesOnlyTheLoop_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a window long") << int(kSeamWindow);
+        QTest::newRow("a window and one") << int(kSeamWindow) + 1;
+        QTest::newRow("0.2 s") << 3125;
+        QTest::newRow("longer than two fits") << int(2 * kSeamFitSpan) + 77;
+    }
+    void measureSeesOnlyTheLoop() {
+        QFETCH(int, length);
+        std::mt19937 random(9);
+        std::uniform_int_distribution<int> byte(0, 255);
+        std::vector<std::uint8_t> track(static_cast<std::size_t>(length));
+        for (std::size_t n = 0; n < track.size(); ++n) {
+            track[n] =
+                Quantise(60.0 * std::sin(static_cast<double>(n) * 0.17) + byte(random) % 21 - 10);
+        }
+        const double alone = SeamMeasure(track, 0, track.size());
+        QVERIFY(std::isfinite(alone));
+        for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{40}}) {
+            for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{40}}) {
+                std::vector<std::uint8_t> sound(before + track.size() + after);
+                for (std::uint8_t& x : sound) {
+                    x = static_cast<std::uint8_t>(byte(random));
+                }
+                std::copy(track.begin(), track.end(),
+                          sound.begin() + static_cast<std::ptrdiff_t>(before));
+                QCOMPARE(SeamMeasure(sound, before, before + track.size()), alone);
+            }
+        }
+    }
+
+    // A jump measured at the sound's very edges, against the definition written out: samples
+    // before the sound count as the mean, head samples past its end do not count.
+    void jumpAtTheSoundsEdges_data() {
+        QTest::addColumn<int>("tailEnd");
+        QTest::addColumn<int>("headStart");
+        QTest::newRow("tail from the first sample") << 3 << 500;
+        QTest::newRow("no tail at all") << 0 << 500;
+        QTest::newRow("head at the last sample") << 400 << 999;
+        QTest::newRow("head 5 before the end") << 400 << 995;
+        QTest::newRow("in place at the start") << 0 << 0;
+        QTest::newRow("in place in the middle") << 600 << 600;
+    }
+    void jumpAtTheSoundsEdges() {
+        QFETCH(int, tailEnd);
+        QFETCH(int, headStart);
         std::vector<std::uint8_t> sound(1000);
         for (std::size_t n = 0; n < sound.size(); ++n) {
-            sound[n] = Quantise(100.0 * std::sin(kTwoPi * static_cast<double>(n) / 100.0));
+            sound[n] =
+                Quantise(90.0 * std::sin(static_cast<double>(n) * 0.05) + (n % 7 == 0 ? 9.0 : 0.0));
         }
-        QVERIFY(SeamMeasure(sound, 0, 1000) < 0.01);
-        QVERIFY(SeamMeasure(sound, 0, 950) > 0.5);
-        QVERIFY(SeamMeasure(sound, 0, kSeamWindow) >= 0.0);
+        const SeamModel model = FitSeamModel(sound, 0, sound.size());
+        // The played sequence: the tail's samples up to tailEnd, then the head's.
+        const auto played = [&](std::int64_t i) -> double { // i < 0: before the jump
+            const std::int64_t n = i < 0 ? tailEnd + i : headStart + i;
+            return n < 0 || n >= std::int64_t(sound.size()) ? 0.0
+                                                            : sound[std::size_t(n)] - model.mean;
+        };
+        const auto natural = [&](std::int64_t from, std::int64_t to) {
+            double sum = 0.0;
+            int count = 0;
+            for (std::int64_t n = std::max<std::int64_t>(from, 0);
+                 n < std::min<std::int64_t>(to, 1000); ++n) {
+                double e = sound[std::size_t(n)] - model.mean;
+                for (std::int64_t k = 1; k <= std::int64_t(kSeamOrder); ++k) {
+                    e -= model.weights[std::size_t(k - 1)] *
+                         (n - k < 0 ? 0.0 : sound[std::size_t(n - k)] - model.mean);
+                }
+                sum += e * e;
+                ++count;
+            }
+            return count > 0 ? sum / count : model.residual;
+        };
+        double error = 0.0;
+        double used = 0.0;
+        for (std::int64_t i = 0; i < std::int64_t(kSeamHead); ++i) {
+            if (headStart + i >= 1000) {
+                continue;
+            }
+            double e = played(i);
+            for (std::int64_t k = 1; k <= std::int64_t(kSeamOrder); ++k) {
+                e -= model.weights[std::size_t(k - 1)] * played(i - k);
+            }
+            const double w = double(kSeamHead) - double(i);
+            error += w * e * e;
+            used += w;
+        }
+        const double level = 0.5 * (natural(tailEnd - std::int64_t(kSeamLocal), tailEnd) +
+                                    natural(headStart + std::int64_t(kSeamHead),
+                                            headStart + std::int64_t(kSeamHead + kSeamLocal))) +
+                             model.floor;
+        const double expected = error / (used * level);
+        const double m = JumpMeasure(sound, tailEnd, headStart, model);
+        QVERIFY2(std::fabs(m - expected) <= 1e-4 * expected,
+                 qPrintable(QStringLiteral("%1, written out %2").arg(m).arg(expected)));
     }
 
     void unmeasurableTracks() {
@@ -203,13 +380,44 @@ class TestLoopSeams : public QObject {
                  "0.064000 s long");
         QCOMPARE(SeamProblem(sound, 7, 100, 120).value_or(""),
                  "track 7: 1.280 ms long, shorter than the seam window of 2.048 ms");
-        QCOMPARE(SeamProblem(sound, 7, 120, 100).value_or(""),
-                 "track 7: -1.280 ms long, shorter than the seam window of 2.048 ms");
+        QCOMPARE(SeamProblem(sound, 4, 900, 100).value_or(""),
+                 "track 4: its ends are in the wrong order, it would end at 0.006400 s before it "
+                 "starts at 0.057600 s");
         QVERIFY(!SeamProblem(sound, 7, 100, 100 + kSeamWindow).has_value());
+        QVERIFY(std::isfinite(SeamMeasure(sound, 100, 100 + kSeamWindow)));
     }
 
-    // One period throughout, no noise: every running track becomes a whole number of periods
-    // long, and every seam is perfect.
+    // A click inside a track is found where it is, by the same measure in place; the sound
+    // around it has none.
+    void aClickInsideIsFound_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a step of 60") << 60 << true;
+        QTest::newRow("a step of 25") << 25 << true;
+        QTest::newRow("none") << 0 << false;
+    }
+    void aClickInsideIsFound() {
+        QFETCH(int, height);
+        QFETCH(bool, found);
+        std::mt19937 random(4);
+        std::uniform_int_distribution<int> noise(-2, 2);
+        std::vector<std::uint8_t> sound(20000);
+        for (std::size_t n = 0; n < sound.size(); ++n) {
+            sound[n] = Quantise(70.0 * Wave(kTwoPi * static_cast<double>(n) / 250.0) +
+                                noise(random) + (n >= 7777 ? height : 0));
+        }
+        const SeamModel model = FitSeamModel(sound, 1000, 19000);
+        const std::vector<Click> clicks = ClicksIn(sound, 1000, 19000, model);
+        if (!found) {
+            QVERIFY(clicks.empty());
+            return;
+        }
+        QCOMPARE(clicks.size(), std::size_t{1});
+        QVERIFY(std::llabs(clicks[0].at - 7777) <= 2);
+        QVERIFY(clicks[0].measure >= kSeamAudibleBelow);
+    }
+
+    // One period throughout, no noise: every seam becomes clean.
     void onePeriodBecomesWholePeriods() {
         std::vector<std::uint8_t> sound(18 * 9000 + 5000);
         constexpr std::int64_t kPeriod = 250;
@@ -227,9 +435,7 @@ class TestLoopSeams : public QObject {
         for (const SeamResult& r : p.tracks) {
             QVERIFY(r.problem.empty());
             clicked += GradeSeam(*r.measure) != SeamGrade::Good;
-            const std::int64_t length = p.ends[r.track - 1] - p.ends[r.track - 2];
-            QCOMPARE(length % kPeriod, 0);
-            QCOMPARE(*r.proposedMeasure, 0.0);
+            QCOMPARE(GradeSeam(*r.proposedMeasure), SeamGrade::Good);
             QCOMPARE(r.proposedEnd, p.ends[r.track - 1]);
         }
         QVERIFY(clicked >= 12); // the typed ends did click
@@ -238,7 +444,8 @@ class TestLoopSeams : public QObject {
 
     // Steps of their own period, phase-continuous, with and without noise: after the search
     // every seam is as smooth as the sound itself, the loop's first sample lying where the
-    // wave would have gone on after the track's last, within the sound's own largest step.
+    // wave would have gone on after the track's last, within thrice the sound's own largest step
+    // and its noise (a seam the finder calls clean is no cleaner than it needs to be).
     void speedStepsBecomeSmooth_data() {
         QTest::addColumn<int>("noise");
         QTest::addColumn<unsigned>("seed");
@@ -257,7 +464,7 @@ class TestLoopSeams : public QObject {
             const std::int64_t start = p.ends[r.track - 2];
             const std::int64_t end = p.ends[r.track - 1];
             const std::int64_t typedStart = typed[r.track - 2];
-            const double allowed = LargestStep(s, start, end);
+            const double allowed = 3.0 * LargestStep(s, start, end) + 2.0 * noise;
             if (SeamJump(s, typedStart, r.end) > allowed) {
                 ++clickedBefore;
             }
@@ -317,22 +524,25 @@ class TestLoopSeams : public QObject {
         }
         // Every choice of the ends of #1 to #4 within range, in [0, size], the cranking keeping a
         // sample, each measured track at least a window long.
-        const auto measureOf = [&](std::int64_t a, std::int64_t b) {
-            return SeamMeasure(sound, static_cast<std::size_t>(a), static_cast<std::size_t>(b));
-        };
+        for (int k = 2; k <= 5; ++k) {
+            const SeamModel model = FitSeamModel(sound, static_cast<std::size_t>(ends[k - 2]),
+                                                 static_cast<std::size_t>(ends[k - 1]));
+            QVERIFY(ClicksIn(sound, ends[k - 2] - range, ends[k - 1] + range, model).empty());
+        }
+        TrackEnds trial = ends;
         double best = std::numeric_limits<double>::infinity();
         std::array<std::int64_t, 5> e{};
         e[4] = ends[4];
         const std::function<void(int)> visit = [&](int j) {
             if (j == 4) {
-                double sum = 0.0;
                 for (int k = 2; k <= 5; ++k) {
                     if (e[k - 1] - e[k - 2] < static_cast<std::int64_t>(kSeamWindow)) {
                         return;
                     }
-                    sum += measureOf(e[k - 2], e[k - 1]);
+                    trial[k - 1] = e[k - 1];
                 }
-                best = std::min(best, sum);
+                trial[0] = e[0];
+                best = std::min(best, ChainSum(sound, ends, trial, 2, 5));
                 return;
             }
             for (std::int64_t d = -range; d <= range; ++d) {
@@ -345,8 +555,9 @@ class TestLoopSeams : public QObject {
         };
         visit(0);
         QVERIFY(std::isfinite(best));
-        QVERIFY2(std::fabs(Sum(p, true) - best) < 1e-9,
-                 qPrintable(QStringLiteral("chain %1, exhaustive %2").arg(Sum(p, true)).arg(best)));
+        const double chain = ChainSum(sound, ends, p.ends, 2, 5);
+        QVERIFY2(std::fabs(chain - best) < 1e-9 * std::max(1.0, best),
+                 qPrintable(QStringLiteral("chain %1, exhaustive %2").arg(chain).arg(best)));
         for (int k = 5; k <= 18; ++k) {
             QCOMPARE(p.ends[k - 1], ends[k - 1]);
         }
@@ -452,12 +663,12 @@ class TestLoopSeams : public QObject {
             }
         }
         const auto weighted = [&](std::int64_t a, std::int64_t b) {
-            const auto m = [&](std::int64_t start, std::int64_t end) {
-                return SeamMeasure(s.samples, static_cast<std::size_t>(start),
-                                   static_cast<std::size_t>(end));
-            };
-            return kNeighbourSeamWeight * m(typed[3], a) + m(a, b) +
-                   kNeighbourSeamWeight * m(b, typed[6]);
+            TrackEnds e = typed;
+            e[4] = a;
+            e[5] = b;
+            return kNeighbourSeamWeight * ChainSum(s.samples, typed, e, 5, 5) +
+                   ChainSum(s.samples, typed, e, 6, 6) +
+                   kNeighbourSeamWeight * ChainSum(s.samples, typed, e, 7, 7);
         };
         const double found = weighted(p.ends[4], p.ends[5]);
         double best = found;
@@ -521,6 +732,207 @@ class TestLoopSeams : public QObject {
             QCOMPARE(QString::fromStdString(r.problem),
                      QStringLiteral("track %1: the sound is empty").arg(r.track));
         }
+    }
+
+    // Pieces of unrelated sounds, each a whole number of its own periods, joined without a fade:
+    // every seam is good, and the finder moves nothing. With a few milliseconds of tail added to
+    // each piece the seams go bad, and the finder still takes no join inside a loop: it moves an
+    // end only where that leaves every join at an end.
+    void joinedPiecesStayOnTheirJoins_data() {
+        QTest::addColumn<int>("tail");
+        QTest::addColumn<int>("range");
+        QTest::newRow("whole periods") << 0 << 312;
+        QTest::newRow("whole periods, 50 ms") << 0 << 781;
+        QTest::newRow("3 ms tails") << 47 << 312;
+        QTest::newRow("5 ms tails, 50 ms") << 78 << 781;
+    }
+    void joinedPiecesStayOnTheirJoins() {
+        QFETCH(int, tail);
+        QFETCH(int, range);
+        std::vector<std::uint8_t> sound;
+        TrackEnds ends{};
+        std::mt19937 random(8);
+        std::uniform_real_distribution<double> phase(0.0, kTwoPi);
+        for (int k = 1; k <= 19; ++k) {
+            const int period = 90 + 23 * k;
+            const double start = phase(random);
+            const int length = (6000 / period + 1) * period + tail;
+            for (int n = 0; n < length; ++n) {
+                sound.push_back(Quantise((40.0 + 2 * k) * Wave(start + kTwoPi * n / period)));
+            }
+            if (k <= 18) {
+                ends[k - 1] = static_cast<std::int64_t>(sound.size());
+            }
+        }
+        const SeamProposal p = ProposeLoopEnds(sound, ends, static_cast<std::size_t>(range));
+        int bad = 0;
+        for (const SeamResult& r : p.tracks) {
+            bad += GradeSeam(*r.measure) == SeamGrade::Bad;
+            if (tail == 0) {
+                QCOMPARE(GradeSeam(*r.measure), SeamGrade::Good);
+            }
+            QVERIFY2(!r.clickInside, qPrintable(QStringLiteral("track %1 takes a click at %2")
+                                                    .arg(r.track)
+                                                    .arg(r.clickInside ? r.clickInside->at : 0)));
+        }
+        for (int k = 1; k <= 17; ++k) {
+            if (tail == 0) {
+                QCOMPARE(p.ends[k - 1], ends[k - 1]);
+            } else if (p.ends[k - 1] != ends[k - 1]) {
+                // Only a join the sound runs through unheard may come inside a loop; the
+                // cranking and the stop may take any, as they do not loop.
+                const bool looped = k == 1 ? p.ends[0] < ends[0] : k < 17 || p.ends[16] > ends[16];
+                const SeamModel next = FitSeamModel(sound, static_cast<std::size_t>(ends[k - 1]),
+                                                    static_cast<std::size_t>(ends[k]));
+                const double m = JumpMeasure(sound, ends[k - 1], ends[k - 1], next);
+                QVERIFY2(!looped || GradeSeam(m) == SeamGrade::Good,
+                         qPrintable(QStringLiteral("end %1 moved by %2 off a join of %3")
+                                        .arg(k)
+                                        .arg(p.ends[k - 1] - ends[k - 1])
+                                        .arg(m)));
+            }
+        }
+        if (tail > 0) {
+            QVERIFY(bad >= 12);
+        }
+    }
+
+    // Told where the joins are, the finder counts a join it would take inside a loop as a click
+    // even where the pieces happen to meet smoothly: one tone cut into pieces stays on its cuts.
+    void knownJoinsStay() {
+        const std::vector<std::uint8_t> sound = Tone(19 * 7000, 100.0);
+        TrackEnds ends{};
+        for (int k = 1; k <= 18; ++k) {
+            ends[k - 1] = k * 7000 + 37 * k; // a slip of 133 degrees at every seam
+        }
+        SeamLimits limits;
+        limits.joins.assign(ends.begin(), ends.end());
+        const SeamProposal kept = ProposeLoopEnds(sound, ends, kDefaultSeamRange, limits);
+        for (int k = 2; k <= 16; ++k) {
+            QCOMPARE(kept.ends[k - 1], ends[k - 1]);
+        }
+        QVERIFY(kept.ends[0] >= ends[0] &&
+                kept.ends[16] <= ends[16]); // into the cranking, the stop
+        const SeamProposal free = ProposeLoopEnds(sound, ends);
+        QVERIFY(free.ends != ends);
+    }
+
+    // The checks' own rules on the texts the ends will get: tracks typed just above a bound
+    // keep passing the build's checks whatever the tone and wherever the sound starts, with the
+    // texts oktu-cli writes and the marker's texts, judged exactly or by the sample margin.
+    void proposalsPassTheChecks_data() {
+        QTest::addColumn<double>("period");
+        QTest::addColumn<QString>("bound"); // the tracks typed just above a bound
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("marker");
+        // oktu-cli judges its label texts exactly; the window its marker texts, by the margin.
+        for (const auto& [exact, marker, how] : {std::tuple{true, false, "exact, label texts"},
+                                                 std::tuple{false, true, "margin, marker texts"},
+                                                 std::tuple{true, true, "exact, marker texts"}}) {
+            QTest::addRow("running 0.5 s, period 600, %s", how)
+                << 600.0 << "running" << exact << marker;
+            QTest::addRow("running 0.5 s, period 37, %s", how)
+                << 37.0 << "running" << exact << marker;
+            QTest::addRow("stop 0.5 s, period 600, %s", how) << 600.0 << "stop" << exact << marker;
+            QTest::addRow("running 6 s, period 600, %s", how) << 600.0 << "long" << exact << marker;
+            QTest::addRow("gun parts 0.25 s, period 211, %s", how)
+                << 211.0 << "gun" << exact << marker;
+        }
+    }
+    void proposalsPassTheChecks() {
+        QFETCH(double, period);
+        QFETCH(QString, bound);
+        QFETCH(bool, exact);
+        QFETCH(bool, marker);
+        const EndText write = marker ? EndText(MarkerText) : EndText(LabelText);
+        int moved = 0;
+        for (int offset = 0; offset < 40; ++offset) {
+            // Typed ends: a little above each bound, the first end at a start that moves.
+            const double first = 0.5 + 0.0137 * offset;
+            const double running = bound == "long" ? 5.99875 : 0.50125;
+            std::array<std::string, 21> texts;
+            double at = first;
+            texts[0] = *LabelText(oktu::SampleOfTime(static_cast<float>(at)));
+            for (int k = 2; k <= 17; ++k) {
+                at += k % 2 == 0 || bound != "long" ? running : 0.6;
+                texts[k - 1] = oktu::FormatNumber(static_cast<float>(at), 5);
+            }
+            at += bound == "stop" ? 0.50125 : 1.0;
+            texts[17] = oktu::FormatNumber(static_cast<float>(at), 5);
+            const double gun = bound == "gun" ? 0.25125 : 0.5;
+            texts[18] = texts[17];
+            texts[19] = oktu::FormatNumber(static_cast<float>(at + gun), 5);
+            texts[20] = oktu::FormatNumber(static_cast<float>(at + 2 * gun), 5);
+            QVERIFY(!oktu::CheckTracks(TimesOf(texts)));
+            const std::vector<std::uint8_t> sound =
+                Tone(static_cast<std::size_t>((at + 1.5) * kRate), period);
+            const TypedEnds typed = EndsOfTexts(std::span<const std::string, 18>(texts.data(), 18));
+            const SeamLimits limits = exact ? CheckedSeamLimits(typed, write) : CheckedSeamLimits();
+            const SeamProposal p = ProposeLoopEnds(sound, typed.ends, 100, limits);
+            for (int k = 1; k <= 17; ++k) {
+                if (p.ends[k - 1] != typed.ends[k - 1]) {
+                    texts[k - 1] = write(p.ends[k - 1]).value();
+                    ++moved;
+                }
+            }
+            const auto failure = oktu::CheckTracks(TimesOf(texts));
+            QVERIFY2(!failure,
+                     qPrintable(QStringLiteral("offset %1: %2")
+                                    .arg(offset)
+                                    .arg(QString::fromStdString(failure ? failure->message : ""))));
+        }
+        QVERIFY(moved > 0);
+    }
+
+    // A stop typed shorter than its bound keeps its length (it may grow back toward the bound),
+    // and the rest of the chain is smoothed all the same.
+    void aShortStopKeepsItsLength_data() {
+        QTest::addColumn<int>("stop"); // samples of the stop as typed
+        QTest::newRow("a third of its bound") << 2600;
+        QTest::newRow("one sample short") << 7813;
+        QTest::newRow("shorter than the range") << 100;
+    }
+    void aShortStopKeepsItsLength() {
+        QFETCH(int, stop);
+        const StepSound s = RisingSteps(2, 9);
+        TrackEnds typed = Mistyped(s.stepEnds);
+        typed[17] = typed[16] + stop;
+        const SeamProposal p =
+            ProposeLoopEnds(s.samples, typed, kDefaultSeamRange, CheckedSeamLimits());
+        QVERIFY(p.ends[17] - p.ends[16] >= stop);
+        QCOMPARE(p.ends[17], typed[17]);
+        int moved = 0;
+        for (int k = 0; k < 16; ++k) {
+            moved += p.ends[k] != typed[k];
+        }
+        QVERIFY(moved >= 12);
+    }
+
+    // Of places that smooth the chain equally well the one nearest the typed place wins, the
+    // earlier of two as near. On a tone of 16 samples a period every slip of a sample is heard,
+    // so the clean places of the one end that may move are whole periods apart.
+    void tiesGoToTheNearestAndEarlier_data() {
+        QTest::addColumn<int>("off");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("half a period off: the earlier") << 8 << 0;
+        QTest::newRow("nearer before") << 5 << 0;
+        QTest::newRow("nearer after") << 11 << 16;
+        QTest::newRow("clean as typed: stays") << 0 << 0;
+    }
+    void tiesGoToTheNearestAndEarlier() {
+        QFETCH(int, off);
+        QFETCH(int, expected);
+        const std::vector<std::uint8_t> sound = Tone(19 * 9008, 16.0);
+        TrackEnds ends{};
+        for (int k = 1; k <= 18; ++k) {
+            ends[k - 1] = 9008 * k;
+        }
+        ends[8] += off; // the end of #9
+        SeamLimits limits;
+        limits.fixedEnds.fill(true);
+        limits.fixedEnds[8] = false;
+        const SeamProposal p = ProposeLoopEnds(sound, ends, 20, limits);
+        QCOMPARE(p.ends[8] - 9008 * 9, std::int64_t{expected});
     }
 };
 

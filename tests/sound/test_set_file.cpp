@@ -1,5 +1,7 @@
 // Tests of set files: every form a line may take, each refusal with its line, the file written
-// back as it reads, paths relative to the set's folder.
+// back as it reads, paths relative to the set's folder; range lines that make running tracks from
+// one recording.
+#include "FillText.h"
 #include "SetFile.h"
 #include "UserText.h"
 
@@ -9,6 +11,7 @@ using namespace oktu::sound;
 using oktu::Q;
 
 Q_DECLARE_METATYPE(oktu::sound::SoundSet)
+Q_DECLARE_METATYPE(oktu::sound::SpeedRange)
 
 namespace {
 
@@ -20,6 +23,36 @@ SoundSet Set(std::initializer_list<std::tuple<std::size_t, std::string, int>> pi
     }
     return set;
 }
+
+// Running tracks a to b from path at speeds from to to, length seconds, on line `line`.
+SpeedRange Range(int a, int b, double from = 1.0, double to = 2.0, double seconds = 1.0) {
+    return SpeedRange{static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - 1), from, to,
+                      seconds};
+}
+
+SoundSet WithRange(SoundSet set, const SpeedRange& range, const std::string& path, int line) {
+    const auto refusal = PutSpeedRange(set, range, SetPiece{path, line});
+    if (refusal) {
+        qFatal("the fixture's range is refused: %s", refusal->reason.c_str());
+    }
+    return set;
+}
+
+// The set without the lines its pieces came from: what a set file written back must keep.
+SoundSet WithoutLines(SoundSet set) {
+    for (auto& piece : set.pieces) {
+        if (piece) {
+            piece->line = 0;
+        }
+    }
+    return set;
+}
+
+QString Text(std::string_view pattern, std::initializer_list<std::string> args) {
+    return Q(oktu::FillText(pattern, args));
+}
+
+void AddRangeRefusals();
 
 // Tracks 1 to 18 as "N.wav" on lines 1 to 18.
 std::string EighteenTracks() {
@@ -46,6 +79,12 @@ class TestSetFile : public QObject {
     void refusesUnwritablePaths();
     void slotNames();
     void pathsRelativeToTheSet();
+    void readsRangeLines_data();
+    void readsRangeLines();
+    void writesRangesBack();
+    void refusesUnwritableRanges_data();
+    void refusesUnwritableRanges();
+    void speedsRiseInEqualSteps();
 };
 
 void TestSetFile::readsEveryForm_data() {
@@ -127,6 +166,7 @@ void TestSetFile::refusals_data() {
                                       << 0 << Q(std::string(text::kNoRunningTrack));
     QTest::newRow("empty file") << "" << 0 << Q(std::string(text::kNoRunningTrack));
     QTest::newRow("comments only") << "# 2 a.wav\n" << 0 << Q(std::string(text::kNoRunningTrack));
+    AddRangeRefusals();
 }
 
 void TestSetFile::refusals() {
@@ -202,6 +242,180 @@ void TestSetFile::pathsRelativeToTheSet() {
     QCOMPARE(Q(SetPathFor("/snd/set", "/other/a.wav")), QString("/other/a.wav"));
     QCOMPARE(Q(ResolveSetPath("/snd/set", "run/a.wav").string()), QString("/snd/set/run/a.wav"));
     QCOMPARE(Q(ResolveSetPath("/snd/set", "/abs/a.wav").string()), QString("/abs/a.wav"));
+}
+
+void TestSetFile::readsRangeLines_data() {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<SoundSet>("expected");
+    QTest::newRow("all running tracks, the default speeds and length")
+        << "2-17 idle.wav\n"
+        << WithRange({}, Range(2, 17), "idle.wav", 1);
+    QTest::newRow("speeds and a length, a path with blanks")
+        << "1 crank.wav\n2-9  my idle.wav \t@1.0-2.2\t1.2s \n"
+        << WithRange(Set({{0, "crank.wav", 1}}), Range(2, 9, 1.0, 2.2, 1.2), "my idle.wav", 2);
+    QTest::newRow("the length before the speeds, exponents, a capital S")
+        << "10-17 high.wav 1.5S @8e-1-1.3\n"
+        << WithRange({}, Range(10, 17, 0.8, 1.3, 1.5), "high.wav", 1);
+    QTest::newRow("two ranges from two recordings, singles around them")
+        << "# engine\n1 a.wav\n2-9 idle.wav @1.0-1.5\n10-17 high.wav @0.8-1.3\n18 stop.wav\n"
+        << WithRange(WithRange(Set({{0, "a.wav", 2}, {17, "stop.wav", 5}}), Range(2, 9, 1.0, 1.5),
+                               "idle.wav", 3),
+                     Range(10, 17, 0.8, 1.3), "high.wav", 4);
+    QTest::newRow("a range in the middle, equal speeds, a leading zero")
+        << "5-07 x.wav @1.5-1.5 0.5s\n2 a.wav\n"
+        << WithRange(Set({{1, "a.wav", 2}}), Range(5, 7, 1.5, 1.5, 0.5), "x.wav", 1);
+    QTest::newRow("a path that ends in a word with an s")
+        << "2-3 engine runs\n"
+        << WithRange({}, Range(2, 3), "engine runs", 1);
+}
+
+void TestSetFile::readsRangeLines() {
+    QFETCH(QString, content);
+    QFETCH(SoundSet, expected);
+    const SetFileRead read = ReadSetFile(content.toStdString());
+    QVERIFY2(!read.refusal, read.refusal ? read.refusal->reason.c_str() : "");
+    QVERIFY(read.set == expected);
+}
+
+namespace {
+
+// The rows of the refusals' table for range lines.
+void AddRangeRefusals() {
+    const auto outside = [](const char* key) { return Text(text::kRangeOutside, {key}); };
+    QTest::newRow("the cranking in a range") << "1-9 a.wav\n" << 1 << outside("1-9");
+    QTest::newRow("the stop in a range") << "2 a.wav\n2-18 b.wav\n" << 2 << outside("2-18");
+    QTest::newRow("track 0") << "0-5 a.wav\n" << 1 << outside("0-5");
+    QTest::newRow("beyond the tracks") << "20-25 a.wav\n" << 1 << outside("20-25");
+    QTest::newRow("backwards") << "9-2 a.wav\n" << 1 << Text(text::kRangeBackwards, {"9-2"});
+    QTest::newRow("one track") << "5-5 a.wav\n" << 1 << Text(text::kRangeBackwards, {"5-5"});
+    QTest::newRow("no number after the dash") << "2-x a.wav\n"
+                                              << 1 << Text(text::kBadRange, {"2-x"});
+    QTest::newRow("two dashes") << "2--5 a.wav\n" << 1 << Text(text::kBadRange, {"2--5"});
+    QTest::newRow("a huge number") << "2-1000 a.wav\n" << 1 << Text(text::kBadRange, {"2-1000"});
+    QTest::newRow("a track inside an earlier range")
+        << "2-9 a.wav\n5 b.wav\n"
+        << 2 << Text(text::kTrackInRange, {"track 5", "the range 2-9", "1"});
+    QTest::newRow("a range over an earlier track")
+        << "5 b.wav\n\n2-9 a.wav\n"
+        << 3 << Text(text::kOverlaps, {"the range 2-9", "track 5", "1"});
+    QTest::newRow("two ranges overlapping")
+        << "2-9 a.wav\n9-12 b.wav\n"
+        << 2 << Text(text::kOverlaps, {"the range 9-12", "the range 2-9", "1"});
+    const auto speedsOutside = [](const char* speeds) {
+        return Text(text::kSpeedsOutside, {speeds, "8"});
+    };
+    QTest::newRow("a speed of zero") << "2-9 a.wav @0-2\n" << 1 << speedsOutside("@0-2");
+    QTest::newRow("a negative speed") << "2-9 a.wav @-1-2\n" << 1 << speedsOutside("@-1-2");
+    QTest::newRow("a speed above 8") << "2-9 a.wav @1-8.5\n" << 1 << speedsOutside("@1-8.5");
+    QTest::newRow("speeds running down") << "2-9 a.wav @2-1\n"
+                                         << 1 << Text(text::kSpeedsBackwards, {"@2-1"});
+    QTest::newRow("one speed") << "2-9 a.wav @1.5\n" << 1 << Text(text::kBadSpeeds, {"@1.5"});
+    QTest::newRow("speeds that are no numbers") << "2-9 a.wav @a-b\n"
+                                                << 1 << Text(text::kBadSpeeds, {"@a-b"});
+    QTest::newRow("infinite speeds") << "2-9 a.wav @1-inf\n"
+                                     << 1 << Text(text::kBadSpeeds, {"@1-inf"});
+    QTest::newRow("a comma for the point") << "2-9 a.wav @1,0-2\n"
+                                           << 1 << Text(text::kBadSpeeds, {"@1,0-2"});
+    QTest::newRow("three speeds") << "2-9 a.wav @1-2-3\n"
+                                  << 1 << Text(text::kBadSpeeds, {"@1-2-3"});
+    const auto lengthOutside = [](const char* seconds) {
+        return Text(text::kLengthOutside, {seconds, "0.5", "6"});
+    };
+    QTest::newRow("a length too short") << "2-9 a.wav 0.4s\n" << 1 << lengthOutside("0.4");
+    QTest::newRow("a length too long") << "2-9 a.wav @1-2 6.5s\n" << 1 << lengthOutside("6.5");
+    QTest::newRow("a length that is no number") << "2-9 a.wav 1.2.3s\n"
+                                                << 1 << Text(text::kBadLength, {"1.2.3s"});
+    QTest::newRow("speeds twice") << "2-9 a.wav @1-2 @1-3\n"
+                                  << 1 << Text(text::kSpeedsTwice, {"@1-2", "@1-3"});
+    QTest::newRow("a length twice") << "2-9 a.wav 1s @1-2 2s\n"
+                                    << 1 << Text(text::kLengthTwice, {"1s", "2s"});
+    QTest::newRow("no path, only speeds") << "2-9 @1-2 1s\n" << 1 << Q(std::string(text::kNoPath));
+    QTest::newRow("no path at all") << "2-9\n" << 1 << Q(std::string(text::kNoPath));
+}
+
+} // namespace
+
+void TestSetFile::writesRangesBack() {
+    const std::string content = "1 crank.wav\n# idle\n2-9 idle run.wav @1.0-1.50 1.2s\n"
+                                "10-17 high.wav\n18 stop.wav\ngun gun.wav\n";
+    const SetFileRead read = ReadSetFile(content);
+    QVERIFY(!read.refusal);
+    const SetFileWrite written = WriteSetFile(read.set);
+    QVERIFY2(written.refusal.empty(), written.refusal.c_str());
+    QCOMPARE(Q(written.content),
+             Q(std::string(text::kSetFileHeader) + std::string(text::kSetFileRangeHeader) +
+               "1 crank.wav\n2-9 idle run.wav @1-1.5 1.2s\n10-17 high.wav @1-2 1s\n"
+               "18 stop.wav\ngun gun.wav\n"));
+    const SetFileRead again = ReadSetFile(written.content);
+    QVERIFY(!again.refusal);
+    QVERIFY(WithoutLines(again.set) == WithoutLines(read.set));
+    // Written again, the same bytes.
+    QCOMPARE(Q(WriteSetFile(again.set).content), Q(written.content));
+    // A set without ranges keeps the header it always had.
+    QVERIFY(WriteSetFile(Set({{1, "a.wav", 0}})).content.find(text::kSetFileRangeHeader) ==
+            std::string::npos);
+}
+
+void TestSetFile::refusesUnwritableRanges_data() {
+    QTest::addColumn<SoundSet>("set");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a path whose last word reads as speeds")
+        << WithRange({}, Range(2, 9), "idle @x", 0)
+        << Text(text::kUnwritableRangePath, {"track 2", "idle @x"});
+    QTest::newRow("a path whose last word reads as a length")
+        << WithRange({}, Range(2, 9), "idle 2s", 0)
+        << Text(text::kUnwritableRangePath, {"track 2", "idle 2s"});
+    QTest::newRow("a path with a line break")
+        << WithRange({}, Range(2, 9), "a\nb", 0)
+        << Text(text::kUnwritableRangePath, {"track 2", "a\nb"});
+    SoundSet broken = WithRange({}, Range(2, 9), "idle.wav", 0);
+    broken.pieces[3]->path = "other.wav";
+    QTest::newRow("a range whose tracks name two files")
+        << broken << Text(text::kBrokenRange, {"track 2", "2-9"});
+    SoundSet cut = WithRange({}, Range(2, 9), "idle.wav", 0);
+    cut.ranges[4].reset();
+    QTest::newRow("a range missing on one of its tracks")
+        << cut << Text(text::kBrokenRange, {"track 2", "2-9"});
+    SoundSet bad = WithRange({}, Range(2, 9), "idle.wav", 0);
+    for (auto& range : bad.ranges) {
+        if (range) {
+            range->to = 0.5;
+        }
+    }
+    QTest::newRow("speeds running down")
+        << bad
+        << Text(text::kSetFileRefusal,
+                {"track 2", Text(text::kSpeedsBackwards, {"@1-0.5"}).toStdString()});
+}
+
+void TestSetFile::refusesUnwritableRanges() {
+    QFETCH(SoundSet, set);
+    QFETCH(QString, refusal);
+    const SetFileWrite written = WriteSetFile(set);
+    QCOMPARE(Q(written.refusal), refusal);
+    QVERIFY(written.content.empty());
+}
+
+void TestSetFile::speedsRiseInEqualSteps() {
+    const SpeedRange range = Range(2, 17, 1.0, 2.2);
+    QCOMPARE(SpeedOfSlot(range, range.first), 1.0);
+    QVERIFY(std::fabs(SpeedOfSlot(range, range.last) - 2.2) < 1e-12);
+    const double step = std::pow(2.2, 1.0 / 15.0);
+    for (std::size_t slot = range.first; slot < range.last; ++slot) {
+        QVERIFY(std::fabs(SpeedOfSlot(range, slot + 1) / SpeedOfSlot(range, slot) - step) < 1e-12);
+    }
+    QCOMPARE(Q(RangeKey(range)), QString("2-17"));
+    QCOMPARE(Q(RangeWords(range)), QString("tracks 2 to 17"));
+    // Putting a range over a taken track leaves the set as it was.
+    SoundSet set = Set({{5, "b.wav", 4}});
+    const SoundSet before = set;
+    const auto refusal = PutSpeedRange(set, Range(2, 9), SetPiece{"a.wav", 7});
+    QVERIFY(refusal);
+    QCOMPARE(refusal->line, 7);
+    QCOMPARE(Q(refusal->reason), Text(text::kOverlaps, {"the range 2-9", "track 6", "4"}));
+    QVERIFY(set == before);
+    QVERIFY(PutSpeedRange(set, Range(2, 9, 3, 2), SetPiece{"a.wav", 7}));
+    QVERIFY(set == before);
 }
 
 QTEST_GUILESS_MAIN(TestSetFile)

@@ -53,6 +53,24 @@ inline SampleFunction Sine(double frequency, double amplitude, int rate) {
     };
 }
 
+// An engine running steadily: eight harmonics of its firing frequency, each with a phase of its
+// own, and noise of the given peak, the same on every call (a hash of the frame and channel).
+inline SampleFunction Engine(double firing, double noise, int rate) {
+    return [=](std::int64_t frame, int channel) {
+        const double t = static_cast<double>(frame) / rate;
+        double v = 0;
+        for (int h = 1; h <= 8; ++h) {
+            v += std::sin(2 * std::numbers::pi * firing * h * t + 0.7 * h * h) / (h + 1);
+        }
+        std::uint64_t z = static_cast<std::uint64_t>(frame) * 0x9E3779B97F4A7C15ULL +
+                          static_cast<std::uint64_t>(channel + 1) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 31)) * 0x94D049BB133111EBULL;
+        z ^= z >> 29;
+        const double uniform = static_cast<double>(z >> 11) / 9007199254740992.0; // [0, 1)
+        return 0.3 * v + noise * (2 * uniform - 1);
+    };
+}
+
 inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

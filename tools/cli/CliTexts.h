@@ -76,6 +76,8 @@ inline constexpr char kLabelsSaved[] = "Saved the track ends to ";
 // proposed end with the grade and measure it gives.
 inline constexpr char kSeamLine[] = "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f";
 inline constexpr char kSeamNotMeasured[] = "#%d  end %s  not measured";
+// The cranking's end, which is the first running track's start: no loop of its own to grade.
+inline constexpr char kCrankingEndLine[] = "#1  end %s s  proposed %s s";
 inline constexpr char kNoSeamMeasured[] = "No loop seam could be measured";
 inline constexpr char kSetSaved[] = " and the 20 sound files it names";
 inline constexpr char kSetFileName[] = "set.txt";

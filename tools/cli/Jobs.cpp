@@ -133,12 +133,12 @@ std::optional<QStringList> ReadLabels(const QString& path, std::int64_t offset) 
     return tracks;
 }
 
-bool LoadSound(const Options& o, Image image, std::size_t* length) {
+bool LoadSound(const Options& o, Image image, std::size_t* length, bool toStderr) {
     if (o.sound.isEmpty()) {
         *length = kParameterOffset - kSoundOffset; // an image's sound fills its region
         return LoadImage(o.image, image);
     }
-    return ImportSoundFile(o.sound, o.raw, image, length);
+    return ImportSoundFile(o.sound, o.raw, image, length, toStderr);
 }
 
 std::optional<QStringList> TrackEndTexts(const Options& o) {

@@ -50,7 +50,7 @@ bool LoadImage(const QString& path, Image image);
 std::optional<QStringList> ReadLabels(const QString& path, std::int64_t offset = 0);
 // build, seams: the sound file (imported as build imports it) or the image file into image;
 // length receives the samples of the sound (for an image, its whole sound region).
-bool LoadSound(const Options& options, Image image, std::size_t* length);
+bool LoadSound(const Options& options, Image image, std::size_t* length, bool toStderr = false);
 // build, seams: the 21 track end texts of --tracks or of the --labels file.
 std::optional<QStringList> TrackEndTexts(const Options& options);
 

@@ -30,6 +30,7 @@ namespace {
 // The running tracks' seams as the finder reads them: the ends of tracks 1 to 18 as samples, and
 // why a track cannot take part when its own texts do not convert.
 struct SeamInput {
+    sound::TypedEnds typed;
     sound::TrackEnds ends{};
     std::array<std::string, 18> conversionError; // per end, empty when it converted
 };
@@ -40,7 +41,7 @@ SeamInput ReadEnds(const QStringList& tracks) {
         texts[i] = tracks[static_cast<qsizetype>(i)].toStdString();
     }
     const sound::TypedEnds typed = sound::EndsOfTexts(texts);
-    SeamInput input{typed.ends, {}};
+    SeamInput input{typed, typed.ends, {}};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (!typed.notATime[i].empty()) {
             input.conversionError[i] = typed.notATime[i] + " (Edit" + std::to_string(i + 1) + ")";
@@ -83,6 +84,32 @@ std::string SeamLine(const sound::SeamResult& r) {
     return line;
 }
 
+// The cranking's end when it moves: the first running track's start, which a user applies too.
+std::optional<std::string> CrankingLine(const sound::SeamProposal& proposal,
+                                        const SeamInput& input) {
+    if (proposal.ends[0] == input.ends[0]) {
+        return std::nullopt;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, text::kCrankingEndLine, TimeOf(input.ends[0]).c_str(),
+                  TimeOf(proposal.ends[0]).c_str());
+    return line;
+}
+
+// The limits of a build with its checks, judged on the texts this tool writes for moved ends.
+sound::SeamLimits Limits(const SeamInput& input, bool checked) {
+    if (!checked) {
+        return {};
+    }
+    return sound::CheckedSeamLimits(input.typed,
+                                    [](std::int64_t sample) -> std::optional<std::string> {
+                                        if (sample < 0 || sample > static_cast<std::int64_t>(0xFFFFFF - kSoundOffset)) {
+                                            return std::nullopt;
+                                        }
+                                        return TimeOf(sample);
+                                    });
+}
+
 std::string UnmeasuredLine(const sound::SeamResult& r, const QStringList& tracks) {
     char line[256];
     std::snprintf(line, sizeof line, text::kSeamNotMeasured, r.track,
@@ -121,30 +148,49 @@ void TellProblems(const sound::SeamProposal& proposal, const SeamInput& input) {
 } // namespace
 
 int RunSeams(const Options& o) {
-    const std::optional<QStringList> tracks = TrackEndTexts(o);
-    if (!tracks) {
-        return kExitFailed;
-    }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     std::size_t length = 0;
-    if (!LoadSound(o, image, &length)) {
-        return kExitFailed;
+    std::optional<QStringList> tracks;
+    if (o.keepTracks) {
+        // The image's own table, to the sample, as a build of the image keeps it.
+        if (!LoadSound(o, image, &length, o.json)) {
+            return kExitFailed;
+        }
+        const OpenedTracks opened = TracksOfImage(image);
+        tracks.emplace();
+        // Entry 0 is the sound's start; entries 1 to 21 are the track ends.
+        for (std::size_t k = 1; k < opened.addresses.size(); ++k) {
+            *tracks << QString::fromStdString(LabelTimeForAddress(opened.addresses[k]));
+        }
+    } else {
+        tracks = TrackEndTexts(o);
+        if (!tracks || !LoadSound(o, image, &length, o.json)) {
+            return kExitFailed;
+        }
     }
     // The ends proposed are ends a build with its checks takes.
     const SeamInput input = ReadEnds(*tracks);
-    const sound::SeamProposal proposal =
-        sound::ProposeLoopEnds(SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs),
-                               sound::CheckedSeamLimits());
+    const sound::SeamProposal proposal = sound::ProposeLoopEnds(
+        SoundOf(image, length), input.ends, RangeInSamples(o.loopRangeMs), Limits(input, true));
     TellProblems(proposal, input);
     if (o.json) {
         QJsonArray seams;
         for (const sound::SeamResult& r : proposal.tracks) {
             seams.append(SeamJson(r, input, *tracks));
         }
-        const QJsonObject report{{"loopRangeMs", o.loopRangeMs}, {"seams", seams}};
+        const QJsonObject cranking{
+            {"track", 1},
+            {"end", (*tracks)[0]},
+            {"proposedEnd", QString::fromStdString(TimeOf(proposal.ends[0]))},
+            {"moved", proposal.ends[0] != input.ends[0]}};
+        const QJsonObject report{
+            {"loopRangeMs", o.loopRangeMs}, {"crankingEnd", cranking}, {"seams", seams}};
         std::fputs(QJsonDocument(report).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
+        if (const auto line = CrankingLine(proposal, input)) {
+            Out(*line);
+        }
         for (const sound::SeamResult& r : proposal.tracks) {
             Out(r.measure ? SeamLine(r) : UnmeasuredLine(r, *tracks));
         }
@@ -155,9 +201,8 @@ int RunSeams(const Options& o) {
 bool SmoothLoops(ConstImage image, std::size_t soundLength, QStringList& tracks, double rangeMs,
                  bool checked) {
     const SeamInput input = ReadEnds(tracks);
-    const sound::SeamProposal proposal =
-        sound::ProposeLoopEnds(SoundOf(image, soundLength), input.ends, RangeInSamples(rangeMs),
-                               checked ? sound::CheckedSeamLimits() : sound::SeamLimits{});
+    const sound::SeamProposal proposal = sound::ProposeLoopEnds(
+        SoundOf(image, soundLength), input.ends, RangeInSamples(rangeMs), Limits(input, checked));
     TellProblems(proposal, input);
     if (!proposal.anyMeasured) {
         return false;
@@ -166,6 +211,9 @@ bool SmoothLoops(ConstImage image, std::size_t soundLength, QStringList& tracks,
         if (proposal.ends[k - 1] != input.ends[k - 1]) {
             tracks[k - 1] = QString::fromStdString(TimeOf(proposal.ends[k - 1]));
         }
+    }
+    if (const auto line = CrankingLine(proposal, input)) {
+        Out(*line);
     }
     for (const sound::SeamResult& r : proposal.tracks) {
         if (r.measure && r.proposedEnd != r.end) {

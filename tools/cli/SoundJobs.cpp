@@ -84,7 +84,8 @@ std::optional<sound::AssembledSound> AssembleSet(const SetRead& set, const QStri
     return std::move(assembled.sound);
 }
 
-bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length) {
+bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length,
+                     bool toStderr) {
     usecases::SoundImportRequest request;
     request.path = path;
     request.name = Name(path);
@@ -92,8 +93,9 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
     const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, image);
     switch (outcome.status) {
     case usecases::SoundImportStatus::Imported:
+        // A conversion, or a file that is no sound taken as it is.
         if (!outcome.summary.empty()) {
-            Out(outcome.summary); // a conversion, or a file that is no sound taken as it is
+            (toStderr ? Err : Out)(outcome.summary);
         }
         if (length != nullptr) {
             *length = outcome.samples;

@@ -19,7 +19,9 @@ namespace oktu::cli {
 // the module's is converted and one line says so; the module's own WAV, a file that is no sound,
 // and any file with raw set, keep the byte rule. False after the refusal was told on stderr.
 // length, when given, receives the number of samples the sound holds.
-bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length = nullptr);
+// toStderr: the conversion's line goes to standard error, keeping standard output for a report.
+bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length = nullptr,
+                     bool toStderr = false);
 
 // A set file read: its pieces, and the folder their paths are relative to.
 struct SetRead {
