@@ -52,7 +52,9 @@ void TestPathsAndBatches::bytesComeBack_data() {
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8a.wav") << true;
     QTest::newRow("Latin-1") << QByteArray("caf\xe9.wav") << false;
     QTest::newRow("a cut sequence at the end") << QByteArray("a\xe2\x82") << false;
-    QTest::newRow("an overlong slash") << QByteArray("a\xc0\xaf" "b") << false;
+    QTest::newRow("an overlong slash") << QByteArray("a\xc0\xaf"
+                                                     "b")
+                                       << false;
     QTest::newRow("an encoded surrogate") << QByteArray("\xed\xb2\x80") << false;
     QTest::newRow("every high byte") << [] {
         QByteArray all;
