@@ -77,6 +77,9 @@ class ImageDocument : public QObject {
     bool ImageReady() const { return imageReady_; }
     // The last file read or written; empty before the first.
     const QString& Path() const { return path_; }
+    // The time base of the imported sound file's labels: where its samples stand in the image
+    // (0 for a converted or assembled sound, and for an opened image).
+    std::int64_t LabelOffset() const { return labelOffset_; }
 
     // A field's reaction: the image no longer matches the fields.
     void FieldsEdited();
@@ -140,6 +143,7 @@ class ImageDocument : public QObject {
     // The track texts and exact addresses of the image opened last: a field still showing its
     // text keeps its address at the next build. None before an image is opened.
     std::optional<OpenedTracks> openedTable_;
+    std::int64_t labelOffset_ = 0;
 };
 
 } // namespace oktu

@@ -218,9 +218,9 @@ void TForm1::WireFields() {
     // own connection, made with the fields).
     connect(model_.get(), &FieldsModel::textSet, Strip, &WaveformStrip::ShowFieldText);
     connect(Strip, &WaveformStrip::importLabelsClicked, this,
-            [this] { Guarded([this] { labels_->Import(); }); });
+            [this] { Guarded([this] { labels_->Import(document_->LabelOffset()); }); });
     connect(Strip, &WaveformStrip::exportLabelsClicked, this,
-            [this] { Guarded([this] { labels_->Export(); }); });
+            [this] { Guarded([this] { labels_->Export(document_->LabelOffset()); }); });
     // A drag is an edit of the marker's field: its texts run the reaction as typing does, and
     // the boxes it calls for come when the marker is let go.
     connect(Strip, &WaveformStrip::markerPlaced, this, [this](int n, const QString& t) {
@@ -250,7 +250,7 @@ void TForm1::WireFiles() {
                     }
                 });
             },
-            [this] { Guarded([this] { labels_->Import(); }); },
+            [this] { Guarded([this] { labels_->Import(document_->LabelOffset()); }); },
             [this] { return document_->SoundLoaded() || document_->ImageLoaded(); }});
     recentMenu_ = new RecentMenu(*recent_, Panel1, [this](const QString& path) {
         // Once the menu has closed; a file gone since leaves the list as it says so.

@@ -3,6 +3,7 @@
 
 #include "ImageFiles.h"
 #include "LabelFile.h"
+#include "PathNames.h"
 #include "SetFile.h"
 #include "SoundSource.h"
 #include "StartFiles.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -39,7 +41,7 @@ QString Shown(const QString& path) {
 // Why a regular file cannot be read, in the system's words; asked without ever waiting, for the
 // file may have become a pipe since it was looked at. Empty when it opens after all.
 QString ReadRefusal(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(PathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return QString::fromLocal8Bit(std::strerror(errno));
     }
@@ -86,11 +88,12 @@ QStringList LocalFiles(const QMimeData* data) {
 } // namespace
 
 FileJudgement JudgeFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // Links followed, as opening the file follows them; the name as the system's bytes.
+    struct stat info {};
+    if (::stat(PathBytes(path).constData(), &info) != 0) {
         return {std::nullopt, QString(text::kNoSuchFile).arg(Shown(path))};
     }
-    if (!info.isFile()) {
+    if (!S_ISREG(info.st_mode)) {
         return {std::nullopt, text::kNotRegularFile + Shown(path)};
     }
     // An image's size and one byte more: enough to tell an image by its size.
@@ -101,7 +104,7 @@ FileJudgement JudgeFile(const QString& path) {
         return {std::nullopt, why.isEmpty() ? text::kNotRegularFile + Shown(path)
                                             : QString(text::kCannotReadFile).arg(Shown(path), why)};
     }
-    const QString extension = info.suffix().toLower();
+    const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == "bin" ||
         (start->size() == kImageSize && HasSignature(ConstImage(start->data(), kImageSize)))) {
         return {FileKind::ImageFile, {}};

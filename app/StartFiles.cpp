@@ -3,6 +3,7 @@
 
 #include "DemoSound.h"
 #include "ImageFiles.h"
+#include "PathNames.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -47,10 +48,12 @@ StartWords ReadStartWords(int argc, const char* const* argv) {
             words.version = true;
         } else if (options && word.startsWith('-') && word.size() > 1) {
             if (words.unknown.isEmpty()) {
-                words.unknown = QFile::decodeName(word);
+                words.unknown = PathFromBytes(word);
             }
         } else if (!word.isEmpty()) {
-            words.files << QFileInfo(QFile::decodeName(word)).absoluteFilePath();
+            // The system's bytes kept, for a name that is not UTF-8 to open all the same.
+            const QString path = PathFromBytes(word);
+            words.files << (path.startsWith('/') ? path : QDir::currentPath() + '/' + path);
         }
     }
     return words;
