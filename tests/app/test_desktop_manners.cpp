@@ -312,6 +312,8 @@ void TestDesktopManners::commandLineOfTheProgram() {
     QProcess oktu;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir runtime; // the toolkit's own notice of a missing one stays off stderr
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
     oktu.setProcessEnvironment(env);
     oktu.start(OKTU_WINDOW, arguments);
     QVERIFY(oktu.waitForFinished(30000));

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -131,10 +132,15 @@ void TestWaveformStrip::stripUnderTheControls() {
     QCOMPARE(f.Controls().Strip->Controls().ImportLabels->text(), QString("Import labels…"));
     QCOMPARE(f.Controls().Strip->Controls().ExportLabels->text(), QString("Export labels…"));
     QVERIFY(f.Controls().Strip->Controls().View->Sound().empty()); // nothing imported yet
-    // Nothing in the strip joins the keyboard's Tab order.
-    for (QWidget* child : f.Controls().Strip->findChildren<QWidget*>()) {
-        QVERIFY2(!(child->focusPolicy() & Qt::TabFocus), qPrintable(child->objectName()));
+    // The strip's buttons, its range and the waveform join the Tab order; a click on a button
+    // leaves the focus where it was.
+    const StripControls& c = f.Controls().Strip->Controls();
+    for (QWidget* child : QList<QWidget*>{c.ImportLabels, c.ExportLabels, c.SmoothLoops,
+                                          c.ZoomOutButton, c.ZoomInButton, c.FitButton}) {
+        QCOMPARE(child->focusPolicy(), Qt::TabFocus);
     }
+    QCOMPARE(c.LoopRange->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(c.View->focusPolicy(), Qt::StrongFocus);
 }
 
 void TestWaveformStrip::dragWritesTheFieldAndTheSummary() {

@@ -119,8 +119,11 @@ void TestWindow::stripTakesTheRoom() {
     QCOMPARE(f.Controls().Strip->Controls().View->width(), strip.width() - 32);
     QCOMPARE(f.Controls().Strip->Controls().View->height(), strip.height() - 58);
     QCOMPARE(f.Controls().Strip->Controls().ScrollBar->geometry().bottom(), strip.height() - 7);
-    // The control block stays where it is, whatever the size.
-    QCOMPARE(f.Controls().Memo1->geometry(), QRect(528, 72, 281, 465));
+    // The control block stays where it is, whatever the size; the room right of it widens the
+    // status log and its heading.
+    const int room = std::max(0, window.width() - 825);
+    QCOMPARE(f.Controls().Memo1->geometry(), QRect(528, 72, 281 + room, 465));
+    QCOMPARE(f.Controls().Panel3->geometry(), QRect(536, 40, 265 + room, 25));
     QCOMPARE(f.Controls().Panel1->geometry(), QRect(0, 0, 825, 33));
     QTRY_COMPARE(f.Controls().Scroller->verticalScrollBar()->isVisible(), scrolls);
     QTRY_COMPARE(f.Controls().Scroller->horizontalScrollBar()->isVisible(), scrolls);

@@ -209,7 +209,7 @@ void TestPortWatcher::vanishedSelectionStaysAsGone() {
     QCOMPARE(fed.log, QStringList{Q(text::kPortRemoved) + "ttyUSB0" + kDash + "FT232R USB UART"});
     QCOMPARE(fed.Texts(),
              (QStringList{"ttyS0", "ttyS9",
-                          "ttyUSB0" + kDash + "FT232R USB UART" + Q(text::kPortGone)}));
+                          Q(text::kPortGone) + "ttyUSB0" + kDash + "FT232R USB UART"}));
     QCOMPARE(fed.Row(), 2);
     QVERIFY(fed.watcher.Entries()[2].gone);
 
@@ -237,7 +237,7 @@ void TestPortWatcher::goneSelectionLeavesWhenAnotherIsChosen() {
     QVERIFY(fed.watcher.Select("ttyUSB0"));
     fed.ports = {Plain("ttyS0")};
     fed.watcher.Refresh();
-    QCOMPARE(fed.Texts(), (QStringList{"ttyS0", "ttyUSB0" + Q(text::kPortGone)}));
+    QCOMPARE(fed.Texts(), (QStringList{"ttyS0", Q(text::kPortGone) + "ttyUSB0"}));
     const int toldBefore = fed.told;
 
     QVERIFY(fed.watcher.Select("ttyUSB0")); // the gone one again: it stays
@@ -293,7 +293,7 @@ void TestPortWatcher::heldListChangesOnlyAtRelease() {
              (QStringList{Q(text::kPortRemoved) + "ttyUSB0", Q(text::kPortAdded) + "ttyACM0",
                           Q(text::kPortAdded) + "ttyACM1"}));
     QCOMPARE(fed.Texts(),
-             (QStringList{"ttyACM0", "ttyACM1", "ttyS0", "ttyUSB0" + Q(text::kPortGone)}));
+             (QStringList{"ttyACM0", "ttyACM1", "ttyS0", Q(text::kPortGone) + "ttyUSB0"}));
     QCOMPARE(fed.Row(), 3);
 
     fed.watcher.Release(); // one release too many changes nothing
