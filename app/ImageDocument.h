@@ -77,6 +77,9 @@ class ImageDocument : public QObject {
     bool ImageReady() const { return imageReady_; }
     // The last file read or written; empty before the first.
     const QString& Path() const { return path_; }
+    // The track texts and exact addresses of the image opened last, which a build keeps where
+    // the fields still show them; null before an image is opened.
+    const OpenedTracks* OpenedTable() const { return openedTable_ ? &*openedTable_ : nullptr; }
 
     // A field's reaction: the image no longer matches the fields.
     void FieldsEdited();
