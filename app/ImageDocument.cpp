@@ -24,6 +24,7 @@ void ImageDocument::Reset() {
     imageLoaded_ = false;
     imageReady_ = false;
     openedTable_.reset(); // the fields no longer show an opened image's table
+    labelOffset_ = 0;
     ShowSound(0);
     Saved();
 }
@@ -94,7 +95,7 @@ void ImageDocument::ImportSound() {
         boxes_.Message(Q(outcome.message));
         return;
     case usecases::SoundImportStatus::Unusable:
-        // Why stays in the log: the box is the one of any file that could not be opened.
+        // The file opened, its sound did not: the box says why, and the log keeps it.
         view_.AddLogLine(Q(outcome.reason));
         boxes_.Message(Q(outcome.message));
         return;
@@ -110,6 +111,7 @@ void ImageDocument::ImportSound() {
     case usecases::SoundImportStatus::Imported:
         ShowSoundFile(*path, outcome.lines);
         SoundImported(outcome.samples);
+        labelOffset_ = outcome.labelOffset;
         return;
     }
 }
@@ -127,6 +129,7 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
     }
     ShowFile(path);
     SoundImported(samples.size());
+    labelOffset_ = 0;
     return true;
 }
 
@@ -230,6 +233,7 @@ bool ImageDocument::OpenImage() {
     const ConstImage image = std::as_const(*this).Bytes();
     ShowSound(SoundInImage(image).size());
     openedTable_ = TracksOfImage(image);
+    labelOffset_ = 0;
     view_.ShowFields(FieldTextsOfImage(image));
     imageReady_ = true;
     imageLoaded_ = true;

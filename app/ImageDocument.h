@@ -80,6 +80,9 @@ class ImageDocument : public QObject {
     // The track texts and exact addresses of the image opened last, which a build keeps where
     // the fields still show them; null before an image is opened.
     const OpenedTracks* OpenedTable() const { return openedTable_ ? &*openedTable_ : nullptr; }
+    // The time base of the imported sound file's labels: where its samples stand in the image
+    // (0 for a converted or assembled sound, and for an opened image).
+    std::int64_t LabelOffset() const { return labelOffset_; }
 
     // A field's reaction: the image no longer matches the fields.
     void FieldsEdited();
@@ -137,6 +140,7 @@ class ImageDocument : public QObject {
     // The track texts and exact addresses of the image opened last: a field still showing its
     // text keeps its address at the next build. None before an image is opened.
     std::optional<OpenedTracks> openedTable_;
+    std::int64_t labelOffset_ = 0;
 };
 
 } // namespace oktu
