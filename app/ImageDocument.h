@@ -77,6 +77,9 @@ class ImageDocument : public QObject {
     bool ImageReady() const { return imageReady_; }
     // The last file read or written; empty before the first.
     const QString& Path() const { return path_; }
+    // The track texts and exact addresses of the image opened last, which a build keeps where
+    // the fields still show them; null before an image is opened.
+    const OpenedTracks* OpenedTable() const { return openedTable_ ? &*openedTable_ : nullptr; }
     // The time base of the imported sound file's labels: where its samples stand in the image
     // (0 for a converted or assembled sound, and for an opened image).
     std::int64_t LabelOffset() const { return labelOffset_; }

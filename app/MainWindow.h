@@ -23,6 +23,7 @@ namespace oktu {
 
 class AssembleDialog;
 class AssembleLauncher;
+class DrivePanel;
 class FieldEditors;
 class FileFolders;
 class FileOpener;
@@ -99,6 +100,7 @@ class TForm1 : public QWidget, private WindowControls {
     FileFolders& Folders() { return *folders_; }
     // The Assemble dialog, once opened.
     AssembleDialog* Assembler() const;
+    DrivePanel& Drive() { return *drive_; }
 
     // The size and place of the last start, or else the content's size within the screen.
     void PlaceOnScreen();
@@ -169,6 +171,7 @@ class TForm1 : public QWidget, private WindowControls {
     std::unique_ptr<LoopSmoother> smoother_;
     std::unique_ptr<GuideLink> guide_;
     std::unique_ptr<AssembleLauncher> assembly_;
+    std::unique_ptr<DrivePanel> drive_; // plays through the strip; goes before it
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileOpener> opener_;
     RecentMenu* recentMenu_ = nullptr;

@@ -636,7 +636,8 @@ void TestDesktopManners::tabReachesEveryControl() {
         expected << f.Controls().Edit(n);
     }
     expected << strip.ImportLabels << strip.ExportLabels << strip.SmoothLoops << strip.LoopRange
-             << f.findChild<QToolButton*>("AssembleButton") << strip.ZoomOutButton
+             << f.findChild<QToolButton*>("AssembleButton")
+             << f.findChild<QToolButton*>("DriveButton") << strip.ZoomOutButton
              << strip.ZoomInButton << strip.FitButton << strip.View;
     const QList<QWidget*> cycle = TabCycle(f);
     const auto names = [](const QList<QWidget*>& widgets) {
