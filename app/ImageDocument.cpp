@@ -25,6 +25,7 @@ void ImageDocument::Reset() {
     imageReady_ = false;
     openedTable_.reset(); // the fields no longer show an opened image's table
     joins_.clear();
+    labelOffset_ = 0;
     ShowSound(0);
     Saved();
 }
@@ -95,7 +96,7 @@ void ImageDocument::ImportSound() {
         boxes_.Message(Q(outcome.message));
         return;
     case usecases::SoundImportStatus::Unusable:
-        // Why stays in the log: the box is the one of any file that could not be opened.
+        // The file opened, its sound did not: the box says why, and the log keeps it.
         view_.AddLogLine(Q(outcome.reason));
         boxes_.Message(Q(outcome.message));
         return;
@@ -111,6 +112,7 @@ void ImageDocument::ImportSound() {
     case usecases::SoundImportStatus::Imported:
         ShowSoundFile(*path, outcome.lines);
         SoundImported(outcome.samples);
+        labelOffset_ = outcome.labelOffset;
         return;
     }
 }
@@ -130,6 +132,7 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
     ShowFile(path);
     SoundImported(samples.size());
     joins_ = std::move(joins);
+    labelOffset_ = 0;
     return true;
 }
 
@@ -237,6 +240,7 @@ bool ImageDocument::OpenImage() {
     const ConstImage image = std::as_const(*this).Bytes();
     ShowSound(SoundInImage(image).size());
     openedTable_ = TracksOfImage(image);
+    labelOffset_ = 0;
     view_.ShowFields(FieldTextsOfImage(image));
     imageReady_ = true;
     imageLoaded_ = true;

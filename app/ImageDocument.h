@@ -82,6 +82,9 @@ class ImageDocument : public QObject {
     // sound: kept through edits of the fields, builds and saves, forgotten when another sound is
     // imported, an image is opened or "Clear tracks" clears the window.
     const std::vector<std::int64_t>& Joins() const { return joins_; }
+    // The time base of the imported sound file's labels: where its samples stand in the image
+    // (0 for a converted or assembled sound, and for an opened image).
+    std::int64_t LabelOffset() const { return labelOffset_; }
 
     // A field's reaction: the image no longer matches the fields.
     void FieldsEdited();
@@ -141,6 +144,7 @@ class ImageDocument : public QObject {
     // text keeps its address at the next build. None before an image is opened.
     std::optional<OpenedTracks> openedTable_;
     std::vector<std::int64_t> joins_; // of the assembled sound in the image; empty for others
+    std::int64_t labelOffset_ = 0;
 };
 
 } // namespace oktu

@@ -12,7 +12,7 @@
 
 namespace oktu {
 
-void LabelFiles::Import() {
+void LabelFiles::Import(std::int64_t offset) {
     const auto path = boxes_.OpenFile(text::kLabelFilter);
     if (!path) {
         return;
@@ -26,7 +26,7 @@ void LabelFiles::Import() {
     const LabelImport labels =
         file.status == TextReadStatus::TooLarge
             ? LabelImport{{}, LabelRefusal{0, std::string(text::kLabelFileTooLarge)}}
-            : ReadLabelFile(file.content);
+            : ReadLabelFile(file.content, offset);
     if (labels.refusal) {
         boxes_.Message(QString::fromStdString(LabelRefusalMessage(name, *labels.refusal)));
         return;
@@ -36,7 +36,7 @@ void LabelFiles::Import() {
     log_.Add(text::kLabelsRead + QString::fromStdString(name));
 }
 
-void LabelFiles::Export() {
+void LabelFiles::Export(std::int64_t offset) {
     // A field that is not a time stops the command with the conversion error, as a build does.
     TrackTimes times{};
     const TrackTexts texts = fields_.Model().TrackFieldTexts();
@@ -48,7 +48,7 @@ void LabelFiles::Export() {
         return;
     }
     const QString name = QDir::toNativeSeparators(*path);
-    if (SaveTextFile(*path, LabelFileForTimes(times)) != SaveStatus::Saved) {
+    if (SaveTextFile(*path, LabelFileForTimes(times, offset)) != SaveStatus::Saved) {
         boxes_.Message(text::kLabelsNotWritten + name);
         return;
     }

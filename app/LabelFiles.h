@@ -1,6 +1,8 @@
 // The track ends as a label file: read into the fields as one change, written from them.
 #pragma once
 
+#include <cstdint>
+
 class QString;
 
 namespace oktu {
@@ -22,11 +24,13 @@ class LabelFiles {
     LabelFiles(TrackFields& fields, Prompter& boxes, StatusLog& log)
         : fields_(fields), boxes_(boxes), log_(log) {}
 
+    // A label file speaks its sound file's time base: offset is where that file's samples stand
+    // in the image (ImageDocument::LabelOffset).
     // "Import labels…": a label file chosen, its ends into the track fields as one undo step
     // and one summary.
-    void Import();
+    void Import(std::int64_t offset);
     // "Export labels…": the track fields' times as a label file.
-    void Export();
+    void Export(std::int64_t offset);
 
   private:
     TrackFields& fields_;

@@ -204,9 +204,9 @@ void TForm1::WireFields() {
     // own connection, made with the fields).
     connect(model_.get(), &FieldsModel::textSet, Strip, &WaveformStrip::ShowFieldText);
     connect(Strip, &WaveformStrip::importLabelsClicked, this,
-            [this] { Guarded([this] { labels_->Import(); }); });
+            [this] { Guarded([this] { labels_->Import(document_->LabelOffset()); }); });
     connect(Strip, &WaveformStrip::exportLabelsClicked, this,
-            [this] { Guarded([this] { labels_->Export(); }); });
+            [this] { Guarded([this] { labels_->Export(document_->LabelOffset()); }); });
     // A drag is an edit of the marker's field: its texts run the reaction as typing does, and
     // the boxes it calls for come when the marker is let go.
     connect(Strip, &WaveformStrip::markerPlaced, this, [this](int n, const QString& t) {
@@ -350,7 +350,7 @@ void TForm1::OpenAtStart(const StartFiles& files) {
         return; // the import said why; the ends of a sound that is not there mean nothing
     }
     choices_->Preset({files.labels});
-    Guarded([this] { labels_->Import(); });
+    Guarded([this] { labels_->Import(document_->LabelOffset()); });
 }
 
 void TForm1::InitForm() {

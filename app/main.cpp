@@ -2,12 +2,12 @@
 #include "MainWindow.h"
 #include "Prompter.h"
 #include "StartFiles.h"
+#include "TemporaryFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <stdexcept>
@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
         oktu::TForm1 form(deps);
         form.PlaceOnScreen();
         form.show();
-        // The demo's files live as long as the window that shows them; no folder without them.
-        std::optional<QTemporaryDir> demoDir;
+        // The demo's files live as long as the window that shows them, however it ends; no
+        // folder without them.
+        std::optional<oktu::TemporaryFolder> demoDir;
         if (oktu::DemoWanted(qgetenv(oktu::text::kDemoVariable))) {
             demoDir.emplace();
             form.Guarded([&] {

@@ -3,11 +3,10 @@
 #include "ImageFiles.h"
 
 #include "ImageBuild.h"
+#include "PathNames.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -44,7 +43,7 @@ std::size_t ReadUpTo(QFile& file, std::uint8_t* into, std::size_t size) {
 // and the read; the opening itself never waits, as a named pipe's would until a writer comes.
 bool OpenRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathBytes(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return false;
@@ -65,41 +64,10 @@ bool OpenRegularFile(QFile& file, const QString& path) {
 #endif
 }
 
-// A save renames a new file over its target, which would replace a device or a folder's entry
-// (as root, /dev/null itself) with a plain file; and a dangling link would be followed, creating
-// a file wherever it points.
-bool IsReplaceable(const QString& path) {
-    const QFileInfo target(path);
-    if (target.isSymLink() && !target.exists()) {
-        return false;
-    }
-    return !target.exists() || target.isFile();
-}
-
-SaveStatus SaveFileAtomically(const QString& path, std::span<const char> bytes) {
-    if (!IsReplaceable(path)) {
-        return SaveStatus::CannotOpen;
-    }
-    // QSaveFile writes beside the target and renames over it only on commit, and never falls
-    // back to writing the target directly: a failure leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return SaveStatus::CannotOpen;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    // The explicit flush: a short write that only commit's own flush met would not stop the
-    // commit, and a cut file would replace the old one.
-    if (file.write(bytes.data(), size) != size || !file.flush()) {
-        file.cancelWriting(); // the temporary file goes with the object
-        return SaveStatus::WriteFailed;
-    }
-    return file.commit() ? SaveStatus::Saved : SaveStatus::WriteFailed;
-}
-
 std::string InputRefusal(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        return text::kNotRegularFile + QDir::toNativeSeparators(path).toStdString();
+    struct stat info {};
+    if (::stat(PathBytes(path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return text::kNotRegularFile + PathString(path);
     }
     return {};
 }
@@ -172,16 +140,9 @@ std::string LoadRefusal(LoadStatus status, const std::string& name) {
 }
 
 bool CanSaveImageFile(const QString& path) {
-    if (!IsReplaceable(path)) {
-        return false;
-    }
-    // The very opening a save makes: a temporary file beside the target, removed again.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.cancelWriting();
-    return true;
+    // The very opening a save makes: a new file beside the target, removed again.
+    AtomicFile file(path);
+    return file.Open();
 }
 
 SaveStatus SaveImageFile(const QString& path, ConstImage image) {

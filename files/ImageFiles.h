@@ -1,6 +1,7 @@
 // Reading and writing the program's byte files: sound files, image files (atomic saves).
 #pragma once
 
+#include "AtomicSave.h"
 #include "SoundImage.h"
 
 #include <QFile>
@@ -56,17 +57,6 @@ LoadStatus LoadImageFile(const QString& path, Image target);
 // What the user is told when an image file is refused (empty for Accepted); name is the file
 // name as shown.
 std::string LoadRefusal(LoadStatus status, const std::string& name);
-
-enum class SaveStatus { Saved, CannotOpen, WriteFailed };
-
-// Whether a save may put a new file at path: nothing is there yet, or a regular file (a link to
-// one counts). A folder, a device and a dangling link are refused.
-bool IsReplaceable(const QString& path);
-
-// Writes the bytes atomically: the file appears whole or not at all, and an existing file keeps
-// its bytes when anything fails (a full disk, a file-size limit). CannotOpen when path is not
-// replaceable or its folder takes no new file.
-SaveStatus SaveFileAtomically(const QString& path, std::span<const char> bytes);
 
 // Whether SaveImageFile could write path now: its folder exists and takes a new file, and the
 // target, if it exists, is a regular file that may be replaced. Nothing is left behind.

@@ -12,8 +12,12 @@ void BuildImage(Image image, const TrackTimes& times, const ParameterValues& val
 }
 
 void BuildImage(Image image, const TrackAddresses& addresses, const ParameterValues& values) {
-    EncodeTrackAddresses(image, addresses);
     EncodeParameters(image, values);
+    BuildImage(image, addresses);
+}
+
+void BuildImage(Image image, const TrackAddresses& addresses) {
+    EncodeTrackAddresses(image, addresses);
     // The signature goes in before the checksum is taken, so the checksum covers it.
     StampSignature(image);
     StoreChecksum(image, ImageChecksum(image));

@@ -12,6 +12,8 @@ namespace oktu {
 void BuildImage(Image image, const TrackTimes& times, const ParameterValues& values);
 // The same with the track table's addresses as they are to stand.
 void BuildImage(Image image, const TrackAddresses& addresses, const ParameterValues& values);
+// The same with the parameter block left as it stands, to the byte (an opened image's own).
+void BuildImage(Image image, const TrackAddresses& addresses);
 
 enum class ImageFileCheck { Accepted, TooShort, BadSignature };
 

@@ -118,7 +118,7 @@ template <typename Command> auto Failing(ModuleLink& link, Command command) {
         return command();
     } catch (const SerialError& error) {
         const std::string what = error.what();
-        link.View().SetColour(ProgressColour::Failure);
+        ShowFailure(link.View(), what.substr(0, what.find('\n')));
         link.View().AddLogLine(what.substr(0, what.find('\n')));
         TellFlashIncomplete(link);
         throw;
@@ -139,7 +139,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
     const auto report = [&](std::string_view message) {
         view.ShowMessage(std::string(message));
         view.AddLogLine(std::string(message));
-        view.SetColour(ProgressColour::Failure);
+        ShowFailure(view, message);
         return ProgramOutcome::Failed;
     };
     // A missing answer has been reported by the response wait; another answer is reported here.
@@ -222,7 +222,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
                 return ProgramOutcome::Aborted;
             }
             if (answer == Answer::Other) {
-                view.SetColour(ProgressColour::Failure);
+                ShowFailure(view, text::kWritingFailed);
                 view.ShowMessage(std::string(text::kWritingFailed));
                 return ProgramOutcome::Failed;
             }
@@ -264,8 +264,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
         return ProgramOutcome::Success;
     }
     view.SetBarPosition(0);
-    view.SetColour(ProgressColour::Failure);
-    view.SetCaption(std::string(text::kProgrammingFailed));
+    ShowFailure(view, text::kProgrammingFailed);
     view.AddLogLine(std::string(text::kProgrammingFailed));
     // Two bytes that differ mean a flash that differs; fewer mean a broken answer.
     return complete ? ProgramOutcome::ChecksumMismatch : ProgramOutcome::Failed;
@@ -298,7 +297,7 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
         }
         if (!whole) {
             view.AddLogLine(std::string(text::kIncompleteBlock));
-            view.SetColour(ProgressColour::Failure);
+            ShowFailure(view, text::kIncompleteBlock);
             view.ShowMessage(std::string(text::kIncompleteBlock));
             return ReadOutcome::ShortBlock;
         }
@@ -313,7 +312,7 @@ ReadOutcome ReadModule(ModuleLink& link, Image readBack, std::span<std::uint8_t>
         // noise or a module out of step, and every block read from here on would be shifted.
         if (port.BytesWaiting() > 0) {
             view.AddLogLine(std::string(text::kUnexpectedData));
-            view.SetColour(ProgressColour::Failure);
+            ShowFailure(view, text::kUnexpectedData);
             view.ShowMessage(std::string(text::kUnexpectedData));
             return ReadOutcome::UnexpectedData;
         }
@@ -356,8 +355,7 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
     if (difference) {
         const std::string failed = std::string(text::kCheckingFailedAt) + Hex5(*difference);
         view.SetBarPosition(0);
-        view.SetColour(ProgressColour::Failure);
-        view.SetCaption(failed);
+        ShowFailure(view, failed);
         view.AddLogLine(failed);
         link.Port().Close();
         return VerifyOutcome::Different;

@@ -96,6 +96,11 @@ void ModuleLink::PulseRts(Pulse pulse) {
     pause(100);
 }
 
+void ShowFailure(ModuleView& view, std::string_view words) {
+    view.SetColour(ProgressColour::Failure);
+    view.SetCaption(std::string(words));
+}
+
 bool ModuleLink::WaitForModule(int timeoutMs) {
     if (port_.WaitForByte(timeoutMs)) {
         return true;
@@ -104,7 +109,7 @@ bool ModuleLink::WaitForModule(int timeoutMs) {
         return false; // not the module's silence: the dialogue ends as aborted
     }
     view_.AddLogLine(std::string(text::kNoRespondLog));
-    view_.SetColour(ProgressColour::Failure);
+    ShowFailure(view_, text::kNoRespondLog);
     view_.ShowMessage(std::string(text::kNoRespondMessage));
     view_.ProcessEvents();
     return false;

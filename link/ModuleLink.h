@@ -77,6 +77,13 @@ inline const char* ColourName(ProgressColour colour) {
     return "?";
 }
 
+class ModuleView;
+
+// A failure in the progress box: its colour, and the failure's own words as its caption, so that
+// the box never shows what an earlier step or command left in it ("Flash Programming
+// successful" on red).
+void ShowFailure(ModuleView& view, std::string_view words);
+
 class ModuleView {
   public:
     virtual ~ModuleView() = default;

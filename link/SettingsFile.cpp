@@ -173,8 +173,16 @@ bool WriteSettingsFile(const std::string& path, PortChoice choice, std::string_v
     if (!Absent(path) && !IsPlainFile(path)) {
         return false;
     }
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    // The new file keeps the old one's permissions exactly: the save gives its own rights
+    // instead (as root, a read-only file would come back writable).
+    if (replacing && ::fchmod(file.handle(), old.st_mode & 07777) != 0) {
+        file.cancelWriting();
         return false;
     }
     const std::string content = FormatSettings(choice, portName);

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   libbenchmark-dev
   libsndfile1-dev libsoxr-dev
+  sound-theme-freedesktop
   clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   libqt6svg6

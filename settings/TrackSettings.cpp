@@ -174,9 +174,15 @@ long double TextToWide(std::string_view text) {
 
 // ---- Field texts and values ---------------------------------------------------------------------
 
-FieldValues ReadFieldValues(const FieldTexts& texts) {
+namespace {
+
+// The texts of the fields that are read; the skipped ones stay 0.
+FieldValues ReadTexts(const FieldTexts& texts, KeptOfImage kept) {
     FieldValues v;
     for (int n = 1; n <= kFieldCount; ++n) {
+        if (n <= kTrackFieldCount ? kept.trackTable : kept.parameters) {
+            continue;
+        }
         const std::string& text = texts[static_cast<std::size_t>(n - 1)];
         float value = 0.0f;
         try {
@@ -190,6 +196,16 @@ FieldValues ReadFieldValues(const FieldTexts& texts) {
             v.parameters[static_cast<std::size_t>(n - kTrackFieldCount - 1)] = value;
     }
     return v;
+}
+
+} // namespace
+
+FieldValues ReadFieldValues(const FieldTexts& texts) {
+    return ReadTexts(texts, KeptOfImage{});
+}
+
+FieldValues ReadFieldValues(const FieldTexts& texts, KeptOfImage skipped) {
+    return ReadTexts(texts, skipped);
 }
 
 FieldTexts FieldTextsOfImage(ConstImage image) {

@@ -97,6 +97,14 @@ struct FieldValues {
 // Converts the 24 texts in EditN order; the first that is not a number throws ConversionError
 // with its field's number as edit().
 FieldValues ReadFieldValues(const FieldTexts& texts);
+
+// What a build keeps of an opened image to the byte: its track table, its parameter block.
+struct KeptOfImage {
+    bool trackTable = false;
+    bool parameters = false;
+};
+// The same without the kept fields, which are not read and stay 0.
+FieldValues ReadFieldValues(const FieldTexts& texts, KeptOfImage skipped);
 // The texts that show an image's 21 track times ("##.###") and 3 parameters ("##.##").
 FieldTexts FieldTextsOfImage(ConstImage image);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <system_error>
 #include <variant>
@@ -18,6 +19,9 @@ namespace oktu::sound {
 namespace {
 
 namespace fs = std::filesystem;
+
+// No piece is stopped by its length: a set too long is told with every piece's true length.
+constexpr std::size_t kUncounted = std::numeric_limits<std::size_t>::max() / 2;
 
 // A file decoded to the module's rate, before its level and its 8-bit step.
 struct Decoded {
@@ -280,24 +284,27 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
             return refusePiece(d, why);
         }
         d.exact = opened.source->Format().exactModuleSamples;
+        // Once the set is too long, only each piece's true length is wanted, for the refusal:
+        // the header's when it gives one exactly, else what decodes to the end.
+        const std::optional<std::size_t> announced = opened.source->Format().ModuleSamples();
+        bool lengthAnnounced = false;
         const ConvertResult converted =
-            ResampleSound(*opened.source, maxSamples, [&](std::span<const float> block) {
+            ResampleSound(*opened.source, kUncounted, [&](std::span<const float> block) {
                 if (!tooLong && total + d.levels.size() + block.size() <= kept) {
                     d.levels.insert(d.levels.end(), block.begin(), block.end());
                 } else if (!tooLong) {
                     tooLong = true;
                     d.levels = {};
                 }
-                return true;
+                lengthAnnounced = tooLong && announced;
+                return !lengthAnnounced;
             });
         d.conversion = converted.report;
-        d.length = converted.report.samples;
+        d.length = lengthAnnounced ? *announced : converted.report.samples;
         switch (converted.status) {
         case ConvertStatus::Converted:
         case ConvertStatus::Stopped:
-            break;
         case ConvertStatus::TooLong:
-            tooLong = true;
             break;
         case ConvertStatus::Failed:
             // A file that decodes without a fault but to no sample is empty, not broken.

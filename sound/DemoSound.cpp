@@ -158,14 +158,9 @@ std::array<std::string, 21> DemoTrackTexts(const DemoSound& demo) {
 }
 
 std::string DemoLabelFile(const DemoSound& demo) {
-    return WriteLabelFile(DemoTrackTexts(demo));
-}
-
-std::vector<std::uint8_t> ImportableWave(std::span<const std::uint8_t> samples) {
-    constexpr std::size_t kSilent = kImportSkippedBytes - kWaveHeaderSize;
-    std::vector<std::uint8_t> padded(kSilent + samples.size(), 128);
-    std::copy(samples.begin(), samples.end(), padded.begin() + kSilent);
-    return ModuleWave(padded);
+    std::array<std::int64_t, 21> ends{};
+    std::ranges::copy(demo.ends, ends.begin());
+    return LabelFileForSamples(ends, kImportableWaveOffset);
 }
 
 std::array<DemoPiece, 20> DemoPieces(const DemoSound& demo) {

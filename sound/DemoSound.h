@@ -28,13 +28,8 @@ DemoSound MakeDemoSound();
 
 // The ends as the six-decimal texts of Edit1 to Edit21 that encode to them.
 std::array<std::string, 21> DemoTrackTexts(const DemoSound& demo);
-// The ends as a label file of 20 regions.
+// The ends as a label file of 20 regions, in the time base of the demo's WAV file (ImportableWave).
 std::string DemoLabelFile(const DemoSound& demo);
-
-// A WAV file of the module's form whose bytes from 127 on are `samples`, so that importing it by
-// the byte rule puts the first sample at the start of the sound region: the header is followed
-// by silence for the 83 bytes the import skips beyond it.
-std::vector<std::uint8_t> ImportableWave(std::span<const std::uint8_t> samples);
 
 // One file of the demo set: its name, the track it holds in a set file ("1" to "18", "shoot",
 // "breech"), and its samples [begin, end) of the sound.

@@ -1,6 +1,8 @@
 // Filling a message's pattern: "%1", "%2", ... replaced by the texts given.
 #pragma once
 
+#include "TextBytes.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -8,7 +10,9 @@
 
 namespace oktu {
 
-// `pattern` with %1, %2, ... replaced by args in order; a number beyond args gives nothing.
+// `pattern` with %1, %2, ... replaced by args in order; a number beyond args gives nothing. An
+// argument may come from a file (a name, a path, a label's time): its control bytes and the
+// bytes that are no UTF-8 are written out (EscapedText).
 inline std::string FillText(std::string_view pattern, std::initializer_list<std::string> args) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -16,7 +20,7 @@ inline std::string FillText(std::string_view pattern, std::initializer_list<std:
             pattern[i + 1] <= '9') {
             const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
             if (n < args.size()) {
-                out += *(args.begin() + n);
+                out += EscapedText(*(args.begin() + n));
             }
             ++i;
         } else {

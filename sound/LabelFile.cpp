@@ -4,6 +4,7 @@
 #include "FillText.h"
 #include "TimeText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,26 @@ std::string Seconds(long double seconds) {
     return text;
 }
 
+// The six-decimal text of the middle of a sample, exactly: whole microseconds.
+std::string MiddleOfSample(std::int64_t sample) {
+    const std::int64_t micro = sample * 64 + 32;
+    const std::int64_t magnitude = micro < 0 ? -micro : micro;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%lld.%06lld", micro < 0 ? "-" : "",
+                  static_cast<long long>(magnitude / 1'000'000),
+                  static_cast<long long>(magnitude % 1'000'000));
+    return text;
+}
+
+// The six-decimal time text that addresses `sample` of the image's sound.
+std::string TextForSample(std::int64_t sample) {
+    const std::int64_t address = sample + static_cast<std::int64_t>(kSoundOffset);
+    if (address >= 0 && address <= 0xFFFFFF) {
+        return LabelTimeForAddress(static_cast<std::uint32_t>(address));
+    }
+    return MiddleOfSample(sample); // beyond any image: no address to land on
+}
+
 // Refuses `later` when it does not start where `earlier` ends.
 std::optional<LabelRefusal> CheckMeeting(const Label& earlier, const Label& later) {
     const long double gap = later.startValue - earlier.endValue;
@@ -71,9 +92,29 @@ std::optional<LabelRefusal> CheckMeeting(const Label& earlier, const Label& late
                              {Milliseconds(std::fabs(gap)), Describe(earlier), Describe(later)})};
 }
 
+// The times of a label file moved from its sound file's time base to the image's.
+LabelImport MoveToImage(LabelImport read, const std::array<int, kTrackEndCount>& lines,
+                        std::int64_t offset) {
+    if (offset == 0) {
+        return read;
+    }
+    for (std::size_t k = 0; k < read.tracks.size(); ++k) {
+        const std::int64_t inFile = SampleOfTime(TextToFloat(read.tracks[k]));
+        const std::int64_t inImage = inFile + offset;
+        if (inImage < 0 && inFile >= 0) {
+            read.refusal =
+                LabelRefusal{lines[k], FillText(text::kBeforeTheSound,
+                                                {read.tracks[k], std::to_string(-offset)})};
+            return read;
+        }
+        read.tracks[k] = TextForSample(inImage);
+    }
+    return read;
+}
+
 } // namespace
 
-LabelImport ReadLabelFile(std::string_view content) {
+LabelImport ReadLabelFile(std::string_view content, std::int64_t offset) {
     LabelImport result;
     const auto refuse = [&result](int line, std::string reason) {
         result.refusal = LabelRefusal{line, std::move(reason)};
@@ -125,6 +166,8 @@ LabelImport ReadLabelFile(std::string_view content) {
     if (labels.empty()) {
         return refuse(0, std::string(text::kNoLabels));
     }
+    // The line each track end comes from, for a refusal of its time.
+    std::array<int, kTrackEndCount> lines{};
     const auto count = static_cast<int>(labels.size());
     if (count == kPointCount) {
         for (std::size_t k = 0; k < labels.size(); ++k) {
@@ -132,8 +175,9 @@ LabelImport ReadLabelFile(std::string_view content) {
                 return refuse(labels[k].line, std::string(text::kNotAPoint));
             }
             result.tracks[k] = labels[k].start;
+            lines[k] = labels[k].line;
         }
-        return result;
+        return MoveToImage(std::move(result), lines, offset);
     }
     if (count != kRegionCount) {
         return refuse(labels.back().line, FillText(text::kTooFewLabels, {std::to_string(count)}));
@@ -156,11 +200,14 @@ LabelImport ReadLabelFile(std::string_view content) {
     }
     for (std::size_t k = 0; k < 18; ++k) {
         result.tracks[k] = labels[k].end;
+        lines[k] = labels[k].line;
     }
     result.tracks[18] = labels[18].start; // the gun track's beginning
     result.tracks[19] = labels[18].end;   // the breech back instant
     result.tracks[20] = labels[19].end;   // the end of the shot
-    return result;
+    lines[18] = lines[19] = labels[18].line;
+    lines[20] = labels[19].line;
+    return MoveToImage(std::move(result), lines, offset);
 }
 
 std::string LabelRefusalMessage(std::string_view fileName, const LabelRefusal& refusal) {
@@ -228,12 +275,23 @@ std::string WriteLabelFile(const std::array<std::string, kTrackEndCount>& ends) 
     return out;
 }
 
-std::string LabelFileForTimes(const TrackTimes& times) {
+std::string LabelFileForTimes(const TrackTimes& times, std::int64_t offset) {
     std::array<std::string, kTrackEndCount> ends;
     for (std::size_t k = 0; k < ends.size(); ++k) {
-        ends[k] = LabelTimeForValue(times[k + 1]);
+        // In the image's own time base the time is written as typed, as far as the float keeps it.
+        ends[k] = offset == 0 ? LabelTimeForValue(times[k + 1])
+                              : TextForSample(SampleOfTime(times[k + 1]) - offset);
     }
     return WriteLabelFile(ends);
+}
+
+std::string LabelFileForSamples(std::span<const std::int64_t, kTrackEndCount> ends,
+                                std::int64_t offset) {
+    std::array<std::string, kTrackEndCount> texts;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        texts[k] = TextForSample(ends[k] - offset);
+    }
+    return WriteLabelFile(texts);
 }
 
 std::string LabelFileForImage(ConstImage image) {

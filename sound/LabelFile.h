@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ inline constexpr std::string_view kRegionOverlap =
 inline constexpr std::string_view kNamedLabel = "\"%1\" (line %2)";
 inline constexpr std::string_view kUnnamedLabel = "the label on line %1";
 inline constexpr std::string_view kLabelFileTooLarge = "larger than 1 MiB, not a label file";
+inline constexpr std::string_view kBeforeTheSound =
+    "%1 s lies in the first %2 samples of the sound file, which its import skips";
 } // namespace text
 
 // A label file is a few hundred bytes; anything this large is some other file.
@@ -63,10 +66,16 @@ struct LabelImport {
     std::optional<LabelRefusal> refusal; // set when the file is refused: tracks then mean nothing
 };
 
+// A label file speaks its sound file's time base, the fields the image's: the byte rule puts a
+// module WAV's sample i at image sample i + offset (ModuleWaveOffset), a converted sound's at i
+// (offset 0). A label at a sample of the sound lands on that very sample of the image.
+
 // Reads the 21 track ends from a label file's content: 20 regions (tracks 1 to 18 back to back
 // from 0, the gun shoot, the breech back starting where the shoot ends) or 21 points. Lines
-// that start with "\" and blank lines are skipped.
-LabelImport ReadLabelFile(std::string_view content);
+// that start with "\" and blank lines are skipped. With an offset of 0 each field receives the
+// time as the file writes it; otherwise the six-decimal text of the image sample its time
+// addresses in the file, moved by offset (a time in the part the import skips is refused).
+LabelImport ReadLabelFile(std::string_view content, std::int64_t offset = 0);
 
 // "<file>: line N: <reason>", or "<file>: <reason>" for line 0.
 std::string LabelRefusalMessage(std::string_view fileName, const LabelRefusal& refusal);
@@ -84,8 +93,13 @@ std::string LabelTimeForValue(float seconds);
 
 // The 20 regions of the tracks as a label file, from the 21 six-decimal track end texts.
 std::string WriteLabelFile(const std::array<std::string, kTrackEndCount>& trackEnds);
-// The label file of the track ends `times` (entries 1 to 21; entry 0 is the start, 0).
-std::string LabelFileForTimes(const TrackTimes& times);
+// The label file of the track ends `times` (entries 1 to 21; entry 0 is the start, 0), for a
+// sound file whose samples stand at offset in the image (see ReadLabelFile).
+std::string LabelFileForTimes(const TrackTimes& times, std::int64_t offset = 0);
+// The label file of the track ends given as samples of the image's sound (each end lies before
+// its sample), for a sound file whose samples stand at offset in the image.
+std::string LabelFileForSamples(std::span<const std::int64_t, kTrackEndCount> ends,
+                                std::int64_t offset);
 // The label file of an image's track address table (entries 1 to 21).
 std::string LabelFileForImage(ConstImage image);
 

@@ -30,6 +30,8 @@ inline constexpr char kModuleHolds[] = "; the module holds at most ";
 inline constexpr char kLastsLonger[] = "The sound lasts longer than ";
 inline constexpr char kMostItHolds[] = " s, the most the module holds";
 inline constexpr char kSamplesWord[] = " samples)";
+inline constexpr char kNotASoundFile[] =
+    " is no sound file OKTU recognises: its bytes were taken as they are";
 } // namespace text
 
 namespace {
@@ -201,6 +203,10 @@ std::string DescribeSource(const SourceFormat& format) {
 
 std::string ConvertQuestion(const std::string& name, const SourceFormat& format) {
     return name + ": " + DescribeSource(format) + text::kQuestionTail;
+}
+
+std::string NotASoundNotice(const std::string& name) {
+    return name + text::kNotASoundFile;
 }
 
 std::string ConvertOrCancelQuestion(const std::string& name) {

@@ -94,6 +94,9 @@ std::string DescribeSource(const SourceFormat& format);
 // "engine.flac: 44100 Hz, 16-bit, 2 channels, 12.48 s. The module plays 15625 Hz 8-bit mono.
 // Convert it?"
 std::string ConvertQuestion(const std::string& name, const SourceFormat& format);
+// Told when a file that is no sound is taken by the byte rule: "NAME is no sound file OKTU
+// recognises: its bytes were taken as they are".
+std::string NotASoundNotice(const std::string& name);
 // Asked when the conversion of a sound that is no WAV (FLAC, Ogg, Opus, MP3, AIFF) is declined:
 // its bytes are no samples, so the byte rule is not offered.
 std::string ConvertOrCancelQuestion(const std::string& name);

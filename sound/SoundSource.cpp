@@ -2,6 +2,7 @@
 // channel.
 #include "SoundSource.h"
 
+#include "OggPages.h"
 #include "SoundImage.h"
 
 #include <sndfile.h>
@@ -11,9 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -141,6 +144,7 @@ std::string EncodingWords(int format) {
 constexpr char kClaimsMore[] = "it is cut, or its header claims more sound than it holds";
 constexpr char kEndsUnexpectedly[] = "it is cut";
 constexpr char kFramesDecoded[] = " frames could be decoded: it is cut or corrupt";
+constexpr char kEndsInsidePage[] = "it is cut: the file ends inside an Ogg page";
 
 // A data size of at least this is a writer's "length unknown" mark (one that streamed the sound
 // and could not come back to the header), not a claim: the sound is what the file holds.
@@ -152,8 +156,10 @@ constexpr double kMpegShortfall = 0.9;
 // libsndfile takes a sound that is cut, or whose header claims more than the file holds, as whole:
 // it shrinks the frame count to the bytes present and says so only in its log. Gives why the
 // sound is not whole, in words, or nothing. file: none for the log of the open that failed last,
-// where the container's own chunk (RIFF, FORM) claiming more than the file holds tells too.
-std::string CutReason(SNDFILE* file) {
+// where the container's own chunk (RIFF, FORM) claiming more than the file holds tells too. ogg:
+// the sound is an Ogg stream, judged by its pages' own lengths instead of its end-of-stream flag,
+// which many encoders never set.
+std::string CutReason(SNDFILE* file, bool ogg = false) {
     std::string log(16 * 1024, '\0');
     sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
     log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
@@ -176,8 +182,8 @@ std::string CutReason(SNDFILE* file) {
                 return std::string(kClaimsMore) + " (libsndfile: " + line + ")";
             }
         }
-        // An Ogg stream ends with a page that says so; without it, the rest is missing.
-        if (line.find("ended unexpectedly") != std::string::npos) {
+        // An Ogg stream should end with a page that says so; without it, the rest may be missing.
+        if (!ogg && line.find("ended unexpectedly") != std::string::npos) {
             return std::string(kEndsUnexpectedly) + " (libsndfile: " + line + ")";
         }
     }
@@ -188,6 +194,14 @@ std::string CutReason(SNDFILE* file) {
 
 double SourceFormat::Seconds() const {
     return frames > 0 && rate > 0 ? static_cast<double>(frames) / rate : 0.0;
+}
+
+std::optional<std::size_t> SourceFormat::ModuleSamples() const {
+    if (!exactFrames || frames <= 0 || rate <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(
+        std::llround(static_cast<double>(frames) * kModuleRate / static_cast<double>(rate)));
 }
 
 struct SoundSource::Impl {
@@ -203,6 +217,47 @@ struct SoundSource::Impl {
     bool exactLength = false;
     // The header's frame count is an MP3's estimate: only a decoding far short of it tells.
     bool estimatedLength = false;
+    // An Ogg stream: the frames its last granule position announces, and whether the file ends
+    // inside one of its pages.
+    bool ogg = false;
+    std::optional<std::int64_t> announcedFrames;
+    bool lastPageCut = false;
+
+    // The file's bytes from offset on, without moving the decoder's place in them.
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+        if (fd < 0) {
+            if (offset >= memory.bytes.size()) {
+                return 0;
+            }
+            const std::size_t n = std::min<std::size_t>(into.size(), memory.bytes.size() - offset);
+            std::copy_n(memory.bytes.begin() + static_cast<std::ptrdiff_t>(offset), n,
+                        into.begin());
+            return n;
+        }
+        std::size_t got = 0;
+        while (got < into.size()) {
+            const ssize_t n =
+                ::pread(fd, into.data() + got, into.size() - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
+    std::uint64_t Size() const {
+        struct stat status {};
+        if (fd < 0) {
+            return memory.bytes.size();
+        }
+        return ::fstat(fd, &status) == 0 && status.st_size > 0
+                   ? static_cast<std::uint64_t>(status.st_size)
+                   : 0;
+    }
 
     ~Impl() {
         if (file != nullptr) {
@@ -268,6 +323,19 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     impl->exactLength = format.frames > 0 && major != SF_FORMAT_MPEG;
     impl->estimatedLength = format.frames > 0 && major == SF_FORMAT_MPEG;
+    format.exactFrames = impl->exactLength;
+    impl->ogg = major == SF_FORMAT_OGG;
+    if (impl->ogg) {
+        const Impl& source = *impl;
+        if (const auto end = ReadOggEnd(
+                [&source](std::uint64_t offset, std::span<std::uint8_t> into) {
+                    return source.ReadAt(offset, into);
+                },
+                source.Size())) {
+            impl->announcedFrames = AnnouncedFrames(*end, info.samplerate);
+            impl->lastPageCut = end->lastPageCut;
+        }
+    }
     const bool moduleShape = info.samplerate == kModuleRate && info.channels == 1;
     format.wave = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
     format.moduleWave = moduleShape && (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) &&
@@ -292,7 +360,7 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
             result.reason = "it holds no sound (0 frames)";
             return result;
         }
-        if (std::string cut = CutReason(impl->file); !cut.empty()) {
+        if (std::string cut = CutReason(impl->file, impl->ogg); !cut.empty()) {
             result.reason = std::move(cut);
             return result;
         }
@@ -332,8 +400,17 @@ std::size_t SoundSource::ReadMono(std::span<float> out) {
                 throw DecodeError("only " + std::to_string(impl_->framesRead) + " of its " +
                                   std::to_string(format_.frames) + kFramesDecoded);
             }
+            // An Ogg stream is whole when its sound reaches its own last granule position: a
+            // page cut short drops the sound its header announced.
+            if (impl_->announcedFrames && impl_->framesRead < *impl_->announcedFrames) {
+                throw DecodeError("only " + std::to_string(impl_->framesRead) + " of its " +
+                                  std::to_string(*impl_->announcedFrames) + kFramesDecoded);
+            }
+            if (impl_->lastPageCut) {
+                throw DecodeError(kEndsInsidePage);
+            }
             // Some decoders find the cut only when they reach it, and say so in the log only.
-            if (std::string cut = CutReason(impl_->file); !cut.empty()) {
+            if (std::string cut = CutReason(impl_->file, impl_->ogg); !cut.empty()) {
                 throw DecodeError(cut);
             }
             if (impl_->estimatedLength &&

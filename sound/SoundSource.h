@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,7 +19,9 @@ struct SourceFormat {
     int rate = 0;            // frames per second
     int channels = 0;        // at least 1
     std::int64_t frames = 0; // as the header announces it; -1 when it does not
-    std::string encoding;    // the sample format in words: "16-bit", "32-bit float", "MP3"
+    // frames is the sound's exact length, not an estimate (an MP3's, from its bit rate).
+    bool exactFrames = false;
+    std::string encoding; // the sample format in words: "16-bit", "32-bit float", "MP3"
     // A WAV of 15,625 Hz, 8-bit unsigned PCM, one channel: already the module's own sound.
     bool moduleWave = false;
     // A WAV container: its bytes from 127 on are PCM samples, which the byte rule may take.
@@ -29,6 +32,9 @@ struct SourceFormat {
 
     // The duration the header announces, in seconds; 0 when it announces none.
     double Seconds() const;
+    // The module samples (15,625 a second) of the length the header gives exactly; nullopt when
+    // it gives none, or only an estimate.
+    std::optional<std::size_t> ModuleSamples() const;
 };
 
 enum class OpenStatus {

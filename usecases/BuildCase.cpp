@@ -6,14 +6,22 @@
 namespace oktu::usecases {
 
 std::optional<BuildRefusal> BuildFromFields(Image image, const FieldTexts& texts, bool checks,
-                                            const OpenedTracks* opened) {
-    const FieldValues v = ReadFieldValues(texts);
+                                            const OpenedTracks* opened, KeptOfImage kept) {
+    // The checks judge every field as it reads, as the window's do; unchecked, a kept field's
+    // text (empty for a zero) is not read at all.
+    const FieldValues v = ReadFieldValues(texts, checks ? KeptOfImage{} : kept);
     if (checks) {
         if (const auto failure = CheckSettings(v.times, v.parameters)) {
             return BuildRefusal{failure->message, failure->focusEdit};
         }
     }
-    BuildImage(image, BuildAddresses(v.times, texts, opened), v.parameters);
+    const TrackAddresses addresses =
+        kept.trackTable ? DecodeTrackAddresses(image) : BuildAddresses(v.times, texts, opened);
+    if (kept.parameters) {
+        BuildImage(image, addresses);
+    } else {
+        BuildImage(image, addresses, v.parameters);
+    }
     return std::nullopt;
 }
 

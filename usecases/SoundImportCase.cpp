@@ -5,6 +5,7 @@
 #include "SoundConvert.h"
 #include "SoundImport.h"
 #include "SoundSource.h"
+#include "WaveFile.h"
 
 #include <QFile>
 
@@ -41,6 +42,7 @@ SoundImportOutcome ImportRaw(const QString& path, Image image) {
     }
     o.status = SoundImportStatus::Imported;
     o.samples = bytes->size() > kImportSkippedBytes ? bytes->size() - kImportSkippedBytes : 0;
+    o.labelOffset = sound::ModuleWaveOffset(*bytes).value_or(0);
     return o;
 }
 
@@ -81,14 +83,22 @@ SoundImportOutcome ImportSoundFile(const SoundImportRequest& r, Image image) {
         case sound::OpenStatus::CannotOpen:
             return CannotOpen(r.path);
         case sound::OpenStatus::Unusable: {
+            // The file opens; its sound is cut or lies: the reason is the message.
             SoundImportOutcome o;
             o.status = SoundImportStatus::Unusable;
             o.reason = sound::DecodeRefusal(r.name, opened.reason);
-            o.message = text::kCannotOpenFile;
+            o.message = o.reason;
             return o;
         }
-        case sound::OpenStatus::NotAudio:
-            break;
+        case sound::OpenStatus::NotAudio: {
+            // Taken byte for byte, as always; but said, since it may be a mistake.
+            SoundImportOutcome o = ImportRaw(r.path, image);
+            if (o.status == SoundImportStatus::Imported) {
+                o.summary = sound::NotASoundNotice(r.name);
+                o.lines = {o.summary};
+            }
+            return o;
+        }
         case sound::OpenStatus::Opened:
             if (!opened.source->Format().moduleWave &&
                 (!r.convert ||
@@ -111,6 +121,11 @@ SoundImportOutcome ImportSoundFile(const SoundImportRequest& r, Image image) {
     // The module's own WAV, whatever is no sound, and a conversion declined keep the byte rule;
     // the decoder has let go of the file by now.
     return ImportRaw(r.path, image);
+}
+
+std::int64_t LabelOffsetOfSoundFile(const QString& path) {
+    const auto bytes = ReadFileStart(path, kImportReadSize);
+    return bytes ? sound::ModuleWaveOffset(*bytes).value_or(0) : 0;
 }
 
 } // namespace oktu::usecases

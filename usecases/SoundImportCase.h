@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,15 +42,25 @@ struct SoundImportOutcome {
     SoundImportStatus status = SoundImportStatus::Refused;
     std::size_t samples = 0; // Imported: the sound's length in the image
     bool converted = false;
-    // What the import tells of the sound, after the file's name: the conversion's lines, or how
-    // much too long a converted sound is. Empty for the byte rule.
+    // What the import tells of the sound, after the file's name: the conversion's lines, how
+    // much too long a converted sound is, or that a file that is no sound was taken byte for
+    // byte. Empty for the byte rule on a sound of the module's form, or when asked for (raw).
     std::vector<std::string> lines;
-    std::string summary; // a conversion in one line: the file, what it was, what it became
+    // The same in one line: the file, what it was, what it became.
+    std::string summary;
     std::string reason;
     std::string message;
+    // Imported: where the file's own samples stand in the image, the time base its label files
+    // speak (file sample i is image sample i + labelOffset); 0 for a converted sound.
+    std::int64_t labelOffset = 0;
 };
 
 // The image changes only when the sound is imported.
 SoundImportOutcome ImportSoundFile(const SoundImportRequest& request, Image image);
+
+// The time base of a sound file's labels, as an import by the byte rule puts its samples: a WAV
+// of the module's form moves them by the bytes the rule skips or adds (sound::ModuleWaveOffset);
+// any other file is converted, sample i at image sample i, or is no sound: 0.
+std::int64_t LabelOffsetOfSoundFile(const QString& path);
 
 } // namespace oktu::usecases

@@ -3,6 +3,7 @@
 #include "BitwiseChecksum.h"
 #include "DocumentTestAccess.h"
 #include "QtText.h"
+#include "SoundConvert.h"
 #include "SystemLimits.h"
 #include "TestFiles.h"
 #include "TrackSettings.h"
@@ -268,7 +269,9 @@ void TestImageCommands::importCopiesTheSound() {
     QVERIFY(w.f.Document().Modified());
     QVERIFY(w.f.Document().ImageReady());
     QVERIFY(!w.f.Document().ImageLoaded());
-    QStringList log = {text::kWaveFileOpened, QDir::toNativeSeparators(path)};
+    // Bytes that are no sound are taken as they are, and the log says so.
+    QStringList log = {text::kWaveFileOpened, QDir::toNativeSeparators(path),
+                       QString::fromStdString(sound::NotASoundNotice("engine.wav"))};
     if (edit1.isEmpty()) {
         log << text::kFillAllFields << text::kPressBuild;
     }

@@ -241,7 +241,14 @@ void TestSoundImport::noQuestionForTheByteRule() {
 
     QVERIFY(Working(w.f) == RawImport(before, FileBytes(path)));
     QVERIFY(w.f.Document().SoundLoaded());
-    QCOMPARE(w.f.Log().Lines().size(), 4); // the file, the path and the two hints
+    // The file and its path, a line that says a file that is no sound was taken as it is, and
+    // the two hints.
+    QStringList log = {text::kWaveFileOpened, QDir::toNativeSeparators(path)};
+    if (kind != "module") {
+        log << QString::fromStdString(sound::NotASoundNotice("engine.wav"));
+    }
+    log << text::kFillAllFields << text::kPressBuild;
+    QCOMPARE(w.f.Log().Lines(), log);
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -249,25 +256,21 @@ void TestSoundImport::refusalsChangeNothing_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("question"); // empty: none asked
     QTest::addColumn<QString>("message");
-    // Refused when opened: the box of a file that could not be opened, and why in the log.
+    // Refused when opened: the file opens but its sound does not, so the box says why, and the
+    // log too; the box of a file that could not be opened stays for one that truly could not.
     QTest::addColumn<QString>("why"); // the added log line; empty: none
-    QTest::newRow("WAV of no sound")
-        << "empty"
-        << "" << text::kCannotOpenFile << "Cannot decode empty.wav: it holds no sound (0 frames)";
-    QTest::newRow("absurd rate") << "slow"
-                                 << "" << text::kCannotOpenFile
-                                 << "Cannot decode slow.wav: its sample rate of 10 Hz is outside "
-                                    "1000 to 768000 Hz";
-    QTest::newRow("WAV cut in half")
-        << "cut wav"
-        << "" << text::kCannotOpenFile
-        << "Cannot decode half.wav: it is cut, or its header claims more sound than it holds "
-           "(libsndfile: data : 17640 (should be 8820))";
-    QTest::newRow("WAV whose data claims ten times its size")
-        << "lying wav"
-        << "" << text::kCannotOpenFile
-        << "Cannot decode lying.wav: it is cut, or its header claims more sound than it holds "
-           "(libsndfile: data : 176400 (should be 17640))";
+    const auto refused = [](const char* name, const char* kind, const QString& why) {
+        QTest::newRow(name) << kind << "" << why << why;
+    };
+    refused("WAV of no sound", "empty", "Cannot decode empty.wav: it holds no sound (0 frames)");
+    refused("absurd rate", "slow",
+            "Cannot decode slow.wav: its sample rate of 10 Hz is outside 1000 to 768000 Hz");
+    refused("WAV cut in half", "cut wav",
+            "Cannot decode half.wav: it is cut, or its header claims more sound than it holds "
+            "(libsndfile: data : 17640 (should be 8820))");
+    refused("WAV whose data claims ten times its size", "lying wav",
+            "Cannot decode lying.wav: it is cut, or its header claims more sound than it holds "
+            "(libsndfile: data : 176400 (should be 17640))");
     QTest::newRow("cut FLAC, found while converting")
         << "cut"
         << "cut.flac: 44100 Hz, 16-bit, 2 channels, 2.00 s. The module plays 15625 Hz 8-bit mono. "

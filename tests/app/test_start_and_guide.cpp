@@ -2,6 +2,7 @@
 #include "DemoSound.h"
 #include "GuideLink.h"
 #include "StartFiles.h"
+#include "TestFiles.h"
 #include "WaveformStrip.h"
 #include "WindowFixture.h"
 
@@ -77,6 +78,14 @@ void TestStartAndGuide::demoOpensAsTheUserWouldOpenIt() {
     const auto bytes = f.Document().Bytes();
     QVERIFY(std::equal(demo.samples.begin(), demo.samples.end(), bytes.begin() + kSoundOffset));
     QVERIFY(f.Controls().Memo1->toPlainText().contains(QDir::toNativeSeparators(files.labels)));
+
+    // The label file speaks the WAV's own time, its lead-in included: exported for that sound,
+    // the fields give back the very file that was imported.
+    const QString exported = w.dir.filePath("exported.txt");
+    w.prompter.ExpectSave(text::kLabelFilter, exported, "txt");
+    QTest::mouseClick(f.Controls().Strip->Controls().ExportLabels, Qt::LeftButton);
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QCOMPARE(FileBytes(exported), FileBytes(files.labels));
 }
 
 void TestStartAndGuide::demoIsOneUndoStepAfterTheImport() {

@@ -488,6 +488,14 @@ void TestUserTexts::initTestCase() {
         s.prompter.ExpectOpen(kSoundFilterText, pipe);
         s.f().Controls().OpenWave->click();
     });
+    Window("sound import, a WAV cut in half", [](Scene& s) {
+        const QString whole = s.Path("whole.wav");
+        WriteSound(whole.toStdString(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 4410,
+                   Sine(1000, 0.5, 44100));
+        const QByteArray bytes = FileBytes(whole);
+        s.prompter.ExpectOpen(kSoundFilterText, s.Write("half.wav", bytes.left(44 + 4410)));
+        s.f().Controls().OpenWave->click();
+    });
     Window("sound import, too long", [](Scene& s) {
         s.prompter.ExpectOpen(kSoundFilterText, s.Write("long.wav", SoundBytes(0xFFF00)));
         s.f().Controls().OpenWave->click();
@@ -831,6 +839,21 @@ void TestUserTexts::initTestCase() {
         return RunTool({"info", "<dir>/info.bin"}, {},
                        {{QString::asprintf("0x%04X", sum), "<sum>"}});
     });
+    Tool("cli build, a label in the skipped part", [this] {
+        WriteFile(ToolPath("module.wav"), ModuleWave(15625));
+        QByteArray labels;
+        for (int k = 0; k < 21; ++k) {
+            const QByteArray t = k == 0 ? "0.001" : QByteArray::number(0.04 * k, 'f', 3);
+            labels += t + '\t' + t + "\tend\n";
+        }
+        WriteFile(ToolPath("skipped.txt"), labels);
+        return RunTool({"build", "--sound", "<dir>/module.wav", "--labels", "<dir>/skipped.txt",
+                        "-o", "<dir>/x.bin"});
+    });
+    usage("cli build, bytes that are no sound",
+          {"build", "--sound", "<dir>/engine.raw", "--tracks", tracks, "-o", "<dir>/nr.bin"});
+    usage("cli, an empty file name", {"build", "--set", "", "-o", "<dir>/x.bin"});
+    Tool("cli info, a missing file", [this] { return RunTool({"info", "<dir>/none.bin"}); });
     Tool("cli info, no signature", [this] {
         WriteFile(ToolPath("zeros.bin"), QByteArray(0x100000, '\0'));
         return RunTool({"info", "<dir>/zeros.bin"});
@@ -968,6 +991,10 @@ void TestUserTexts::initTestCase() {
         writeSet("text.txt", {}, {{"6", "text.wav"}});
         return RunTool({"assemble", "<dir>/set/text.txt", "-o", "<dir>/x.wav"});
     });
+    Tool("cli assemble over a file of its set", [this, writeSet] {
+        writeSet("over.txt", {});
+        return RunTool({"assemble", "<dir>/set/over.txt", "-o", "<dir>/set/t5.wav"});
+    });
     Tool("cli assemble, a set file too large", [this] {
         WriteFile(ToolPath("set/large.txt"), QByteArray(70 * 1024, '#'));
         return RunTool({"assemble", "<dir>/set/large.txt", "-o", "<dir>/x.wav"});
@@ -1069,7 +1096,7 @@ void TestUserTexts::initTestCase() {
     drive("cli drive, a switch rule of words", course + QStringList{"--switch", "smooth"});
     drive("cli drive, length 0", course + QStringList{"--length", "0"});
     drive("cli drive, nothing to play", {"--throttle", "0:30"});
-    usage("cli drive, no output", QStringList{"drive", "<dir>/drive.bin", "-o", ""} + course);
+    usage("cli drive, no output", QStringList{"drive", "<dir>/drive.bin"} + course);
 }
 
 void TestUserTexts::userSeesTheText_data() {
@@ -1187,6 +1214,11 @@ void TestUserTexts::userSeesTheText_data() {
         "The file could not be opened check if not already opened by an other program");
     row("sound import, a pipe", "log",
         "Not a regular file (a folder, a device or a pipe): <dir>/pipe");
+    row("sound import", "log",
+        "engine.wav is no sound file OKTU recognises: its bytes were taken as they are");
+    row("sound import, a WAV cut in half", "box",
+        "Cannot decode half.wav: it is cut, or its header claims more sound than it holds "
+        "(libsndfile: data : 8820 (should be 4410))");
     row("sound import, too long", "box", "ERROR : File is greater than allowed duration");
     row("sound import, FLAC, No", "question",
         "engine.flac is no WAV file: its bytes taken as they are would play as noise. Convert it, "
@@ -1338,6 +1370,7 @@ void TestUserTexts::userSeesTheText_data() {
     row("program", "log", "Disconnected to:COM1");
     row("program, ACK wrong", "box", "ERROR : Modul not ready");
     row("program, ACK wrong", "log", "ERROR : Modul not ready");
+    row("program, ACK wrong", "caption", "ERROR : Modul not ready");
     row("program, ERASE wrong", "box", "ERROR : Connectiion failed, erasing not possible");
     row("program, ERASE wrong", "log", "ERROR : Connectiion failed, erasing not possible");
     row("program, erase step 1 wrong", "box", "ERROR : Connection failed, erasing aborted");
@@ -1571,6 +1604,18 @@ void TestUserTexts::userSeesTheText_data() {
     row("cli seams, the cranking's end moves", "out", "#1  end 1.500000 s  proposed 1.483740 s");
     row("cli seams, empty sound", "err", "track 2: the sound is empty");
     row("cli seams, empty sound", "err", "No loop seam could be measured");
+    row("cli build, bytes that are no sound", "out",
+        "<dir>/engine.raw is no sound file OKTU recognises: its bytes were taken as they are");
+    row("cli build, a label in the skipped part", "err",
+        "<dir>/skipped.txt: line 1: 0.001 s lies in the first 83 samples of the sound file, "
+        "which its import skips");
+    row("cli, an empty file name", "err", "oktu-cli: an empty name names no file: --set");
+    row("cli info, a missing file", "err",
+        "<dir>/none.bin: The file could not be opened check if not already opened by an other "
+        "program");
+    row("cli assemble over a file of its set", "err",
+        "oktu-cli: -o <dir>/set/t5.wav and track 5 of <dir>/set/over.txt (<dir>/set/t5.wav) are "
+        "the same file; an output may replace no input and no other output");
     row("cli demo", "out",
         "Saved <dir>/demo/demo.wav\nSaved <dir>/demo/demo.txt\n"
         "Saved <dir>/demo/set/set.txt and the 20 sound files it names");

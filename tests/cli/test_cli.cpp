@@ -47,6 +47,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+// What follows the name of a file that is no sound, taken byte for byte.
+const QString kNotASound = " is no sound file OKTU recognises: its bytes were taken as they are";
 
 using Bytes = QByteArray;
 
@@ -122,6 +124,7 @@ class TestCli : public QObject {
     void usageErrors_data();
     void usageErrors();
     void buildMakesTheRequiredImage();
+    void buildFromAnImageKeepsItsTrackTable_data();
     void buildFromAnImageKeepsItsTrackTable();
     void infoJsonShowsTheBuiltImage();
     void buildRefusals_data();
@@ -138,6 +141,7 @@ class TestCli : public QObject {
     void programReadVerify();
     void moduleFaults_data();
     void moduleFaults();
+    void ctrlCStopsProgramming_data();
     void ctrlCStopsProgramming();
     void ctrlCEndsATrickledRead();
     void doctorNamesAMissingPort();
@@ -312,12 +316,48 @@ void TestCli::buildMakesTheRequiredImage() {
 
 // An image whose ends stand on samples off the millisecond grid, built again without --tracks:
 // its table stays byte for byte; only what is given changes.
+void TestCli::buildFromAnImageKeepsItsTrackTable_data() {
+    QTest::addColumn<QList<int>>("milliseconds"); // the parameter block, Edit22 to Edit24
+    QTest::addColumn<bool>("endAtZero");          // track 21 at the sound's start: no text
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<int>("code");
+    QTest::newRow("its own parameters")
+        << QList<int>{10000, 500, 19} << false << QStringList{} << kDone;
+    QTest::newRow("parameters of three decimals")
+        << QList<int>{12345, 1999, 17} << false << QStringList{} << kDone;
+    QTest::newRow("0 ms and 65.535 s, unchecked")
+        << QList<int>{0, 65535, 7} << false << QStringList{"--no-checks"} << kDone;
+    QTest::newRow("an end at 0, unchecked")
+        << QList<int>{10000, 500, 19} << true << QStringList{"--no-checks"} << kDone;
+    // The checks judge the texts the window shows, as its build does (".01" for 7 ms); an
+    // empty one stops a checked build at its field, as in the window.
+    QTest::newRow("7 ms, checked") << QList<int>{10000, 500, 7} << false << QStringList{} << kDone;
+    QTest::newRow("0 ms, checked") << QList<int>{0, 500, 20} << false << QStringList{} << kFailed;
+}
+
+// Built again as it stands, an image keeps its parameter block and every track address to the
+// byte, though its fields' texts are rounded to the millisecond (or empty).
 void TestCli::buildFromAnImageKeepsItsTrackTable() {
+    QFETCH(QList<int>, milliseconds);
+    QFETCH(bool, endAtZero);
+    QFETCH(QStringList, more);
+    QFETCH(int, code);
     const QString built = BuiltImage();
     QVERIFY(!built.isEmpty());
     Bytes image = FileBytes(built);
     for (std::size_t k = 1; k < kTrackEntryCount; ++k) {
         image[static_cast<qsizetype>(3 * k + 2)] ^= 0x03; // up to 3 samples off
+    }
+    if (endAtZero) {
+        image[63] = 0;
+        image[64] = 0;
+        image[65] = static_cast<char>(kSoundOffset);
+    }
+    for (qsizetype j = 0; j < milliseconds.size(); ++j) {
+        image[static_cast<qsizetype>(kParameterOffset) + 2 * j] =
+            static_cast<char>(milliseconds[j] >> 8);
+        image[static_cast<qsizetype>(kParameterOffset) + 2 * j + 1] =
+            static_cast<char>(milliseconds[j]);
     }
     const Image bytes(reinterpret_cast<std::uint8_t*>(image.data()), kImageSize);
     StoreChecksum(bytes, ImageChecksum(bytes));
@@ -325,18 +365,29 @@ void TestCli::buildFromAnImageKeepsItsTrackTable() {
     QVERIFY(WriteFile(placed, image));
 
     const QString same = Path("same.bin");
-    const Result unchanged = Run({"build", "--image", placed, "-o", same});
-    QCOMPARE(unchanged.code, kDone);
+    QFile::remove(same);
+    const Result unchanged = Run(QStringList{"build", "--image", placed, "-o", same} + more);
+    QVERIFY2(unchanged.code == code, qPrintable(unchanged.err));
+    if (code != kDone) {
+        QVERIFY(!QFileInfo::exists(same));
+        return;
+    }
     QCOMPARE(FileBytes(same), image); // the parameters, too, are the image's own
 
     const QString changed = Path("changed.bin");
-    const Result r = Run({"build", "--image", placed, "--params", "2,0.05,0.1", "-o", changed});
+    const Result r = Run(
+        QStringList{"build", "--image", placed, "--params", "2,0.05,0.1", "-o", changed} + more);
     QCOMPARE(r.code, kDone);
     const Bytes out = FileBytes(changed);
     QCOMPARE(out.left(static_cast<qsizetype>(kTableAreaSize)),
              image.left(static_cast<qsizetype>(kTableAreaSize)));
     const ConstImage result(reinterpret_cast<const std::uint8_t*>(out.constData()), kImageSize);
     QCOMPARE(ParameterToMilliseconds(DecodeParameter(result, 0)), std::int64_t{2000});
+
+    // An image built again over itself is an edit in place, read whole before it is replaced.
+    QVERIFY(WriteFile(same, image));
+    QCOMPARE(Run(QStringList{"build", "--image", same, "-o", same} + more).code, kDone);
+    QCOMPARE(FileBytes(same), image);
 }
 
 void TestCli::infoJsonShowsTheBuiltImage() {
@@ -385,8 +436,9 @@ void TestCli::buildRefusals_data() {
         return Q(text::kConversionError).replace("%s", t) + ". (Edit" + QString::number(edit) + ")";
     };
 
-    QTest::newRow("sound missing") << QStringList{"--sound", Path("none.wav")} << Tracks()
-                                   << QStringList{} << kFailed << QString(text::kCannotOpenFile);
+    QTest::newRow("sound missing")
+        << QStringList{"--sound", Path("none.wav")} << Tracks() << QStringList{} << kFailed
+        << Path("none.wav") + ": " + text::kCannotOpenFile;
     QTest::newRow("sound too long") << QStringList{"--sound", tooLong} << Tracks() << QStringList{}
                                     << kFailed << QString(text::kSoundTooLong);
     QTest::newRow("image too short")
@@ -417,7 +469,7 @@ void TestCli::buildRefusals_data() {
         << QString(text::kCannotWrite) + ": " + Path("dangling.bin");
     // Inputs that are not regular files are refused before an opening could wait on them.
     const QString pipe = Pipe();
-    const QString notRegular = QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile;
+    const QString notRegular = QString(text::kNotRegularFile) + "%1\n%1: " + text::kCannotOpenFile;
     QTest::newRow("sound is a pipe") << QStringList{"--sound", pipe} << Tracks() << QStringList{}
                                      << kFailed << notRegular.arg(pipe);
     QTest::newRow("image is a pipe") << QStringList{"--image", pipe} << Tracks() << QStringList{}
@@ -459,12 +511,12 @@ void TestCli::infoRefusals() {
     const QString missing = Path("none.bin");
     const Result none = Run({"info", missing});
     QCOMPARE(none.code, kFailed);
-    QCOMPARE(none.err, QString(text::kCannotOpenFile) + "\n");
+    QCOMPARE(none.err, missing + ": " + text::kCannotOpenFile + "\n");
 
     const Result pipe = Run({"info", Pipe()});
     QCOMPARE(pipe.code, kFailed);
-    QCOMPARE(pipe.err,
-             QString(text::kNotRegularFile) + Pipe() + "\n" + text::kCannotOpenFile + "\n");
+    QCOMPARE(pipe.err, QString(text::kNotRegularFile) + Pipe() + "\n" + Pipe() + ": " +
+                           text::kCannotOpenFile + "\n");
 
     const QString shortImage = Path("short-info.bin");
     QVERIFY(WriteFile(shortImage, FileBytes(BuiltImage()).left(qsizetype(kImageSize) - 1)));
@@ -526,7 +578,9 @@ void TestCli::labelsBuildWhatTracksBuild() {
         const QString byLabels = Path(points ? "by-points.bin" : "by-regions.bin");
         const Result r = Run({"build", "--labels", labels, "--sound", sound_, "-o", byLabels});
         QCOMPARE(r.code, kDone);
-        QCOMPARE(r.out, QString(text::kSavedPrefix) + byLabels + text::kSavedSuffix + "\n");
+        // The test's sound is bytes that are no sound: taken as they are, and said to be.
+        QCOMPARE(r.out, sound_ + kNotASound + "\n" + text::kSavedPrefix + byLabels +
+                            text::kSavedSuffix + "\n");
         QVERIFY(FileBytes(byLabels) == FileBytes(byTracks));
     }
 }
@@ -564,7 +618,7 @@ void TestCli::labelRefusals_data() {
         << "%1: line 19: the file ends after 19 labels; a label file holds 20 "
            "regions (the 18 tracks back to back from 0, the gun shoot, the "
            "breech back) or 21 points (the 21 track ends)";
-    QTest::newRow("missing") << Bytes() << QString(text::kCannotOpenFile) + ": %1";
+    QTest::newRow("missing") << Bytes() << "%1: " + QString(text::kCannotOpenFile);
 }
 
 void TestCli::labelRefusals() {
@@ -648,7 +702,7 @@ void TestCli::moduleRefusals_data() {
         << QStringList{"program", unsigned_, "--port", noPort} << unsigned_ + text::kNotAnImage;
     QTest::newRow("verify missing image")
         << QStringList{"verify", Path("none.bin"), "--port", noPort}
-        << QString(text::kCannotOpenFile);
+        << Path("none.bin") + ": " + text::kCannotOpenFile;
     QTest::newRow("read, no such port") << QStringList{"read", Path("read.bin"), "--port", noPort}
                                         << Q(text::kCannotOpenPort) + " '" + noPort + "'";
     QTest::newRow("program, empty port name")
@@ -766,7 +820,17 @@ void TestCli::moduleFaults() {
 }
 
 // The first Ctrl-C stops the programming at its next abort point; the port is closed cleanly.
+void TestCli::ctrlCStopsProgramming_data() {
+    QTest::addColumn<int>("stopSignal");
+    QTest::newRow("Ctrl-C") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// Ctrl-C, or the end a system or a closed terminal asks for, stops the programming as an abort
+// does: the module's closing pulse, the port closed, the line that says the flash is incomplete.
 void TestCli::ctrlCStopsProgramming() {
+    QFETCH(int, stopSignal);
     const QString image = BuiltImage();
     QVERIFY(!image.isEmpty());
     SimProcess sim;
@@ -780,7 +844,7 @@ void TestCli::ctrlCStopsProgramming() {
         QVERIFY2(process.waitForReadyRead(10'000), out.constData());
         out += process.readAllStandardOutput();
     }
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ::kill(static_cast<pid_t>(process.processId()), stopSignal);
     QVERIFY(process.waitForFinished(20'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), kFailed);

@@ -3,6 +3,7 @@
 // one after the other), the switches with their jumps, and every refusal with its message, its
 // exit code and no file written.
 #include "CliRuns.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,16 +23,6 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kRate = 15625;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 std::uint32_t Le(const QByteArray& b, int at, int size) {
     std::uint32_t v = 0;
@@ -105,7 +96,7 @@ class TestCliDrive : public QObject {
             return {};
         }
         QString bad;
-        samples = ModuleSamples(ReadAll(Path("run.wav")), bad);
+        samples = ModuleSamples(FileBytes(Path("run.wav")), bad);
         if (!bad.isEmpty()) {
             qWarning("%s", qPrintable(bad));
             return {};
@@ -150,7 +141,7 @@ class TestCliDrive : public QObject {
         r = cli_.Run({"build", "--sound", Path("demo.wav"), "--labels", Path("demo.txt"),
                       "--params", "2,0.5,0.02", "-o", Path("demo.bin")});
         QCOMPARE(r.code, kDone);
-        image_ = ReadAll(Path("demo.bin"));
+        image_ = FileBytes(Path("demo.bin"));
         QCOMPARE(image_.size(), 0x100000);
     }
 
@@ -263,7 +254,7 @@ class TestCliDrive : public QObject {
         QCOMPARE(lines[2],
                  QStringLiteral("Played 12.000000 s (187500 samples); switches between tracks: 2"));
         QCOMPARE(lines[3], "Saved " + Path("plain.wav"));
-        QCOMPARE(ReadAll(Path("plain.wav")).mid(44, samples.size()), samples);
+        QCOMPARE(FileBytes(Path("plain.wav")).mid(44, samples.size()), samples);
     }
 
     // A crossfade: the switch is faded over and the run keeps its length.
@@ -302,7 +293,8 @@ class TestCliDrive : public QObject {
                "(5.099968 s) is not after the end of track #4 (6.299968 s)";
         QTest::newRow("no such image")
             << "<dir>/none.bin" << course << run << kFailed
-            << "The file could not be opened check if not already opened by an other program";
+            << "<dir>/none.bin: The file could not be opened check if not already opened by an "
+               "other program";
         QTest::newRow("times going back")
             << demo << QStringList{"--throttle", "0:0,5:50,3:20"} << run << kUsage
             << "oktu-cli: --throttle: '3:20': the time goes back from 5 s";
@@ -350,9 +342,9 @@ class TestCliDrive : public QObject {
             << "" << QStringList{} << run << kUsage
             << "oktu-cli: missing command: the command comes first, then its options";
         QTest::newRow("\"\" as the image")
-            << "" << course << run << kUsage << "oktu-cli: missing file argument";
+            << "" << course << run << kUsage << "oktu-cli: an empty name names no file: IMAGE.bin";
         QTest::newRow("\"\" as the output")
-            << demo << course << "" << kUsage << "oktu-cli: -o RUN.wav is required";
+            << demo << course << "" << kUsage << "oktu-cli: an empty name names no file: -o";
         QTest::newRow("an output in a missing folder")
             << demo << course << "<dir>/no/such/run.wav" << kFailed
             << "The file could not be writed, please check if not already opened: "
@@ -368,13 +360,13 @@ class TestCliDrive : public QObject {
         QFETCH(int, code);
         QFETCH(QString, message);
         const auto full = [this](QString s) { return s.replace("<dir>", dir_.path()); };
-        QVERIFY(WriteAll(Path("zeros.bin"), QByteArray(0x100000, '\0')));
+        QVERIFY(WriteFile(Path("zeros.bin"), QByteArray(0x100000, '\0')));
         // The demo image with the ends of tracks 4 and 5 swapped, its signature kept.
         QByteArray swapped = image_;
         for (int i = 0; i < 3; ++i) {
             std::swap(swapped[12 + i], swapped[15 + i]);
         }
-        QVERIFY(WriteAll(Path("swapped.bin"), swapped));
+        QVERIFY(WriteFile(Path("swapped.bin"), swapped));
         QVERIFY(QDir(dir_.path()).mkpath("folder"));
         QFile::remove(Path("run.wav"));
 
@@ -392,11 +384,11 @@ class TestCliDrive : public QObject {
         QVERIFY(!QFileInfo::exists(Path("run.wav")));
         QVERIFY(QFileInfo(Path("folder")).isDir());
         if (output == "<dir>/run.wav" && !optionsFirst) {
-            QVERIFY(WriteAll(Path("old.wav"), "the old run"));
+            QVERIFY(WriteFile(Path("old.wav"), "the old run"));
             const Result again =
                 cli_.Run(QStringList{"drive", full(image), "-o", Path("old.wav")} + options);
             QCOMPARE(again.code, code);
-            QCOMPARE(ReadAll(Path("old.wav")), QByteArray("the old run"));
+            QCOMPARE(FileBytes(Path("old.wav")), QByteArray("the old run"));
         }
         // No temporary file left behind.
         for (const QString& name : QDir(dir_.path()).entryList(QDir::Files)) {
@@ -406,12 +398,12 @@ class TestCliDrive : public QObject {
 
     // A run that replaces an old file, whatever the order of the words.
     void wordsInAnyOrder() {
-        QVERIFY(WriteAll(Path("old.wav"), "the old run"));
+        QVERIFY(WriteFile(Path("old.wav"), "the old run"));
         const Result r = cli_.Run({"drive", "--length", "1", "-o", Path("old.wav"), "--quiet",
                                    "--throttle", "0:30", Path("demo.bin"), "--switch", "at-once"});
         QCOMPARE(r.code, kDone);
         QString bad;
-        QCOMPARE(ModuleSamples(ReadAll(Path("old.wav")), bad).size(), kRate);
+        QCOMPARE(ModuleSamples(FileBytes(Path("old.wav")), bad).size(), kRate);
         QVERIFY2(bad.isEmpty(), qPrintable(bad));
     }
 };

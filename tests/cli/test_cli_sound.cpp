@@ -217,7 +217,12 @@ void TestCliSound::buildKeepsTheByteRule() {
     const Result r = Build(sound, raw ? QStringList{"--raw"} : QStringList{});
 
     QCOMPARE(r.code, kDone);
-    QCOMPARE(r.out, text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
+    // A file that is no sound is said to be, unless its bytes were asked for.
+    const QString notice =
+        kind == "bytes" && !raw
+            ? QString::fromStdString(sound::NotASoundNotice(sound.toStdString())) + "\n"
+            : QString();
+    QCOMPARE(r.out, notice + text::kSavedPrefix + Path("out.bin") + text::kSavedSuffix + "\n");
     QVERIFY(FileBytes(Path("out.bin")) == RawBuild(sound));
 }
 
@@ -234,7 +239,8 @@ void TestCliSound::buildRefusals_data() {
         << "The sound lasts 68.00 s; the module holds at most 67.08 s\n" +
                QString(text::kSoundTooLong) + "\n";
     QTest::newRow("FIFO") << "fifo"
-                          << QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile + "\n";
+                          << QString(text::kNotRegularFile) + "%1\n%1: " + text::kCannotOpenFile +
+                                 "\n";
 }
 
 void TestCliSound::buildRefusals() {
@@ -297,10 +303,13 @@ void TestCliSound::convertWritesAWave() {
         said += "The sound lasts 70.00 s; the module holds at most 67.08 s\n";
     }
     QCOMPARE(r.out, said + "Saved " + out + "\n");
+    // The sound from byte 127 on, where the byte rule takes it: silence before it.
     const QByteArray file = FileBytes(out);
     const auto n = static_cast<qsizetype>(samples.size());
-    QCOMPARE(file.size(), 44 + n + n % 2);
-    QVERIFY(file.mid(44, n) == QByteArray(reinterpret_cast<const char*>(samples.data()), n));
+    const qsizetype lead = 83;
+    QCOMPARE(file.size(), 127 + n + (lead + n) % 2);
+    QCOMPARE(file.mid(44, lead), QByteArray(lead, char(sound::kSilence)));
+    QVERIFY(file.mid(127, n) == QByteArray(reinterpret_cast<const char*>(samples.data()), n));
 
     SF_INFO info{};
     SNDFILE* f = sf_open(QFile::encodeName(out).constData(), SFM_READ, &info);
@@ -309,7 +318,7 @@ void TestCliSound::convertWritesAWave() {
     QCOMPARE(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     QCOMPARE(info.samplerate, 15625);
     QCOMPARE(info.channels, 1);
-    QCOMPARE(info.frames, static_cast<sf_count_t>(n));
+    QCOMPARE(info.frames, static_cast<sf_count_t>(lead + n));
 }
 
 void TestCliSound::convertKeepsAnExistingFile() {
@@ -326,7 +335,7 @@ void TestCliSound::convertKeepsAnExistingFile() {
     QCOMPARE(forced.code, kDone);
     const QByteArray written = FileBytes(out);
     QVERIFY(written.startsWith("RIFF"));
-    QCOMPARE(written.size(), 44 + static_cast<qsizetype>((Converted(in).size() + 1) / 2 * 2));
+    QCOMPARE(written.size(), static_cast<qsizetype>(sound::ImportableWave(Converted(in)).size()));
 }
 
 void TestCliSound::convertRefusals_data() {
@@ -341,7 +350,8 @@ void TestCliSound::convertRefusals_data() {
         << "cut wav"
         << "Cannot decode %1: it is cut, or its header claims more sound than it holds "
            "(libsndfile: data : 17640 (should be 8820))\n";
-    QTest::newRow("missing") << "missing" << QString(text::kCannotOpenFile) + "\n";
+    QTest::newRow("missing") << "missing"
+                             << "%1: " + QString(text::kCannotOpenFile) + "\n";
     QTest::newRow("output is a folder, forced")
         << "folder" << QString(text::kCannotWrite) + ": %2\n";
     // A dangling link is a name that exists: followed, it would create a file where it points.
@@ -487,23 +497,25 @@ void TestCliSound::assembleAndBuildFromASet() {
                  addresses[k]);
     }
 
-    // The WAV file: the module's header and the assembled samples.
+    // The WAV file: the module's header, the lead-in the byte rule skips, the assembled samples.
     const QByteArray wave = FileBytes(Path("out.wav"));
-    const auto header = sound::WaveHeader(static_cast<std::uint32_t>(end));
-    QCOMPARE(wave.size(), static_cast<qsizetype>(sound::kWaveHeaderSize + (end + 1) / 2 * 2));
-    QVERIFY(std::ranges::equal(header, Span(wave).first(sound::kWaveHeaderSize)));
-    const auto samples = Span(wave).subspan(sound::kWaveHeaderSize, end);
+    const auto start = sound::ImportableWaveStart(static_cast<std::uint32_t>(end));
+    QCOMPARE(wave.size(),
+             static_cast<qsizetype>(kImportSkippedBytes + end + (sound::kWaveLeadIn + end) % 2));
+    QVERIFY(std::ranges::equal(start, Span(wave).first(kImportSkippedBytes)));
+    const auto samples = Span(wave).subspan(kImportSkippedBytes, end);
     // Track 5 holds its own tone, 700 Hz.
     const auto track5 =
         Middle(samples.subspan(addresses[3] - kSoundOffset, addresses[4] - addresses[3]));
     QVERIFY2(std::abs(CrossingFrequency(track5) - 700) <= 3,
              qPrintable(QString::number(CrossingFrequency(track5))));
 
-    // The label file holds the same ends.
+    // The label file holds the same ends, in the WAV file's time base: the lead-in later.
     const LabelImport labels = ReadLabelFile(FileBytes(Path("out.txt")).toStdString());
     QVERIFY(!labels.refusal);
     for (std::size_t k = 0; k < 21; ++k) {
-        QCOMPARE(TimeToAddress(TextToFloat(labels.tracks[k])), addresses[k]);
+        QCOMPARE(TimeToAddress(TextToFloat(labels.tracks[k])),
+                 addresses[k] + static_cast<std::uint32_t>(sound::kWaveLeadIn));
     }
 
     // build --set makes the image of that sound and those ends, checked as a build checks.
@@ -530,9 +542,10 @@ void TestCliSound::assembleAndBuildFromASet() {
 void TestCliSound::assembleRefusals_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("err");
-    QTest::newRow("no set file") << "missing" << QString(text::kCannotOpenFile) + "\n";
+    QTest::newRow("no set file") << "missing"
+                                 << "%1: " + QString(text::kCannotOpenFile) + "\n";
     QTest::newRow("the set file is a pipe")
-        << "fifo" << QString(text::kNotRegularFile) + "%1\n" + text::kCannotOpenFile + "\n";
+        << "fifo" << QString(text::kNotRegularFile) + "%1\n%1: " + text::kCannotOpenFile + "\n";
     QTest::newRow("an unknown track")
         << "unknown"
         << "%1: line 22: unknown track 'idle'; a track is 1 to 18, gun, shoot or breech\n";

@@ -323,6 +323,17 @@ void TestLink::settingsFileWrite() {
 
     QVERIFY(!WriteSettingsFile(dir.filePath("missing/OKTU.ini").toStdString(), {1, 3}));
     QVERIFY(!WriteSettingsFile(dir.path().toStdString(), {1, 3}));
+
+    // The file keeps its permissions; a read-only one stays so, where it may be written at all
+    // (by root).
+    for (const mode_t mode : {mode_t{0640}, mode_t{0444}}) {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+        QCOMPARE(WriteSettingsFile(path.toStdString(), {0, 1}), writable);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode);
+    }
 }
 
 void TestLink::settingsFileWriteName_data() {
@@ -606,6 +617,7 @@ void TestLink::waitForModule() {
     } else {
         QCOMPARE(Q(rig.journal.entries),
                  (QStringList{"Log " + Q(text::kNoRespondLog), "Colour Failure",
+                              "Caption " + Q(text::kNoRespondLog),
                               "Message " + Q(text::kNoRespondMessage), "Events"}));
     }
 }
@@ -732,10 +744,15 @@ void TestLink::programFailure() {
     QFETCH(int, lastBar);
 
     Rig rig;
+    // What an earlier programming left in the progress box.
+    rig.view.SetCaption(std::string(text::kProgrammingSuccessful));
     rig.module.FailAt({static_cast<Step::Kind>(kind), index}, static_cast<Fault>(fault));
     QCOMPARE(Outcome(rig.Program()), static_cast<int>(ProgramOutcome::Failed));
 
     QCOMPARE(Q(rig.view.messages), QStringList{message});
+    // The box shows this failure's words on its failure colour, never the earlier success.
+    QCOMPARE(Q(rig.view.Caption()),
+             message == Q(text::kNoRespondMessage) ? Q(text::kNoRespondLog) : message);
     const QStringList log = rig.Log();
     // Once the module has taken the request, its flash is no longer what it was: the log says so.
     if (static_cast<Step::Kind>(kind) == Step::Kind::Ack) {
@@ -863,10 +880,11 @@ void TestLink::transferNotifications_data() {
     const QString lastPage = "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "4096";
     QTest::newRow("program: every page")
         << 0 << kPages << QStringList{started + programmed, lastPage};
+    // A failure's caption is its own words, in the failure colour.
     QTest::newRow("program: page 100 refused")
         << 1 << 100
         << QStringList{started + programmed,
-                       "Ended / " + programmed + " / " + Q(text::kProgrammingPage) + "112"};
+                       "Ended / " + programmed + " / " + Q(text::kWritingFailed)};
     QTest::newRow("program: aborted before page 16")
         << 2 << 16
         << QStringList{started + programmed,
@@ -879,7 +897,8 @@ void TestLink::transferNotifications_data() {
         << 4 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
     QTest::newRow("read: block 7 short")
         << 5 << 7
-        << QStringList{started + reading, "Ended / " + Q(text::kIncompleteBlock) + " / " + reading};
+        << QStringList{started + reading,
+                       "Ended / " + Q(text::kIncompleteBlock) + " / " + Q(text::kIncompleteBlock)};
     QTest::newRow("verify: the compare comes after")
         << 6 << kPages << QStringList{started + reading, "Ended / " + reading + " / " + reading};
 }
@@ -1056,7 +1075,7 @@ void TestLink::verifySilentModuleAfterEarlierRead() {
     rig.module.SetSilent();
     QCOMPARE(Outcome(rig.Verify()), static_cast<int>(VerifyOutcome::NotRead));
 
-    QCOMPARE(Q(rig.view.Caption()), Q(text::kReadingFlash));
+    QCOMPARE(Q(rig.view.Caption()), Q(text::kNoRespondLog)); // the failure's words, on red
     QCOMPARE(Colour(rig.view), QString("Failure"));
     QCOMPARE(Q(rig.view.messages), QStringList{Q(text::kNoRespondMessage)});
     QCOMPARE(rig.Log(),
@@ -1118,7 +1137,7 @@ void TestLink::unexpectedDataEndsTheRead() {
     if (verify) {
         QCOMPARE(Outcome(rig.Verify()), static_cast<int>(VerifyOutcome::NotRead));
         log << Q(text::kReadindAndCheckingLog);
-        QCOMPARE(Q(rig.view.Caption()), Q(text::kReadingFlash));
+        QCOMPARE(Q(rig.view.Caption()), unexpected); // the failure's words, on red
     } else {
         QCOMPARE(Outcome(rig.Read()), static_cast<int>(ReadOutcome::UnexpectedData));
         QCOMPARE(Q(rig.view.Caption()), Q(text::kWaiting));

@@ -84,6 +84,8 @@ class TestAssemble : public QObject {
     void trimsEachLoopToASmoothSeam();
     void theDemoSetJoinsBackToTheDemo();
     void aSetTooLongNamesTheLongest();
+    void aSetTooLongGivesTrueLengths_data();
+    void aSetTooLongGivesTrueLengths();
     void refusals_data();
     void refusals();
     void stopsWhenAsked();
@@ -397,6 +399,50 @@ void TestAssemble::aSetTooLongNamesTheLongest() {
     options.trim = false;
     options.maxSamples = trimmedTotal;
     QVERIFY(!Assemble(SetOf(chosen), dir_->path().toStdString(), options).sound);
+}
+
+void TestAssemble::aSetTooLongGivesTrueLengths_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("a WAV: the length its header gives") << kWav16;
+    QTest::newRow("an MP3: its length estimated, decoded to the end")
+        << (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+}
+
+// The refusal of a set too long gives each file's own length, not the part decoded before the
+// module's limit was passed: a user who cuts what was said is not refused again.
+void TestAssemble::aSetTooLongGivesTrueLengths() {
+    QFETCH(int, format);
+    const std::vector<std::size_t> chosen = WholeSet(true);
+    WriteTones(chosen, kWav16, 15625, 1);
+    constexpr int kRate = 22050;
+    constexpr double kLongSeconds = 6.0;
+    const QString longPiece = dir_->filePath("long-track-5");
+    QVERIFY(WriteSound(longPiece.toStdString(), format, kRate, 1,
+                       static_cast<std::int64_t>(kLongSeconds * kRate), Sine(440, 0.5, kRate)));
+    SoundSet set = SetOf(chosen);
+    set.pieces[4] = SetPiece{"long-track-5", 5};
+    std::size_t others = 0;
+    for (const std::size_t slot : chosen) {
+        others += slot == 4 ? 0 : ConvertedLength(PathOf(slot));
+    }
+    const std::size_t longLength = ConvertedLength(longPiece);
+    QVERIFY(std::fabs(static_cast<double>(longLength) / 15625 - kLongSeconds) < 0.1);
+
+    AssembleOptions options;
+    options.trim = false;
+    options.maxSamples =
+        15625; // a module of one second: the long file passes it well before its end
+    const AssembleResult result = Assemble(set, dir_->path().toStdString(), options);
+    QVERIFY(!result.sound && result.refusal);
+    const QString reason = Q(result.refusal->reason);
+    const QString seconds = QString::number(static_cast<double>(longLength) / 15625, 'f', 2);
+    QVERIFY2(reason.contains("the longest: track 5 (long-track-5, " + seconds + " s)"),
+             qPrintable(reason));
+    const double total = static_cast<double>(others + longLength) / 15625;
+    QVERIFY2(reason.contains("the pieces last " + QString::number(total, 'f', 2) + " s together, " +
+                             QString::number(total - 1.0, 'f', 2) + " s more than the module " +
+                             "holds (1.00 s)"),
+             qPrintable(reason));
 }
 
 void TestAssemble::refusals_data() {

@@ -83,12 +83,17 @@ class TestDemoSound : public QObject {
         QCOMPARE(texts[0], std::string("1.500000"));
         QCOMPARE(texts[20], std::string("23.200000"));
 
-        // The label file reads back into the same texts.
-        const LabelImport read = ReadLabelFile(DemoLabelFile(d));
+        // The label file speaks the demo WAV's time base: read for that file, it gives the same
+        // texts; its own times stand the WAV's lead-in later.
+        const LabelImport read = ReadLabelFile(DemoLabelFile(d), kImportableWaveOffset);
         QVERIFY(!read.refusal);
         for (std::size_t k = 0; k < 21; ++k) {
             QCOMPARE(read.tracks[k], texts[k]);
         }
+        const LabelImport asWritten = ReadLabelFile(DemoLabelFile(d));
+        QVERIFY(!asWritten.refusal);
+        QCOMPARE(SampleOfTime(TextToFloat(asWritten.tracks[0])),
+                 static_cast<std::int64_t>(d.ends[0] + kWaveLeadIn));
     }
 
     // Each running step holds its own period, shorter than the one before, and joins the next

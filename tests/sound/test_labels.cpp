@@ -84,6 +84,8 @@ class TestLabels : public QObject {
     void badFiles();
     void refusalMessage();
     void typedEndsRoundTrip();
+    void timeBaseMovesEveryEnd_data();
+    void timeBaseMovesEveryEnd();
     void imageTablesRoundTrip();
     void writtenFileIsTheRegions();
     void dragTexts();
@@ -215,6 +217,49 @@ void TestLabels::typedEndsRoundTrip() {
                                     .arg(times[k + 1], 0, 'g', 9)
                                     .arg(Q(back.tracks[k]))));
         }
+    }
+}
+
+void TestLabels::timeBaseMovesEveryEnd_data() {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<qint64>("offset");
+    for (const qint64 offset : {qint64{-83}, qint64{225}, qint64{0}}) {
+        const QString base = QString("samples at %1").arg(offset);
+        QTest::newRow(qPrintable(base + ", regions")) << Regions(kEnds) << offset;
+        QTest::newRow(qPrintable(base + ", points")) << Points(kEnds) << offset;
+    }
+}
+
+// A label file speaks its sound file's time base: each end lands where the byte rule puts the
+// sample it stands at in the file, and is written back where it stood.
+void TestLabels::timeBaseMovesEveryEnd() {
+    QFETCH(QString, content);
+    QFETCH(qint64, offset);
+    const LabelImport read = ReadLabelFile(content.toStdString(), offset);
+    QVERIFY2(!read.refusal, read.refusal ? read.refusal->reason.c_str() : "");
+    TrackTimes times{};
+    for (std::size_t k = 0; k < 21; ++k) {
+        const std::uint32_t inFile = TimeToAddress(TextToFloat(kEnds[qsizetype(k)].toStdString()));
+        QCOMPARE(TimeToAddress(TextToFloat(read.tracks[k])),
+                 static_cast<std::uint32_t>(static_cast<qint64>(inFile) + offset));
+        times[k + 1] = TextToFloat(read.tracks[k]);
+    }
+    // Written for the same file and read again: the same ends.
+    const LabelImport back = ReadLabelFile(LabelFileForTimes(times, offset), offset);
+    QVERIFY(!back.refusal);
+    for (std::size_t k = 0; k < 21; ++k) {
+        QCOMPARE(TimeToAddress(TextToFloat(back.tracks[k])), TimeToAddress(times[k + 1]));
+    }
+    // An end in the part of the file the import skips has no place in the image.
+    if (offset < 0) {
+        Texts early = kEnds;
+        early[0] = "0.001"; // sample 15
+        const LabelImport refused = ReadLabelFile(Points(early).toStdString(), offset);
+        QVERIFY(refused.refusal);
+        QCOMPARE(refused.refusal->line, 1);
+        QCOMPARE(Q(refused.refusal->reason),
+                 QString("0.001 s lies in the first 83 samples of the sound file, which its "
+                         "import skips"));
     }
 }
 

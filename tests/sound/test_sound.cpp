@@ -593,12 +593,11 @@ void TestSound::malformedInputs_data() {
     QVERIFY(!aiff.empty() && !ogg.empty() && !opus.empty() && !mp3.empty());
     QTest::newRow("AIFF cut in half") << cut(aiff, aiff.size() / 2) << unusable << none
                                       << "claims more sound than it holds (libsndfile: SSND : ";
-    QTest::newRow("Ogg Vorbis cut in half")
-        << cut(ogg, ogg.size() / 2) << unusable << none
-        << "it is cut (libsndfile: Ogg : File ended unexpectedly";
-    // Opus finds its cut only when it reaches it.
+    // An Ogg stream is judged by its own last granule position, once decoded (test_ogg).
+    QTest::newRow("Ogg Vorbis cut in half") << cut(ogg, ogg.size() / 2) << opened << failed
+                                            << "frames could be decoded: it is cut or corrupt";
     QTest::newRow("Opus cut in half") << cut(opus, opus.size() / 2) << opened << failed
-                                      << "it is cut (libsndfile: Ogg : File ended unexpectedly";
+                                      << "frames could be decoded: it is cut or corrupt";
     // Cut inside the header: the decoders' own words (an internal error, pipes) would mislead.
     QTest::newRow("AIFF cut in its header")
         << cut(aiff, 40) << unusable << none

@@ -2,9 +2,11 @@
 #include "BuildCase.h"
 #include "GoodFields.h"
 #include "ImageFiles.h"
+#include "SoundConvert.h"
 #include "SoundFixtures.h"
 #include "SoundImport.h"
 #include "SoundImportCase.h"
+#include "TrackSettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,6 +42,8 @@ class TestUseCases : public QObject {
     void importSound();
     void buildFromFields();
     void buildRefusalChangesNothing();
+    void buildKeepsWhatTheImageHolds_data();
+    void buildKeepsWhatTheImageHolds();
 };
 
 void TestUseCases::importSound_data() {
@@ -133,8 +137,19 @@ void TestUseCases::importSound() {
             const std::vector<std::uint8_t> file = FileBytes(p);
             QCOMPARE(o.samples, file.size() - 127);
             QVERIFY(std::equal(file.begin() + 127, file.end(), image.begin() + kSoundOffset));
-            QVERIFY(o.lines.empty() && o.summary.empty());
+            // A file that is no sound is taken as always, and said to be; a sound is not.
+            if (kind == "bytes") {
+                QCOMPARE(o.summary, sound::NotASoundNotice("sound.wav"));
+                QCOMPARE(o.lines, std::vector<std::string>{o.summary});
+            } else {
+                QVERIFY(o.lines.empty() && o.summary.empty());
+            }
         }
+        // The module's own WAV has its samples 83 before the sound region (its data at byte
+        // 44): its labels move by as much. Converted sounds and other bytes keep their times.
+        QCOMPARE(o.labelOffset, kind == "module" ? std::int64_t{-83} : std::int64_t{0});
+        QCOMPARE(LabelOffsetOfSoundFile(path),
+                 kind == "module" ? std::int64_t{-83} : std::int64_t{0});
         break;
     case SoundImportStatus::TooLong:
         QCOMPARE(o.message, std::string(text::kSoundTooLong));
@@ -150,8 +165,9 @@ void TestUseCases::importSound() {
         QCOMPARE(o.reason.empty(), kind == "missing");
         break;
     case SoundImportStatus::Unusable:
-        // The decoder's reason names the file; the message is the one of any unopened file.
-        QCOMPARE(o.message, std::string(text::kCannotOpenFile));
+        // The file opens, its sound does not: the decoder's reason, naming the file, is the
+        // message (the box of a file that cannot be opened would mislead).
+        QCOMPARE(o.message, o.reason);
         QVERIFY(o.reason.find("sound.wav") != std::string::npos);
         break;
     case SoundImportStatus::Refused:
@@ -199,6 +215,58 @@ void TestUseCases::buildRefusalChangesNothing() {
         QCOMPARE(e.edit(), 3);
     }
     QVERIFY(image == before);
+}
+
+void TestUseCases::buildKeepsWhatTheImageHolds_data() {
+    QTest::addColumn<bool>("checks");
+    QTest::addColumn<QList<int>>("milliseconds");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("checked, three decimals") << true << QList<int>{12345, 1999, 17} << "";
+    QTest::newRow("unchecked, 0 ms and 65.535 s") << false << QList<int>{0, 65535, 7} << "";
+    // Checked, the texts are judged as the window shows them: a zero's is empty.
+    QTest::newRow("checked, 0 ms")
+        << true << QList<int>{0, 500, 20} << QString("'' is not a valid floating point value");
+}
+
+// An image built again as it stands keeps its parameter block and every track address to the
+// byte: the texts the fields show are rounded (".13" for 125 ms), or empty for a zero.
+void TestUseCases::buildKeepsWhatTheImageHolds() {
+    QFETCH(bool, checks);
+    QFETCH(QList<int>, milliseconds);
+    QFETCH(QString, refusal);
+    std::vector<std::uint8_t> image(kImageSize, 0x5A);
+    const Image whole(image.data(), kImageSize);
+    QVERIFY(!BuildFromFields(whole, GoodFields(), true).has_value());
+    // Ends between two milliseconds, each one sample on.
+    TrackAddresses addresses = DecodeTrackAddresses(whole);
+    for (std::size_t k = 1; k < addresses.size(); ++k) {
+        addresses[k] += 1;
+    }
+    EncodeTrackAddresses(whole, addresses);
+    for (qsizetype j = 0; j < milliseconds.size(); ++j) {
+        const std::size_t at = kParameterOffset + 2 * static_cast<std::size_t>(j);
+        image[at] = static_cast<std::uint8_t>(milliseconds[j] >> 8);
+        image[at + 1] = static_cast<std::uint8_t>(milliseconds[j]);
+    }
+    const std::vector<std::uint8_t> before = image;
+    // The texts the window shows for the image, rounded to the millisecond.
+    const FieldTexts texts = FieldTextsOfImage(whole);
+    try {
+        const auto outcome =
+            BuildFromFields(whole, texts, checks, nullptr, KeptOfImage{true, true});
+        QVERIFY(!outcome.has_value());
+        QVERIFY(refusal.isEmpty());
+    } catch (const ConversionError& e) {
+        QCOMPARE(QString::fromStdString(e.what()), refusal);
+        QCOMPARE(e.edit(), 22);
+        QVERIFY(image == before);
+        return;
+    }
+    QVERIFY(std::equal(before.begin(), before.begin() + 66, image.begin()));
+    QVERIFY(std::equal(before.begin() + kParameterOffset, before.begin() + kParameterOffset + 6,
+                       image.begin() + kParameterOffset));
+    QVERIFY(HasSignature(whole));
+    QCOMPARE(StoredChecksum(whole), ImageChecksum(whole));
 }
 
 QTEST_MAIN(TestUseCases)

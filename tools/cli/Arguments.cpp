@@ -374,6 +374,34 @@ std::optional<Arguments> CheckAssemble(const QCommandLineParser& parser, Options
     return CheckSetOptions(parser, o);
 }
 
+// How the usage names a command's file argument.
+QString FileArgumentName(Job job) {
+    switch (job) {
+    case Job::Demo:
+        return "OUT.wav";
+    case Job::Read:
+        return "OUT.bin";
+    case Job::Convert:
+        return "IN";
+    case Job::Assemble:
+        return "SET.txt";
+    default:
+        return "IMAGE.bin";
+    }
+}
+
+// A file option given an empty name ("--labels ''"): it names no file, and would be read as
+// if it were not given at all.
+std::optional<Arguments> CheckFileNames(const QCommandLineParser& parser) {
+    static const QStringList kFileOptions = {"sound", "image", "set", "labels", "o", "output"};
+    for (const QString& name : parser.optionNames()) {
+        if (kFileOptions.contains(name) && parser.values(name).contains(QString())) {
+            return Usage(text::kEmptyFileName + QString(name.size() == 1 ? "-" : "--") + name);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Arguments> CheckLink(const QCommandLineParser& parser, Options& o) {
     Arguments error;
     const auto port = Single(parser, "port", error);
@@ -467,6 +495,9 @@ Arguments ParseArguments(const QStringList& arguments) {
             return Usage(text::kMissingFile);
         }
         o.file = positional.takeFirst();
+        if (o.file.isEmpty()) {
+            return Usage(text::kEmptyFileName + FileArgumentName(o.job));
+        }
     }
     if (o.job == Job::Doctor && !positional.isEmpty()) {
         o.port = positional.takeFirst();
@@ -489,7 +520,10 @@ Arguments ParseArguments(const QStringList& arguments) {
         return Usage(text::kTooManyArguments + positional.front());
     }
 
-    std::optional<Arguments> error;
+    std::optional<Arguments> error = CheckFileNames(parser);
+    if (error) {
+        return *error;
+    }
     switch (o.job) {
     case Job::Build:
         error = CheckBuild(parser, o);

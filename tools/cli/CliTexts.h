@@ -61,6 +61,11 @@ inline constexpr char kBadLoopRange[] =
     "--loop-range must be a number of milliseconds from 0 to 50, not ";
 inline constexpr char kLoopRangeWithoutSmoothing[] = "--loop-range applies to --smooth-loops only";
 inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
+inline constexpr char kEmptyFileName[] = "an empty name names no file: ";
+// Two files of one command that are one file: an output over an input, or two outputs.
+inline constexpr char kSameFileJoin[] = " and ";
+inline constexpr char kSameFile[] =
+    " are the same file; an output may replace no input and no other output";
 
 // Job texts.
 inline constexpr char kInternalError[] = "internal error: ";

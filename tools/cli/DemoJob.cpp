@@ -2,18 +2,16 @@
 // all written or none.
 #include "DemoJob.h"
 
+#include "AtomicSave.h"
 #include "CliTexts.h"
 #include "DemoSound.h"
-#include "ImageFiles.h"
 #include "Jobs.h"
 #include "Output.h"
+#include "PathNames.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <sys/stat.h>
 
-#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,106 +19,72 @@ namespace oktu::cli {
 
 namespace {
 
-struct Target {
-    QString path;
-    std::vector<std::uint8_t> bytes;
-    bool existed = false;
-};
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 // Whether the path may be written: a new name, or with force a regular file. Tells why not.
-bool Writable(const QString& path, bool force, bool& existed) {
-    const QFileInfo target(path);
-    existed = target.exists() || target.isSymLink();
-    if (!existed) {
+bool Writable(const QString& path, bool force) {
+    if (!PathTaken(path)) {
         return true;
     }
     if (!force) {
         Err(Name(path) + text::kOutputExists);
         return false;
     }
-    if (!target.isFile()) {
+    if (!IsReplaceable(path)) {
         Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
         return false;
     }
     return true;
 }
 
-// Writes every target atomically; on a failure none of the new ones is left.
-bool WriteAll(std::vector<Target>& targets) {
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    for (const Target& t : targets) {
-        auto file = std::make_unique<QSaveFile>(t.path);
-        const auto size = static_cast<qint64>(t.bytes.size());
-        if (!file->open(QIODevice::WriteOnly)) {
-            Err(std::string(oktu::text::kCannotWrite) + ": " + Name(t.path));
-            return false; // the files opened so far are cancelled as they are destroyed
-        }
-        if (file->write(reinterpret_cast<const char*>(t.bytes.data()), size) != size) {
-            Err(oktu::text::kWriteFailed + Name(t.path));
-            return false;
-        }
-        files.push_back(std::move(file));
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i]->commit()) {
-            Err(oktu::text::kWriteFailed + Name(targets[i].path));
-            // The ones already in place that were not there before go again.
-            for (std::size_t j = 0; j < i; ++j) {
-                if (!targets[j].existed) {
-                    QFile::remove(targets[j].path);
-                }
-            }
-            return false;
-        }
-    }
-    return true;
+bool IsFolderOrNothing(const QString& path) {
+    struct stat info {};
+    return ::stat(PathBytes(path).constData(), &info) != 0 ? !PathTaken(path)
+                                                           : S_ISDIR(info.st_mode);
 }
 
 } // namespace
 
 int RunDemo(const Options& o) {
     const sound::DemoSound demo = sound::MakeDemoSound();
-    std::vector<Target> targets;
-    targets.push_back({o.output, sound::ImportableWave(demo.samples)});
-    if (!o.labelsOutput.isEmpty()) {
-        targets.push_back({o.labelsOutput, Bytes(sound::DemoLabelFile(demo))});
-    }
-    bool madeFolder = false;
+    // The set first, its set file last, so that a set file never names a file not yet there;
+    // then the label file, then the sound.
+    std::vector<FileToSave> files;
+    std::vector<NamedFile> named;
     if (!o.setFolder.isEmpty()) {
-        const QFileInfo folder(o.setFolder);
-        if (folder.exists() && !folder.isDir()) {
+        if (!IsFolderOrNothing(o.setFolder)) {
             Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.setFolder));
             return kExitFailed;
         }
         const auto pieces = sound::DemoPieces(demo);
-        const QDir dir(o.setFolder);
+        const QString folder = o.setFolder.endsWith('/') ? o.setFolder : o.setFolder + '/';
         for (const sound::DemoPiece& p : pieces) {
-            targets.push_back(
-                {dir.filePath(QString::fromStdString(p.fileName)),
-                 sound::ModuleWave(std::span(demo.samples).subspan(p.begin, p.end - p.begin))});
+            files.push_back({folder + QString::fromStdString(p.fileName),
+                             SaveBytes(sound::ModuleWave(
+                                 std::span(demo.samples).subspan(p.begin, p.end - p.begin))),
+                             true});
         }
-        targets.push_back({dir.filePath(text::kSetFileName), Bytes(sound::DemoSetFile(pieces))});
+        files.push_back({folder + text::kSetFileName,
+                         QByteArray::fromStdString(sound::DemoSetFile(pieces)), true});
     }
-    for (Target& t : targets) {
-        if (!Writable(t.path, o.force, t.existed)) {
+    for (const FileToSave& f : files) {
+        named.push_back({Name(f.path), f.path});
+    }
+    if (!o.labelsOutput.isEmpty()) {
+        files.push_back({o.labelsOutput, QByteArray::fromStdString(sound::DemoLabelFile(demo))});
+        named.push_back({"--labels " + Name(o.labelsOutput), o.labelsOutput});
+    }
+    files.push_back({o.output, SaveBytes(sound::ImportableWave(demo.samples))});
+    named.push_back({"OUT.wav " + Name(o.output), o.output});
+
+    if (const auto same = RefuseSameFiles(named, {})) {
+        return *same;
+    }
+    for (const FileToSave& f : files) {
+        if (!Writable(f.path, o.force)) {
             return kExitFailed;
         }
     }
-    if (!o.setFolder.isEmpty() && !QFileInfo(o.setFolder).exists()) {
-        if (!QDir().mkpath(o.setFolder)) {
-            Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.setFolder));
-            return kExitFailed;
-        }
-        madeFolder = true;
-    }
-    if (!WriteAll(targets)) {
-        if (madeFolder) {
-            QDir().rmdir(o.setFolder); // only when it is still empty
-        }
+    if (const BatchOutcome saved = SaveFilesTogether(files); saved.status != SaveStatus::Saved) {
+        TellSave(saved.status, saved.path);
         return kExitFailed;
     }
     Out(text::kWaveSaved + Name(o.output));
@@ -128,7 +92,7 @@ int RunDemo(const Options& o) {
         Out(text::kWaveSaved + Name(o.labelsOutput));
     }
     if (!o.setFolder.isEmpty()) {
-        Out(text::kWaveSaved + Name(targets.back().path) + text::kSetSaved);
+        Out(text::kWaveSaved + Name(files[sound::DemoPieces(demo).size()].path) + text::kSetSaved);
     }
     return kExitDone;
 }

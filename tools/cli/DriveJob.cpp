@@ -173,6 +173,10 @@ void PrintJson(const Options& o, const drive::Engine& engine, std::int64_t sampl
 } // namespace
 
 int RunDrive(const Options& o) {
+    if (const auto same = RefuseSameFiles({{"-o " + Name(o.output), o.output}},
+                                          {{"IMAGE.bin " + Name(o.file), o.file}})) {
+        return *same;
+    }
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     if (!LoadImage(o.file, image)) {

@@ -9,10 +9,12 @@
 #include "LabelFile.h"
 #include "ModuleLink.h"
 #include "Output.h"
+#include "PathNames.h"
 #include "PortDoctor.h"
 #include "QtSerialPort.h"
 #include "SeamJobs.h"
 #include "SoundImport.h"
+#include "SoundImportCase.h"
 #include "SoundJobs.h"
 #include "TerminalView.h"
 #include "TextFiles.h"
@@ -110,16 +112,16 @@ bool LoadImage(const QString& path, Image target) {
     return Accepted(LoadImageFile(path, target), path);
 }
 
-std::optional<QStringList> ReadLabels(const QString& path) {
+std::optional<QStringList> ReadLabels(const QString& path, std::int64_t offset) {
     const TextRead file = ReadTextFile(path, kMaxLabelFileSize);
     if (file.status == TextReadStatus::CannotOpen) {
-        Err(std::string(oktu::text::kCannotOpenFile) + ": " + Name(path));
+        RefuseInput(path);
         return std::nullopt;
     }
     const LabelImport labels =
         file.status == TextReadStatus::TooLarge
             ? LabelImport{{}, LabelRefusal{0, std::string(oktu::text::kLabelFileTooLarge)}}
-            : ReadLabelFile(file.content);
+            : ReadLabelFile(file.content, offset);
     if (labels.refusal) {
         Err(LabelRefusalMessage(Name(path), *labels.refusal));
         return std::nullopt;
@@ -140,14 +142,50 @@ bool LoadSound(const Options& o, Image image, std::size_t* length, bool toStderr
 }
 
 std::optional<QStringList> TrackEndTexts(const Options& o) {
-    return o.labels.isEmpty() ? std::optional<QStringList>(o.tracks) : ReadLabels(o.labels);
+    if (o.labels.isEmpty()) {
+        return o.tracks;
+    }
+    // The labels of a sound file speak its time base; an image's, the image's own.
+    return ReadLabels(o.labels, o.sound.isEmpty() ? 0 : usecases::LabelOffsetOfSoundFile(o.sound));
+}
+
+int UsageError(const std::string& what) {
+    Print(stderr, std::string(text::kProgram) + ": " + what + "\n\n" + text::kUsage);
+    return kExitUsage;
+}
+
+std::optional<int> RefuseSameFiles(const std::vector<NamedFile>& outputs,
+                                   const std::vector<NamedFile>& inputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const auto clash = [&](const NamedFile& other) {
+            return SameFile(outputs[i].path, other.path)
+                       ? std::optional<int>(UsageError(outputs[i].words + text::kSameFileJoin +
+                                                       other.words + text::kSameFile))
+                       : std::nullopt;
+        };
+        for (const NamedFile& input : inputs) {
+            if (const auto code = clash(input)) {
+                return code;
+            }
+        }
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (const auto code = clash(outputs[j])) {
+                return code;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void RefuseInput(const QString& path) {
     if (const std::string why = InputRefusal(path); !why.empty()) {
         Err(why);
     }
-    Err(oktu::text::kCannotOpenFile);
+    Err(CannotOpenLine(path));
+}
+
+std::string CannotOpenLine(const QString& path) {
+    return Name(path) + ": " + oktu::text::kCannotOpenFile;
 }
 
 bool TellSave(SaveStatus status, const QString& path) {
@@ -165,6 +203,29 @@ bool TellSave(SaveStatus status, const QString& path) {
 }
 
 int RunBuild(const Options& o) {
+    const std::vector<NamedFile> output = {{"-o " + Name(o.output), o.output}};
+    std::optional<SetRead> set;
+    if (!o.set.isEmpty()) {
+        set = ReadSet(o.set);
+        if (!set) {
+            return kExitFailed;
+        }
+        if (const auto same = RefuseSameFiles(output, SetFiles("--set", o.set, *set))) {
+            return *same;
+        }
+    } else {
+        // An image built again over itself is an edit in place: it is read whole first.
+        std::vector<NamedFile> inputs;
+        if (!o.sound.isEmpty()) {
+            inputs.push_back({"--sound " + Name(o.sound), o.sound});
+        }
+        if (!o.labels.isEmpty()) {
+            inputs.push_back({"--labels " + Name(o.labels), o.labels});
+        }
+        if (const auto same = RefuseSameFiles(output, inputs)) {
+            return *same;
+        }
+    }
     std::optional<QStringList> tracks = TrackEndTexts(o);
     if (!tracks) {
         return kExitFailed;
@@ -172,9 +233,9 @@ int RunBuild(const Options& o) {
     std::vector<std::uint8_t> buffer(kImageSize, 0);
     const Image image(buffer.data(), kImageSize);
     std::size_t soundLength = 0;
-    if (!o.set.isEmpty()) {
+    if (set) {
         // The assembled sound goes where a converted one goes; its ends are the track fields.
-        const auto sound = AssembleSetFile(o.set, o);
+        const auto sound = AssembleSet(*set, o.set, o);
         if (!sound) {
             return kExitFailed;
         }
@@ -192,9 +253,12 @@ int RunBuild(const Options& o) {
     }
     std::optional<OpenedTracks> opened;
     QStringList params = o.params;
+    // An image built again as it stands keeps its table and its parameters to the byte: the
+    // texts the window shows for them are rounded to the millisecond, and may be empty.
+    KeptOfImage kept{o.keepTracks && !o.smoothLoops, o.keepParams};
     if (o.keepTracks) {
-        // The texts the window would show for the image: its checks judge them, and each keeps
-        // the image's exact address.
+        // The texts the window would show for the image: its checks judge them, and each
+        // keeps the image's exact address while it stands.
         opened = TracksOfImage(image);
         const FieldTexts shown = FieldTextsOfImage(image);
         tracks->clear();
@@ -214,13 +278,13 @@ int RunBuild(const Options& o) {
         if (o.smoothLoops) {
             // A text that is no number is told as a build tells it, before any seam is looked
             // at; the ends then move before the checks, which judge the ends that are built.
-            (void)ReadFieldValues(FieldTextsOf(*tracks, params));
+            (void)ReadFieldValues(FieldTextsOf(*tracks, params), o.noChecks ? kept : KeptOfImage{});
             if (!SmoothLoops(image, soundLength, *tracks, o.loopRangeMs, !o.noChecks)) {
                 return kExitFailed;
             }
         }
         refusal = usecases::BuildFromFields(image, FieldTextsOf(*tracks, params), !o.noChecks,
-                                            opened ? &*opened : nullptr);
+                                            opened ? &*opened : nullptr, kept);
     } catch (const ConversionError& e) {
         // The error box's form: the message with its full stop.
         Err(std::string(e.what()) + ". " + EditName(e.edit()));

@@ -2,11 +2,13 @@
 // in a standard WAV file, written atomically), and the assembly of a set file's sounds.
 #include "SoundJobs.h"
 
+#include "AtomicSave.h"
 #include "CliTexts.h"
 #include "ImageFiles.h"
 #include "Jobs.h"
 #include "LabelFile.h"
 #include "Output.h"
+#include "PathNames.h"
 #include "SetFile.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
@@ -14,15 +16,12 @@
 #include "TextFiles.h"
 #include "WaveFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace oktu::cli {
@@ -30,34 +29,23 @@ namespace oktu::cli {
 namespace {
 
 sound::Opened Open(const QString& path) {
-    return sound::SoundSource::OpenFile(QFile::encodeName(path).toStdString());
-}
-
-// The track ends as a label file of 20 regions, each time the six-decimal text of its address.
-bool SaveTrackLabels(const QString& path, const sound::AssembledSound& sound) {
-    std::array<std::string, kTrackEndCount> ends;
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-        ends[k] = LabelTimeForAddress(static_cast<std::uint32_t>(sound.ends[k] + kSoundOffset));
-    }
-    return TellSave(SaveTextFile(path, WriteLabelFile(ends)), path);
+    return sound::SoundSource::OpenFile(PathString(path));
 }
 
 } // namespace
 
 bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples) {
-    const std::vector<std::uint8_t> wave = sound::ModuleWave(samples);
-    return TellSave(SaveFileAtomically(
-                        path, std::span(reinterpret_cast<const char*>(wave.data()), wave.size())),
-                    path);
+    const QByteArray wave = SaveBytes(sound::ModuleWave(samples));
+    return TellSave(SaveFileAtomically(path, std::span(wave.constData(), wave.size())), path);
 }
 
-std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, const Options& o) {
+std::optional<SetRead> ReadSet(const QString& setPath) {
     const TextRead file = ReadTextFile(setPath, sound::kMaxSetFileSize);
     if (file.status == TextReadStatus::CannotOpen) {
         RefuseInput(setPath);
         return std::nullopt;
     }
-    const sound::SetFileRead read =
+    sound::SetFileRead read =
         file.status == TextReadStatus::TooLarge
             ? sound::SetFileRead{{},
                                  sound::SetRefusal{0, std::string(sound::text::kSetFileTooLarge)}}
@@ -66,12 +54,31 @@ std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath, con
         Err(sound::SetRefusalMessage(Name(setPath), *read.refusal));
         return std::nullopt;
     }
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(std::filesystem::path(PathString(setPath)), error).parent_path();
+    return SetRead{std::move(read.set), folder};
+}
+
+std::vector<NamedFile> SetFiles(const std::string& words, const QString& setPath,
+                                const SetRead& set) {
+    std::vector<NamedFile> files = {{words + " " + Name(setPath), setPath}};
+    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
+        if (const auto& piece = set.set.pieces[slot]) {
+            const std::string path = sound::ResolveSetPath(set.folder, piece->path).string();
+            files.push_back({sound::SlotWords(slot) + " of " + Name(setPath) + " (" + path + ")",
+                             PathFromBytes(QByteArrayView(path.data(), qsizetype(path.size())))});
+        }
+    }
+    return files;
+}
+
+std::optional<sound::AssembledSound> AssembleSet(const SetRead& set, const QString& setPath,
+                                                 const Options& o) {
     sound::AssembleOptions options;
     options.peakDbfs = o.peak;
     options.trim = !o.noTrim;
-    const std::filesystem::path folder =
-        QFile::encodeName(QFileInfo(setPath).absolutePath()).toStdString();
-    sound::AssembleResult assembled = sound::Assemble(read.set, folder, options);
+    sound::AssembleResult assembled = sound::Assemble(set.set, set.folder, options);
     if (!assembled.sound) {
         Err(sound::AssembleRefusalMessage(Name(setPath), *assembled.refusal));
         return std::nullopt;
@@ -91,7 +98,8 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
     const usecases::SoundImportOutcome outcome = usecases::ImportSoundFile(request, image);
     switch (outcome.status) {
     case usecases::SoundImportStatus::Imported:
-        if (outcome.converted) {
+        // A conversion, or a file that is no sound taken as it is.
+        if (!outcome.summary.empty()) {
             (toStderr ? Err : Out)(outcome.summary);
         }
         if (length != nullptr) {
@@ -99,10 +107,8 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
         }
         return true;
     case usecases::SoundImportStatus::CannotOpen:
-        if (!outcome.reason.empty()) {
-            Err(outcome.reason);
-        }
-        break;
+        RefuseInput(path);
+        return false;
     case usecases::SoundImportStatus::Unusable:
         Err(outcome.reason); // the decoder's refusal says it all
         return false;
@@ -120,10 +126,13 @@ bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* le
 }
 
 int RunConvert(const Options& o) {
-    const QFileInfo target(o.output);
+    if (const auto same = RefuseSameFiles({{"OUT.wav " + Name(o.output), o.output}},
+                                          {{"IN " + Name(o.file), o.file}})) {
+        return *same;
+    }
     // An existing name, a dangling link included, is kept unless asked; and only what a save may
     // replace is ever replaced, as the new file is renamed over the old entry.
-    if ((target.exists() || target.isSymLink()) && !o.force) {
+    if (PathTaken(o.output) && !o.force) {
         Err(Name(o.output) + text::kOutputExists);
         return kExitFailed;
     }
@@ -147,50 +156,43 @@ int RunConvert(const Options& o) {
 
     // The samples go straight to the file: a long sound is never held whole. The header, whose
     // sizes are known only at the end, is written last.
-    QSaveFile file(o.output);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFile file(o.output);
+    if (!file.Open()) {
         Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.output));
         return kExitFailed;
     }
-    const auto write = [&file](const std::uint8_t* data, std::size_t size) {
-        return file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
-               static_cast<qint64>(size);
+    const auto write = [&file](std::span<const std::uint8_t> bytes) {
+        return file.Write(std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     };
-    std::array<std::uint8_t, sound::kWaveHeaderSize> header{};
-    bool written = write(header.data(), header.size());
-    const sound::ConvertResult converted = sound::ConvertSound(
-        *opened.source, sound::kMaxWaveSamples, [&](std::span<const std::uint8_t> block) {
-            written = written && write(block.data(), block.size());
-            return written;
-        });
+    // The lead-in makes the byte rule take the sound from its first sample, as it is heard.
+    bool written = write(sound::ImportableWaveStart(0));
+    const sound::ConvertResult converted =
+        sound::ConvertSound(*opened.source, sound::kMaxWaveSamples - sound::kWaveLeadIn,
+                            [&](std::span<const std::uint8_t> block) {
+                                written = written && write(block);
+                                return written;
+                            });
     const auto samples = static_cast<std::uint32_t>(converted.report.samples);
     switch (converted.status) {
     case sound::ConvertStatus::Converted: {
-        const std::uint8_t pad = 0;
-        header = sound::WaveHeader(samples);
-        written = written && ((samples & 1U) == 0 || write(&pad, 1)) && file.seek(0) &&
-                  write(header.data(), header.size());
+        const std::array<std::uint8_t, 1> pad{};
+        const auto start = sound::ImportableWaveStart(samples);
+        written =
+            written && ((sound::kWaveLeadIn + samples) % 2 == 0 || write(pad)) &&
+            file.WriteAt(0, std::span(reinterpret_cast<const char*>(start.data()), start.size()));
         break;
     }
     case sound::ConvertStatus::TooLong:
-        file.cancelWriting();
         Err(text::kWaveTooLong);
         return kExitFailed;
     case sound::ConvertStatus::Failed:
-        file.cancelWriting();
         Err(sound::DecodeRefusal(Name(o.file), converted.reason));
         return kExitFailed;
     case sound::ConvertStatus::Stopped:
         written = false;
         break;
     }
-    // The explicit flush: commit would not stop at a short write that only its own flush met.
-    if (!written || !file.flush()) {
-        file.cancelWriting();
-        Err(oktu::text::kWriteFailed + Name(o.output));
-        return kExitFailed;
-    }
-    if (!file.commit()) {
+    if (!written || !file.Commit()) {
         Err(oktu::text::kWriteFailed + Name(o.output));
         return kExitFailed;
     }
@@ -203,7 +205,18 @@ int RunConvert(const Options& o) {
 }
 
 int RunAssemble(const Options& o) {
-    const auto sound = AssembleSetFile(o.file, o);
+    const auto set = ReadSet(o.file);
+    if (!set) {
+        return kExitFailed;
+    }
+    std::vector<NamedFile> outputs = {{"-o " + Name(o.output), o.output}};
+    if (!o.labelsOutput.isEmpty()) {
+        outputs.push_back({"--labels " + Name(o.labelsOutput), o.labelsOutput});
+    }
+    if (const auto same = RefuseSameFiles(outputs, SetFiles("SET.txt", o.file, *set))) {
+        return *same;
+    }
+    const auto sound = AssembleSet(*set, o.file, o);
     if (!sound) {
         return kExitFailed;
     }
@@ -212,14 +225,18 @@ int RunAssemble(const Options& o) {
         ends += (ends.empty() ? "" : ",") + t;
     }
     Out(text::kTrackEnds + ends);
-    if (!SaveModuleWave(o.output, sound->samples)) {
-        return kExitFailed;
+    // The WAV in the form the byte rule takes whole, its label file in the WAV's time base; both
+    // written, or neither.
+    std::vector<FileToSave> files = {{o.output, SaveBytes(sound::ImportableWave(sound->samples))}};
+    if (!o.labelsOutput.isEmpty()) {
+        const std::string labels = LabelFileForSamples(sound->ends, sound::kImportableWaveOffset);
+        files.push_back({o.labelsOutput, QByteArray::fromStdString(labels)});
+    }
+    if (const BatchOutcome saved = SaveFilesTogether(files); saved.status != SaveStatus::Saved) {
+        return TellSave(saved.status, saved.path) ? kExitDone : kExitFailed;
     }
     Out(text::kWaveSaved + Name(o.output));
     if (!o.labelsOutput.isEmpty()) {
-        if (!SaveTrackLabels(o.labelsOutput, *sound)) {
-            return kExitFailed;
-        }
         Out(text::kLabelsSaved + Name(o.labelsOutput));
     }
     return kExitDone;

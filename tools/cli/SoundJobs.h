@@ -4,11 +4,15 @@
 
 #include "Arguments.h"
 #include "Assemble.h"
+#include "Jobs.h"
 #include "SoundImage.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace oktu::cli {
 
@@ -20,10 +24,21 @@ namespace oktu::cli {
 bool ImportSoundFile(const QString& path, bool raw, Image image, std::size_t* length = nullptr,
                      bool toStderr = false);
 
-// Reads the set file and assembles its sound with the options' peak and trim, telling what was
-// made on stdout; nullopt after the refusal was told on stderr.
-std::optional<sound::AssembledSound> AssembleSetFile(const QString& setPath,
-                                                     const Options& options);
+// A set file read: its pieces, and the folder their paths are relative to.
+struct SetRead {
+    sound::SoundSet set;
+    std::filesystem::path folder;
+};
+// Reads the set file; nullopt after the refusal was told on stderr.
+std::optional<SetRead> ReadSet(const QString& setPath);
+// The set file and every file it names, as inputs that no output may replace; words: how the
+// command line names the set file ("--set", "SET.txt").
+std::vector<NamedFile> SetFiles(const std::string& words, const QString& setPath,
+                                const SetRead& set);
+// Assembles the set's sound with the options' peak and trim, telling what was made on stdout;
+// nullopt after the refusal was told on stderr.
+std::optional<sound::AssembledSound> AssembleSet(const SetRead& set, const QString& setPath,
+                                                 const Options& options);
 
 // Writes the module's samples as a standard WAV file, atomically; false after the failure was
 // told on stderr.

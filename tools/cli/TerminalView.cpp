@@ -1,7 +1,10 @@
 // The terminal's module view: log and message lines, the progress line or progress lines, Ctrl-C.
 #include "TerminalView.h"
 
+#include "StopSignals.h"
+
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -18,7 +21,9 @@ constexpr std::size_t kCaptionWidth = 28;
 constexpr char kClearLine[] = "\r\033[K";
 
 volatile std::sig_atomic_t interrupted = 0;
-struct sigaction previousAction {};
+// Ctrl-C, and the polite ends a terminal or a system sends: each stops a module job as an abort
+// does, so the module gets its closing pulse and the port is closed.
+std::array<struct sigaction, kStopSignals.size()> previousActions{};
 
 extern "C" void OnInterrupt(int) {
     interrupted = 1;
@@ -172,20 +177,24 @@ void TerminalView::ClearLine() {
 
 InterruptGuard::InterruptGuard() {
     interrupted = 0;
-    sigaction(SIGINT, nullptr, &previousAction);
-    if (previousAction.sa_handler == SIG_IGN) {
-        return; // started in the background: Ctrl-C is not meant for it
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], nullptr, &previousActions[i]);
+        if (previousActions[i].sa_handler == SIG_IGN) {
+            continue; // ignored when started (Ctrl-C in the background, nohup): not meant for it
+        }
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        // The second one is not caught: it ends a program that waits for a silent module.
+        action.sa_flags = SA_RESETHAND;
+        sigaction(kStopSignals[i], &action, nullptr);
     }
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    // The second Ctrl-C is not caught: it ends a program that waits for a silent module.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
 }
 
 InterruptGuard::~InterruptGuard() {
-    sigaction(SIGINT, &previousAction, nullptr);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], &previousActions[i], nullptr);
+    }
 }
 
 bool InterruptGuard::Interrupted() {

@@ -62,8 +62,8 @@ class TerminalView : public ModuleView {
     bool messageShown_ = false;
 };
 
-// While it lives, the first Ctrl-C (SIGINT) asks the running command to stop at its next abort
-// point; a second one ends the program as usual.
+// While it lives, the first Ctrl-C (SIGINT), SIGTERM or SIGHUP asks the running command to stop
+// at its next abort point; a second one of the same kind ends the program as usual.
 class InterruptGuard {
   public:
     InterruptGuard();

@@ -5,6 +5,7 @@
 #include "Doctor.h"
 #include "DriveJob.h"
 #include "Jobs.h"
+#include "PathNames.h"
 #include "SeamJobs.h"
 #include "SoundJobs.h"
 
@@ -27,8 +28,7 @@ int Run(const QStringList& arguments) {
         std::printf("%s %s\n", text::kProgram, qPrintable(QCoreApplication::applicationVersion()));
         return kExitDone;
     case Arguments::Kind::Usage:
-        std::fprintf(stderr, "%s: %s\n\n%s", text::kProgram, qPrintable(parsed.text), text::kUsage);
-        return kExitUsage;
+        return UsageError(oktu::PathString(parsed.text));
     case Arguments::Kind::Run:
         break;
     }
@@ -68,7 +68,13 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(text::kProgram);
         QCoreApplication::setApplicationVersion(OKTU_VERSION);
-        return Run(QCoreApplication::arguments());
+        // The words as the system gives them: a path need not be UTF-8, and Qt's own list of
+        // them would replace what is not.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments << oktu::PathFromBytes(argv[i]);
+        }
+        return Run(arguments);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s%s\n", text::kProgram, text::kInternalError, e.what());
     } catch (...) {
