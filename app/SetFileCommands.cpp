@@ -65,6 +65,9 @@ std::optional<SetCommandOutcome> SaveSetFile(SetRows& rows, Prompter& boxes) {
         return std::nullopt;
     }
     const QString name = QDir::toNativeSeparators(*path);
+    if (rows.Names(*path)) {
+        return Refused(boxes, QString(text::kSetOverItsSound).arg(name));
+    }
     // The paths are written relative to the set file's folder, so that the set travels with
     // its sounds.
     const RowsSet relative = rows.AsSet(FsPath(QFileInfo(*path).absolutePath()));

@@ -20,6 +20,9 @@ inline constexpr char kSetRead[] = "Set file read: %1";
 inline constexpr char kSetWritten[] = "Set file written: %1";
 inline constexpr char kSetNotWritten[] = "The set file could not be written: %1";
 inline constexpr char kNothingToSave[] = "The set names no file yet: there is nothing to save";
+// A set file chosen over a sound that the set itself names would lose that sound.
+inline constexpr char kSetOverItsSound[] =
+    "The set file was not written: %1 is a sound that the set names; choose another name";
 } // namespace text
 
 // What a set command leaves in the dialog: its status line, the row to blame, and whether the
@@ -35,7 +38,8 @@ struct SetCommandOutcome {
 std::optional<SetCommandOutcome> LoadSetFile(SetRows& rows, Prompter& boxes);
 
 // Writes the rows as a set file the user chooses (the set's own file offered), the paths relative
-// to its folder; rows that make no set, or paths a set file cannot hold, are refused. nullopt
+// to its folder; rows that make no set, paths a set file cannot hold, and a file that is one of
+// the set's own sounds are refused. nullopt
 // when nothing was chosen.
 std::optional<SetCommandOutcome> SaveSetFile(SetRows& rows, Prompter& boxes);
 

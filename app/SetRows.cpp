@@ -2,6 +2,7 @@
 #include "SetRows.h"
 
 #include "FillText.h"
+#include "PathNames.h"
 #include "UserText.h"
 
 #include <QDir>
@@ -13,11 +14,11 @@
 namespace oktu {
 
 std::filesystem::path FsPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return PathString(path);
 }
 
 QString FromFsPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+    return PathFromBytes(QByteArray::fromStdString(path.string()));
 }
 
 QString RangeRowName(const sound::SpeedRange& range) {
@@ -93,6 +94,14 @@ std::optional<std::size_t> SetRows::RangeOf(std::size_t slot) const {
 bool SetRows::Empty() const {
     return std::ranges::all_of(files_, &QString::isEmpty) &&
            std::ranges::all_of(ranges_, [](const RangeRow& r) { return r.file.isEmpty(); });
+}
+
+bool SetRows::Names(const QString& path) const {
+    const auto same = [&path](const QString& file) {
+        return !file.isEmpty() && SameFile(file, path);
+    };
+    return std::ranges::any_of(files_, same) ||
+           std::ranges::any_of(ranges_, [&same](const RangeRow& r) { return same(r.file); });
 }
 
 RowsSet SetRows::AsSet(const std::filesystem::path& folder) const {

@@ -72,6 +72,8 @@ class SetRows {
 
     // No row names a file.
     bool Empty() const;
+    // A row names the file at path (the same file, whatever the path's spelling or links).
+    bool Names(const QString& path) const;
 
     // ---- The set ----
     // The set the rows make, with each row's line, its paths absolute, or with folder given

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,8 @@ class TestAssembleRows : public QObject {
     void refusalNamesTheRowOrTheLine_data();
     void refusalNamesTheRowOrTheLine();
     void choicesStartWhereTheSetLives();
+    void setFileNeverReplacesItsSounds_data();
+    void setFileNeverReplacesItsSounds();
 };
 
 // A set file's range line is a range row: its tracks, speeds, length and recording, written
@@ -339,6 +342,43 @@ void TestAssembleRows::choicesStartWhereTheSetLives() {
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
     QCOMPARE(d.File(0), w.Path("elsewhere/five.wav"));
     QCOMPARE(d.Rows().Ranges()[0].file, w.Path("sets/engine.wav"));
+}
+
+// A set file is never written over a sound the set names, by any path to it: the sound stays.
+void TestAssembleRows::setFileNeverReplacesItsSounds_data() {
+    QTest::addColumn<QString>("chosen"); // in the fixture's folder
+    QTest::addColumn<QString>("sound");  // the sound that chosen is
+    QTest::newRow("a track's file") << "track01.wav"
+                                    << "track01.wav";
+    QTest::newRow("the recording") << "engine.wav"
+                                   << "engine.wav";
+    QTest::newRow("the recording by a link") << "link.wav"
+                                             << "engine.wav";
+    QTest::newRow("the recording by another spelling") << "sub/../engine.wav"
+                                                       << "engine.wav";
+}
+
+void TestAssembleRows::setFileNeverReplacesItsSounds() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, sound);
+    Window w;
+    w.Open();
+    QVERIFY(QFile::link(w.Path("engine.wav"), w.Path("link.wav")));
+    QDir(w.dir.path()).mkdir("sub");
+    AssembleDialog& d = w.Dialog();
+    w.LoadSet(d, w.Path("set.txt"));
+    const QByteArray before = FileBytes(w.Path(sound));
+    const QString path = w.dir.path() + "/" + chosen;
+    w.prompter.ExpectSave("Set files|*.txt", path, "txt");
+    const QString message = QString("The set file was not written: %1 is a sound that the set "
+                                    "names; choose another name")
+                                .arg(QDir::toNativeSeparators(path));
+    w.prompter.ExpectMessage(message);
+    d.Controls().SaveSetButton->click();
+    QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
+    QCOMPARE(FileBytes(w.Path(sound)), before);
+    QCOMPARE(d.Controls().Status->text(), message);
+    QCOMPARE(d.SetPath(), w.Path("set.txt"));
 }
 
 QTEST_MAIN(TestAssembleRows)

@@ -678,6 +678,11 @@ void TestUserTexts::initTestCase() {
         s.f().Log().Clear();
         s.f().Controls().Strip->Controls().SmoothLoops->click();
     });
+    Window("set file over one of its sounds", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        s.prompter.ExpectSave("Set files|*.txt", s.Path("track03.wav"), "txt");
+        d.Controls().SaveSetButton->click();
+    });
     Window("set, a row that cannot be played", [](Scene& s) {
         AssembleDialog& d = s.AssembleDemo();
         d.SetFile(3, s.Path("gone.wav"));
@@ -1319,6 +1324,9 @@ void TestUserTexts::userSeesTheText_data() {
     row("set file written", "control", "Set file written: <dir>/mine.txt");
     row("set file not written", "box", "The set file could not be written: <dir>/no/mine.txt");
     row("set, nothing to save", "box", "The set names no file yet: there is nothing to save");
+    row("set file over one of its sounds", "box",
+        "The set file was not written: <dir>/track03.wav is a sound that the set names; choose "
+        "another name");
     // A row changed in the dialog is to blame, not the set file.
     row("set, a track without a file", "box", "no file for track 5");
     row("set, a track without a file", "control", "no file for track 5");
