@@ -3,7 +3,7 @@
 
 #include "ImageFiles.h"
 #include "Prompter.h"
-#include "SetFile.h"
+#include "SetFileCase.h"
 #include "TextFiles.h"
 #include "UserText.h"
 
@@ -29,24 +29,19 @@ std::optional<SetCommandOutcome> LoadSetFile(SetRows& rows, Prompter& boxes) {
         return std::nullopt;
     }
     const QString name = QDir::toNativeSeparators(*path);
-    const TextRead file = ReadTextFile(*path, sound::kMaxSetFileSize);
-    if (file.status == TextReadStatus::CannotOpen) {
+    const std::optional<sound::SetFileRead> read = ReadSetFileAt(*path);
+    if (!read) {
         const std::string why = InputRefusal(*path);
         boxes.Message(oktu::text::kCannotOpenFile);
         return SetCommandOutcome{why.empty() ? QString(oktu::text::kCannotOpenFile)
                                              : Q(why) + "\n" + oktu::text::kCannotOpenFile,
                                  std::nullopt, false};
     }
-    const sound::SetFileRead read =
-        file.status == TextReadStatus::TooLarge
-            ? sound::SetFileRead{{},
-                                 sound::SetRefusal{0, std::string(sound::text::kSetFileTooLarge)}}
-            : sound::ReadSetFile(file.content);
-    if (read.refusal) {
+    if (read->refusal) {
         // The rows stay as they were: a set refused means nothing.
-        return Refused(boxes, Q(sound::SetRefusalMessage(name.toStdString(), *read.refusal)));
+        return Refused(boxes, Q(sound::SetRefusalMessage(name.toStdString(), *read->refusal)));
     }
-    rows.Load(read.set, *path);
+    rows.Load(read->set, *path);
     return SetCommandOutcome{QString(text::kSetRead).arg(name), std::nullopt, true};
 }
 
