@@ -82,6 +82,9 @@ class ImageDocument : public QObject {
     // sound: kept through edits of the fields, builds and saves, forgotten when another sound is
     // imported, an image is opened or "Clear tracks" clears the window.
     const std::vector<std::int64_t>& Joins() const { return joins_; }
+    // The track texts and exact addresses of the image opened last, which a build keeps where
+    // the fields still show them; null before an image is opened.
+    const OpenedTracks* OpenedTable() const { return openedTable_ ? &*openedTable_ : nullptr; }
     // The time base of the imported sound file's labels: where its samples stand in the image
     // (0 for a converted or assembled sound, and for an opened image).
     std::int64_t LabelOffset() const { return labelOffset_; }

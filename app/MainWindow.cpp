@@ -4,6 +4,7 @@
 
 #include "AssembleDialog.h"
 #include "AssembleLauncher.h"
+#include "DrivePanel.h"
 #include "FieldEditors.h"
 #include "GuideLink.h"
 #include "LabelFiles.h"
@@ -146,6 +147,9 @@ void TForm1::MakeParts() {
                                 deps_.resample, [this] { return tasks_->Running(); },
                                 [this] { Strip->StopPlaying(); }},
         this);
+    drive_ = std::make_unique<DrivePanel>(DrivePanel::Parts{*document_, *model_, *Strip, *log_},
+                                          ControlArea);
+    Strip->AddRowButton(drive_->Controls().DriveButton, 60);
 }
 
 AssembleDialog* TForm1::Assembler() const {
@@ -244,6 +248,8 @@ void TForm1::BindKeys() {
         AbortButton);
     keys_->Bind(
         WindowCommand::Guide, [this] { Guarded([this] { Label29Click(); }); }, Label29);
+    keys_->Bind(
+        WindowCommand::Drive, [this] { drive_->KeyPressed(); }, drive_->Controls().DriveButton);
     keys_->Bind(WindowCommand::Play, [this] { Strip->TogglePlayOf(FocusedTrackField()); });
     keys_->Bind(WindowCommand::Loop, [this] { Strip->TogglePlayOf(FocusedTrackField(), true); });
 
@@ -380,6 +386,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     tasks_->CloseAfterTask(false);
+    drive_->Silence(); // the model's sound and its output end with the window
     Guarded([this] { FormClose(); });
     Guarded([this] { place_->Save(*this); });
     event->accept();

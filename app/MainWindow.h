@@ -22,6 +22,7 @@ namespace oktu {
 
 class AssembleDialog;
 class AssembleLauncher;
+class DrivePanel;
 class FieldEditors;
 class GuideLink;
 class LabelFiles;
@@ -90,6 +91,7 @@ class TForm1 : public QWidget, private WindowControls {
     LoopSmoother& Smoother() { return *smoother_; }
     // The Assemble dialog, once opened.
     AssembleDialog* Assembler() const;
+    DrivePanel& Drive() { return *drive_; }
 
     // The size and place of the last start, or else the content's size within the screen.
     void PlaceOnScreen();
@@ -155,6 +157,7 @@ class TForm1 : public QWidget, private WindowControls {
     std::unique_ptr<LoopSmoother> smoother_;
     std::unique_ptr<GuideLink> guide_;
     std::unique_ptr<AssembleLauncher> assembly_;
+    std::unique_ptr<DrivePanel> drive_; // plays through the strip; goes before it
     Shortcuts* keys_ = nullptr;
     bool firstShow_ = true;
     bool placed_ = false; // the last start's place was restored

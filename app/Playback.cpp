@@ -181,6 +181,19 @@ bool TrackPlayer::Play(std::span<const std::uint8_t> sound, std::size_t begin, s
     if (begin >= end) {
         return true; // an empty track: nothing to hear
     }
+    const auto length = static_cast<double>(end - begin);
+    const bool played =
+        Play(std::make_unique<TrackStream>(sound.subspan(begin, end - begin), loop),
+             [start = static_cast<double>(begin), length, loop](double heard) {
+                 return start + (loop ? std::fmod(heard, length) : std::min(heard, length));
+             });
+    loop_ = loop;
+    return played;
+}
+
+bool TrackPlayer::Play(std::unique_ptr<SampleSource> source, Locator locate) {
+    Stop();
+    loop_ = false;
     const std::optional<OutputEncoding> encoding = output_.Open();
     if (!encoding) {
         return false;
@@ -189,15 +202,12 @@ bool TrackPlayer::Play(std::span<const std::uint8_t> sound, std::size_t begin, s
     if (encoding->rate != kModuleRate && resample_) {
         step = resample_(kModuleRate, encoding->rate, 1);
     }
-    PlaybackFeed feed(TrackStream(sound.subspan(begin, end - begin), loop), *encoding,
-                      std::move(step));
+    PlaybackFeed feed(std::move(source), *encoding, std::move(step));
     if (!feed.Playable()) {
         return false;
     }
     source_ = std::make_unique<FeedDevice>(std::move(feed));
-    begin_ = begin;
-    length_ = end - begin;
-    loop_ = loop;
+    locate_ = std::move(locate);
     if (!output_.Start(source_.get())) {
         source_.reset();
         return false;
@@ -214,25 +224,28 @@ void TrackPlayer::Stop() {
     timer_.stop();
     output_.Stop();
     source_.reset();
+    locate_ = nullptr; // nor what it held
     emit stopped();
 }
 
-double TrackPlayer::Position() const {
+double TrackPlayer::PlayedSamples() const {
     if (!Playing()) {
         return -1;
     }
     // One module sample lasts 64 µs.
-    const double played = static_cast<double>(output_.PlayedMicroseconds()) / 64.0;
-    const auto length = static_cast<double>(length_);
-    const double within = loop_ ? std::fmod(played, length) : std::min(played, length);
-    return static_cast<double>(begin_) + within;
+    return static_cast<double>(output_.PlayedMicroseconds()) / 64.0;
+}
+
+double TrackPlayer::Position() const {
+    return Playing() ? locate_(PlayedSamples()) : -1;
 }
 
 void TrackPlayer::Tick() {
     if (!Playing()) {
         return;
     }
-    if (!loop_ && source_->feed().Finished() && output_.Drained()) {
+    // A looped track never ends; every other source ends once it has run dry and been heard.
+    if (source_->feed().Finished() && output_.Drained()) {
         Stop();
         return;
     }

@@ -1,5 +1,6 @@
 // Hearing a track as the module plays it: the audio output seam, its Qt Multimedia backend, and
-// the player that feeds a track once or looped and tells where it is.
+// the player that feeds a track once or looped, or any source of the module's samples, and
+// tells where it is.
 #pragma once
 
 #include "PlaybackFeed.h"
@@ -63,7 +64,12 @@ class QtAudioOutput : public AudioOutput {
 using ResampleFactory =
     std::function<std::unique_ptr<ResampleStep>(int fromRate, int toRate, int channels)>;
 
-// Plays one span of the sound at a time, once or looped until stopped.
+// Where what is heard stands in the whole sound, after `played` samples of the module's rate
+// since the start; -1 for silence.
+using Locator = std::function<double(double played)>;
+
+// Plays one span of the sound at a time, once or looped until stopped, or any source of the
+// module's samples until it ends.
 class TrackPlayer : public QObject {
     Q_OBJECT
   public:
@@ -73,11 +79,16 @@ class TrackPlayer : public QObject {
     // Plays samples [begin, end) of sound, which must stay unchanged while it plays. False when
     // no output is available (then nothing plays).
     bool Play(std::span<const std::uint8_t> sound, std::size_t begin, std::size_t end, bool loop);
+    // Plays what source gives until it has ended and been heard, or until stopped; locate places
+    // the cursor. False when no output is available (then nothing plays).
+    bool Play(std::unique_ptr<SampleSource> source, Locator locate);
     void Stop();
     bool Playing() const { return source_ != nullptr; }
     bool Loops() const { return loop_; }
     // The sample being heard, counted in the whole sound; -1 when nothing plays.
     double Position() const;
+    // Samples of the module's rate heard since the start; -1 when nothing plays.
+    double PlayedSamples() const;
     // Checks the output: moves the cursor and ends a once-through track that has been heard.
     void Tick();
 
@@ -90,8 +101,7 @@ class TrackPlayer : public QObject {
     AudioOutput& output_;
     ResampleFactory resample_;
     std::unique_ptr<FeedDevice> source_;
-    std::size_t begin_ = 0;
-    std::size_t length_ = 0;
+    Locator locate_;
     bool loop_ = false;
     QTimer timer_;
 };

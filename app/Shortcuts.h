@@ -34,6 +34,7 @@ enum class WindowCommand {
     Guide,
     SmoothLoops,
     Assemble,
+    Drive,
 };
 
 struct CommandKeys {
@@ -58,11 +59,13 @@ inline constexpr char kGuideHint[] = "User guide";
 inline constexpr char kSmoothLoopsHint[] =
     "Move the running tracks' ends to where they loop most smoothly";
 inline constexpr char kAssembleHint[] = "Assemble a sound from one file per track";
+inline constexpr char kDriveHint[] =
+    "Hear the sound as the module plays it, from the fields as they stand";
 } // namespace text
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.
 // Clear tracks takes the key of "New": it starts afresh, after asking.
-inline constexpr std::array<CommandKeys, 18> kCommandKeys = {{
+inline constexpr std::array<CommandKeys, 19> kCommandKeys = {{
     {WindowCommand::OpenSound, QKeySequence::Open, "", text::kOpenSoundHint},
     {WindowCommand::OpenImage, QKeySequence::UnknownKey, "Ctrl+Shift+O", text::kOpenImageHint},
     {WindowCommand::BuildAndSave, QKeySequence::Save, "", text::kBuildHint},
@@ -82,6 +85,7 @@ inline constexpr std::array<CommandKeys, 18> kCommandKeys = {{
     {WindowCommand::Guide, QKeySequence::HelpContents, "F1", text::kGuideHint},
     {WindowCommand::SmoothLoops, QKeySequence::UnknownKey, "Ctrl+M", text::kSmoothLoopsHint},
     {WindowCommand::Assemble, QKeySequence::UnknownKey, "Ctrl+Shift+A", text::kAssembleHint},
+    {WindowCommand::Drive, QKeySequence::UnknownKey, "Ctrl+D", text::kDriveHint},
 }};
 
 const CommandKeys& KeysOf(WindowCommand command);

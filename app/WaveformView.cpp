@@ -413,6 +413,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
         return;
     }
     PaintTracks(p);
+    PaintPlayingTrack(p);
     PaintWave(p);
     PaintMarkers(p);
     PaintSeamMarks(p);

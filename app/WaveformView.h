@@ -74,6 +74,10 @@ class WaveformView : public QWidget {
     void SelectTrack(int track);
     void SetPlayCursor(double sample); // negative hides it
     double PlayCursor() const { return cursor_; }
+    // The track that sounds while the module's model plays (1 to 20), marked apart from the
+    // selection; 0: none.
+    void SetPlayingTrack(int track);
+    int PlayingTrack() const { return playing_; }
 
     // The marker the arrow keys move: the last one pressed on; 0 when none.
     int SelectedMarker() const { return selectedMarker_; }
@@ -128,6 +132,7 @@ class WaveformView : public QWidget {
     bool MoveSelectedMarker(QKeyEvent* event);
     void EndDrag();
     void PaintTracks(QPainter& p) const;
+    void PaintPlayingTrack(QPainter& p) const;
     void PaintWave(QPainter& p) const;
     void PaintAxis(QPainter& p) const;
     void PaintMarkers(QPainter& p) const;
@@ -143,6 +148,7 @@ class WaveformView : public QWidget {
     int selected_ = 0;
     int selectedMarker_ = 0;
     double cursor_ = -1;
+    int playing_ = 0;
     // A press on markers: the candidates until the first move picks one, then the dragged one.
     std::vector<int> pressCandidates_;
     int dragField_ = 0;

@@ -149,18 +149,25 @@ std::int64_t NamedEnd(const RunPlan& plan) {
     return end;
 }
 
-void ScheduleRun(Engine& engine, const RunPlan& plan, std::int64_t at) {
+std::vector<Event> RunEvents(const RunPlan& plan, std::int64_t at) {
     const std::int64_t length = std::min(plan.length.value_or(kLongestRun), NamedEnd(plan) + 1);
-    engine.Start(at);
+    std::vector<Event> events{{at, Control::Start, 0.0}};
     for (Event e : CourseEvents(plan.course, length)) {
         e.sample += at;
-        engine.Schedule(e);
+        events.push_back(e);
     }
     if (plan.stopAt) {
-        engine.Stop(at + *plan.stopAt);
+        events.push_back({at + *plan.stopAt, Control::Stop, 0.0});
     }
     for (const std::int64_t shot : plan.shots) {
-        engine.Gun(at + shot);
+        events.push_back({at + shot, Control::Gun, 0.0});
+    }
+    return events;
+}
+
+void ScheduleRun(Engine& engine, const RunPlan& plan, std::int64_t at) {
+    for (const Event& e : RunEvents(plan, at)) {
+        engine.Schedule(e);
     }
 }
 

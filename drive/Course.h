@@ -73,8 +73,11 @@ struct RunPlan {
 // The latest sample the plan names: the course's last point, the stop, the last shot.
 std::int64_t NamedEnd(const RunPlan& plan);
 
-// Schedules the plan with its times counted from sample `at`: the start there, the course's
-// throttle, the stop and the shots.
+// The plan's events with its times counted from sample `at`, in the order given to the engine:
+// the start there, the course's throttle, the stop and the shots.
+std::vector<Event> RunEvents(const RunPlan& plan, std::int64_t at);
+
+// Schedules the plan's events (RunEvents).
 void ScheduleRun(Engine& engine, const RunPlan& plan, std::int64_t at);
 
 // Schedules the plan from 0 and renders it.

@@ -1,4 +1,4 @@
-// Reading a track once or looped, and converting it for an audio output.
+// Reading a track once or looped, and converting a source for an audio output.
 #include "PlaybackFeed.h"
 
 #include "Resample.h"
@@ -90,16 +90,16 @@ constexpr std::size_t kChunk = 1024; // module samples converted at a time
 
 } // namespace
 
-PlaybackFeed::PlaybackFeed(TrackStream stream, OutputEncoding encoding,
+PlaybackFeed::PlaybackFeed(std::unique_ptr<SampleSource> source, OutputEncoding encoding,
                            std::unique_ptr<ResampleStep> resample)
-    : stream_(stream), encoding_(encoding), resample_(std::move(resample)) {
+    : source_(std::move(source)), encoding_(encoding), resample_(std::move(resample)) {
     if (encoding_.rate == kModuleRate) {
         resample_.reset(); // nothing to convert between equal rates
     }
 }
 
 bool PlaybackFeed::Finished() const {
-    return stream_.Finished() && pendingAt_ >= pending_.size() &&
+    return source_->Finished() && pendingAt_ >= pending_.size() &&
            (resample_ == nullptr || flushed_);
 }
 
@@ -108,7 +108,7 @@ void PlaybackFeed::Refill(std::size_t frames) {
     pendingAt_ = 0;
     while (pending_.size() < frames) {
         raw_.resize(kChunk);
-        raw_.resize(stream_.Read(raw_));
+        raw_.resize(source_->Read(raw_));
         if (raw_.empty()) {
             if (resample_ != nullptr && !flushed_) {
                 resample_->Flush(pending_);
@@ -134,7 +134,7 @@ std::size_t PlaybackFeed::Read(std::span<std::uint8_t> out) {
         return 0;
     }
     if (encoding_ == kModuleEncoding) {
-        return stream_.Read(out); // the module's own bytes, untouched
+        return source_->Read(out); // the module's own bytes, untouched
     }
     const auto frameBytes = static_cast<std::size_t>(encoding_.BytesPerFrame());
     const std::size_t frames = out.size() / frameBytes;

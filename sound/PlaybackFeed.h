@@ -1,5 +1,6 @@
-// The samples of one track as the module plays them (once, or looped until stopped), turned
-// into what an audio output takes: its rate, sample encoding and channel count.
+// The samples of one track as the module plays them (once, or looped until stopped), or of any
+// other source of the module's samples, turned into what an audio output takes: its rate,
+// sample encoding and channel count.
 #pragma once
 
 #include "SoundImage.h"
@@ -14,14 +15,26 @@ namespace oktu {
 
 // The module's own samples: 8-bit unsigned, one channel, 15,625 a second.
 
+// What a player pulls the module's samples from: a track, or the model of the module playing.
+class SampleSource {
+  public:
+    virtual ~SampleSource() = default;
+    // Copies up to out.size() samples; fewer only once the source has ended.
+    virtual std::size_t Read(std::span<std::uint8_t> out) = 0;
+    // Nothing more will come.
+    virtual bool Finished() const = 0;
+};
+
 // A track's samples, once through or looped.
-class TrackStream {
+class TrackStream : public SampleSource {
   public:
     TrackStream(std::span<const std::uint8_t> samples, bool loop)
         : samples_(samples), loop_(loop) {}
     // Copies up to out.size() samples; fewer only when a once-through track ends.
-    std::size_t Read(std::span<std::uint8_t> out);
-    bool Finished() const { return !loop_ ? position_ >= samples_.size() : samples_.empty(); }
+    std::size_t Read(std::span<std::uint8_t> out) override;
+    bool Finished() const override {
+        return !loop_ ? position_ >= samples_.size() : samples_.empty();
+    }
     bool Loops() const { return loop_; }
     std::size_t size() const { return samples_.size(); }
 
@@ -56,15 +69,18 @@ struct OutputEncoding {
 
 inline constexpr OutputEncoding kModuleEncoding{};
 
-// Pulls a track through the steps an output needs: none when it takes the module's own samples;
-// else a conversion to its sample encoding and channels, with the resample step in between
-// when its rate differs (the step must then be given).
+// Pulls a source through the steps an output needs: none when it takes the module's own
+// samples; else a conversion to its sample encoding and channels, with the resample step in
+// between when its rate differs (the step must then be given).
 class PlaybackFeed {
   public:
-    PlaybackFeed(TrackStream stream, OutputEncoding encoding,
+    PlaybackFeed(std::unique_ptr<SampleSource> source, OutputEncoding encoding,
                  std::unique_ptr<ResampleStep> resample = nullptr);
-    // Fills out with whole frames; fewer bytes only once a once-through track has ended, and 0
-    // after its last frame.
+    PlaybackFeed(TrackStream stream, OutputEncoding encoding,
+                 std::unique_ptr<ResampleStep> resample = nullptr)
+        : PlaybackFeed(std::make_unique<TrackStream>(stream), encoding, std::move(resample)) {}
+    // Fills out with whole frames; fewer bytes only once the source has ended, and 0 after its
+    // last frame.
     std::size_t Read(std::span<std::uint8_t> out);
     bool Finished() const;
     const OutputEncoding& Encoding() const { return encoding_; }
@@ -74,7 +90,7 @@ class PlaybackFeed {
   private:
     void Refill(std::size_t frames);
 
-    TrackStream stream_;
+    std::unique_ptr<SampleSource> source_;
     OutputEncoding encoding_;
     std::unique_ptr<ResampleStep> resample_;
     std::vector<std::uint8_t> raw_;

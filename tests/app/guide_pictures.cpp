@@ -6,8 +6,10 @@
 #include "AssembleDialog.h"
 #include "DemoSound.h"
 #include "DocumentTestAccess.h"
+#include "DrivePanel.h"
 #include "ImageFiles.h"
 #include "MainWindow.h"
+#include "Playback.h"
 #include "StartFiles.h"
 #include "TextFiles.h"
 #include "WaveformStrip.h"
@@ -30,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -160,6 +163,34 @@ QString WriteDemoSet(const QString& folder) {
     return setFile;
 }
 
+// An output without a device that plays as fast as it is told: the Drive picture is taken some
+// seconds into a run without waiting for them.
+class QuietOutput : public AudioOutput {
+  public:
+    std::optional<OutputEncoding> Open() override { return kModuleEncoding; }
+    bool Start(QIODevice* source) override {
+        source_ = source;
+        played_ = 0;
+        return true;
+    }
+    void Stop() override { source_ = nullptr; }
+    qint64 PlayedMicroseconds() const override { return played_ * 64; }
+    bool Drained() const override { return source_ == nullptr || dry_; }
+    // Plays the next `samples` at once.
+    void Play(qint64 samples) {
+        if (source_ != nullptr) {
+            const QByteArray bytes = source_->read(samples);
+            played_ += bytes.size();
+            dry_ = bytes.isEmpty();
+        }
+    }
+
+  private:
+    QIODevice* source_ = nullptr;
+    qint64 played_ = 0;
+    bool dry_ = false;
+};
+
 bool Settle(int ms = 100) {
     QTest::qWait(ms);
     return true;
@@ -179,6 +210,8 @@ int WindowPictures(const QString& outDir, const QString& port) {
     };
     deps.settingsPath = work.filePath("OKTU.ini").toStdString();
     deps.openUrl = [](const QUrl&) { return true; };
+    QuietOutput quiet;
+    deps.audio = &quiet;
     TForm1 form(deps);
     form.resize(kWindowWidth, kWindowHeight);
     form.show();
@@ -226,6 +259,21 @@ int WindowPictures(const QString& outDir, const QString& port) {
     Settle();
     Save(assembler->grab().toImage(), out.filePath("assemble.png"));
     assembler->reject();
+    Settle();
+
+    // The Drive panel, the engine held at half throttle: the strip marks the track it plays.
+    form.resize(kControlsWidth + kDrivePanelWidth + 16, kWindowHeight);
+    form.Drive().KeyPressed();
+    form.Drive().Controls().Throttle->setValue(50);
+    form.Drive().StartClick();
+    quiet.Play(14 * kModuleRate); // the cranking, the ESC's wait, the steps up to track 10
+    Settle(300);
+    if (form.Controls().Strip->Controls().View->PlayingTrack() != 10) {
+        Fail("the Drive panel does not play track 10");
+    }
+    Save(form.grab().toImage(), out.filePath("drive.png"));
+    form.Drive().SetShown(false);
+    form.resize(kWindowWidth, kWindowHeight);
     Settle();
 
     // Build and Save.

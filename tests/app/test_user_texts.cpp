@@ -8,6 +8,8 @@
 #include "BitwiseChecksum.h"
 #include "DemoSound.h"
 #include "DocumentTestAccess.h"
+#include "DrivePanel.h"
+#include "FakeAudioOutput.h"
 #include "ScriptedModule.h"
 #include "SimProcess.h"
 #include "SoundFixtures.h"
@@ -30,6 +32,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -165,10 +168,12 @@ QString Place(ScriptedPrompter::Kind kind) {
 // and at the module steps asked for, so that those a task shows for a while are seen too.
 struct Scene : WindowFixture {
     ScriptedModule module;
+    FakeAudioOutput out; // what is played is pulled by the scenario, never heard
     QStringList captions;
 
     Scene() {
         port = &module;
+        audio = &out;
         TakeCaptions();
         Make();
     }
@@ -601,6 +606,51 @@ void TestUserTexts::initTestCase() {
     for (auto it = refusedLabels.begin(); it != refusedLabels.end(); ++it) {
         Window(it.key(), [content = it.value()](Scene& s) { s.ImportLabels(content); });
     }
+
+    // ---- The Drive panel over the tone with the valid ends ----
+    const auto driveOverTone = [toneWithValidEnds](Scene& s) -> DrivePanel& {
+        toneWithValidEnds(s);
+        s.f().Drive().KeyPressed();
+        return s.f().Drive();
+    };
+    // Pulls what the output would play, then lets the panel show what is heard.
+    const auto hear = [](Scene& s, double seconds) {
+        s.out.Pull(static_cast<qint64>(seconds * oktu::kModuleRate));
+        QTest::qWait(100);
+    };
+    Window("drive shown", [driveOverTone](Scene& s) { driveOverTone(s); });
+    Window("drive, no sound", [](Scene& s) {
+        s.f().Drive().KeyPressed();
+        s.f().Drive().StartClick();
+    });
+    Window("drive, Edit5 not a number", [driveOverTone](Scene& s) {
+        driveOverTone(s);
+        s.f().Model().Set(FieldOrigin::Typed, {{5, "5,1"}});
+        s.f().Drive().StartClick();
+    });
+    Window("drive, ends out of order", [driveOverTone](Scene& s) {
+        driveOverTone(s);
+        s.f().Model().Set(FieldOrigin::Typed, {{5, "3.5"}});
+        s.f().Drive().StartClick();
+    });
+    Window("drive, no sound output", [driveOverTone](Scene& s) {
+        s.out.available = false;
+        driveOverTone(s).StartClick();
+    });
+    Window("drive, cranking", [driveOverTone, hear](Scene& s) {
+        driveOverTone(s).StartClick();
+        hear(s, 0.5);
+    });
+    Window("drive, full speed", [driveOverTone, hear](Scene& s) {
+        DrivePanel& d = driveOverTone(s);
+        d.Controls().Throttle->setValue(100);
+        d.StartClick();
+        hear(s, 12);
+    });
+    Window("drive, a course", [driveOverTone, hear](Scene& s) {
+        driveOverTone(s).CourseClick();
+        hear(s, 1);
+    });
 
     // ---- Sets of one file per track ----
     Window("set assembled", [](Scene& s) { s.AssembleDemo().Controls().AssembleButton->click(); });
@@ -1303,6 +1353,55 @@ void TestUserTexts::userSeesTheText_data() {
         labels + ": line 3: \"Track 2\" (line 2) and the label on line 3 overlap by 10.000 ms; "
                  "regions that follow each other must meet within 0.5 ms");
     row("labels, too large", "box", labels + ": larger than 1 MiB, not a label file");
+
+    // ---- The Drive panel ----
+    row("start", "control", "Drive");
+    row("start", "control",
+        "Hear the sound as the module plays it, from the fields as they stand (Ctrl+D)");
+    row("start", "control", "&Start");
+    row("start", "control", "Start the engine: the cranking, then idle (Alt+S)");
+    row("start", "control", "St&op");
+    row("start", "control", "Stop the engine: the stop track after the Engine Stop Delay (Alt+O)");
+    row("start", "control", "&Gun");
+    row("start", "control", "Fire the gun: the gun shoot, then the breech back (Alt+G)");
+    row("start", "control", "Play a &course");
+    row("start", "control",
+        "Start, idle until the engine is ready, up to full speed in 8 s, 4 s there, back to idle "
+        "in 8 s, then stop (Alt+C)");
+    row("start", "control", "&Throttle");
+    row("start", "control",
+        "Up / Down: one band, one running track; Page Up / Page Down: four; Home: idle; End: "
+        "full speed");
+    row("start", "control", "0 %: Track 2");
+    row("start", "control", "S&witch");
+    row("start", "control", "When the playing track hands over to the one the throttle selects");
+    row("start", "control", "Engine off: Alt+S starts it, Alt+C plays a course");
+    row("start", "control", "Steps down at the loop's end:");
+    row("start", "control",
+        "How each step down by one band will be heard; a step up runs on into the next track, "
+        "with no jump");
+    // The tone's period is 100 samples and a track 15,625: the steps alternate between a
+    // quarter and three quarters of a period off.
+    row("drive shown", "control", "Track 3 to Track 2: bad (477.272)");
+    row("drive shown", "control", "Track 4 to Track 3: audible (7.501)");
+    row("drive shown", "control", "Track 2 to Stop: bad (116.681)");
+    row("drive, no sound", "control",
+        "There is no sound to play: open a sound file or an image first");
+    row("drive, Edit5 not a number", "control",
+        "track 5: '5,1' is not a valid floating point value");
+    row("drive, ends out of order", "control",
+        "the track table cannot be played: the end of track #5 (3.499968 s) is not after the end "
+        "of track #4 (4.000000 s)");
+    row("drive, no sound output", "control", "No sound output available");
+    row("drive, no sound output", "log", "No sound output available");
+    row("drive, cranking", "control",
+        "Playing: Cranking\nThe ESC is not ready: the throttle reads 0 % for 9.5 s more");
+    row("drive, full speed", "control", "100 %: Track 17");
+    row("drive, full speed", "control", "Playing: Track 17");
+    row("drive, full speed", "control", "Last switch: Track 2 to Track 17: audible (7.501)");
+    row("drive, a course", "control",
+        "Playing: Cranking, on the course\nThe ESC is not ready: the throttle reads 0 % for 9.0 "
+        "s more");
 
     // ---- Sets of one file per track ----
     row("start", "control", "Assemble…");

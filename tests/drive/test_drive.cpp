@@ -2,6 +2,7 @@
 // track that sounds and the sample where it starts, every switch and its join; the crossfade's
 // sum, the gun, the stop and the parameters; the tracks read from an image and the refusals of
 // a table that cannot be played; the measure of a switch's jump.
+#include "DriveModules.h"
 #include "Engine.h"
 #include "ModuleSound.h"
 #include "SeamMeasure.h"
@@ -23,13 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 // eight samples each from #2 [10, 18) to #17 [130, 138), the stop [138, 150), the gun shoot
 // [150, 155), the breech back [155, 160), and ten samples after them.
 const Bytes& Sound() {
-    static const Bytes sound = [] {
-        Bytes s(170);
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            s[i] = static_cast<std::uint8_t>(i * 37 + 11);
-        }
-        return s;
-    }();
+    static const Bytes sound = test::PatternSound(170);
     return sound;
 }
 

@@ -1,6 +1,7 @@
 // Throttle courses: read from their text (and refused with the reason), the throttle along them,
 // the events they give, and a run rendered from its plan to its natural end.
 #include "Course.h"
+#include "DriveModules.h"
 
 #include <QtTest>
 
@@ -9,22 +10,11 @@
 
 using namespace oktu;
 using namespace oktu::drive;
+using namespace oktu::test;
 
 namespace {
 
 using Points = std::vector<CoursePoint>;
-
-ModuleSound FourTrackModule(const std::vector<std::uint8_t>& sound, Timing timing) {
-    ModuleSound m;
-    m.sound = sound;
-    m.timing = timing;
-    for (int k = kCranking; k <= kStopTrack; ++k) {
-        m.tracks[static_cast<std::size_t>(k)] = {1000 * (k - 1), 1000 * k};
-    }
-    m.tracks[kGunShoot] = {18000, 18500};
-    m.tracks[kBreechBack] = {18500, 19000};
-    return m;
-}
 
 } // namespace
 
@@ -177,13 +167,7 @@ class TestDriveCourse : public QObject {
     // A plan scheduled from a later sample, as a panel's "Play a course" does: the same run,
     // that much later.
     void runScheduledLater() {
-        const std::vector<std::uint8_t> sound = [] {
-            std::vector<std::uint8_t> s(20'000);
-            for (std::size_t i = 0; i < s.size(); ++i) {
-                s[i] = static_cast<std::uint8_t>(i * 37 + 11);
-            }
-            return s;
-        }();
+        const std::vector<std::uint8_t> sound = PatternSound(20'000);
         const ModuleSound module = FourTrackModule(sound, {0, 100, 0});
         RunPlan plan;
         plan.course = {{0, 0}, {0.1, 0}, {0.2, 100}};
