@@ -29,11 +29,16 @@ class Prompter {
     // application's name.
     virtual void Error(const QString& text) = 0;
     // filter in the form "Description|pattern", or several such pairs one after the other
-    // ("Description|pattern|Description|pattern"); nullopt when the user cancels.
-    virtual std::optional<QString> OpenFile(const QString& filter) = 0;
+    // ("Description|pattern|Description|pattern"); nullopt when the user cancels. start: the
+    // folder the choice opens in, or a file there to offer; empty: the dialog's own habit.
+    virtual std::optional<QString> OpenFile(const QString& filter, const QString& start) = 0;
+    std::optional<QString> OpenFile(const QString& filter) { return OpenFile(filter, {}); }
     // Asks before overwriting; a name typed without an extension gets defaultExtension.
-    virtual std::optional<QString> SaveFile(const QString& filter,
-                                            const QString& defaultExtension) = 0;
+    virtual std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                            const QString& start) = 0;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension) {
+        return SaveFile(filter, defaultExtension, {});
+    }
 };
 
 // The Qt dialogs.
@@ -43,9 +48,11 @@ class QtPrompter : public Prompter {
     void Message(const QString& text) override;
     Answer Question(const QString& text, Buttons buttons) override;
     void Error(const QString& text) override;
-    std::optional<QString> OpenFile(const QString& filter) override;
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override;
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override;
 
   private:
     QWidget* parent_;
@@ -69,9 +76,11 @@ class WatchedPrompter : public Prompter {
     void Message(const QString& text) override;
     Answer Question(const QString& text, Buttons buttons) override;
     void Error(const QString& text) override;
-    std::optional<QString> OpenFile(const QString& filter) override;
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override;
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override;
 
   private:
     class Watched;

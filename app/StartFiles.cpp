@@ -33,9 +33,9 @@ StartFiles WriteDemoFiles(const QString& dir) {
     return files;
 }
 
-std::optional<QString> PresetChoices::OpenFile(const QString& filter) {
+std::optional<QString> PresetChoices::OpenFile(const QString& filter, const QString& start) {
     if (paths_.isEmpty()) {
-        return inner_.OpenFile(filter);
+        return inner_.OpenFile(filter, start);
     }
     return paths_.takeFirst();
 }

@@ -43,10 +43,12 @@ class PresetChoices : public Prompter {
         return inner_.Question(text, buttons);
     }
     void Error(const QString& text) override { inner_.Error(text); }
-    std::optional<QString> OpenFile(const QString& filter) override;
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override {
-        return inner_.SaveFile(filter, defaultExtension);
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override {
+        return inner_.SaveFile(filter, defaultExtension, start);
     }
 
   private:
