@@ -1,32 +1,28 @@
-// The "Assemble…" dialog: its table of rows, the set files, the row player and the assembly.
+// The "Assemble…" dialog: its table of track rows and its range rows, their keys, drops and
+// player, and the assembly of what they name.
 #include "AssembleDialog.h"
 
-#include "ImageFiles.h"
 #include "Prompter.h"
-#include "SoundConvert.h"
-#include "SoundImport.h"
-#include "SoundSource.h"
-#include "TextFiles.h"
+#include "RowPreview.h"
 #include "UserText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,27 +33,6 @@ namespace {
 
 enum Column { kTrack, kFile, kChoose, kPlay, kClear, kColumns };
 
-std::filesystem::path Fs(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromFs(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-QStringList LocalFiles(const QMimeData* data) {
-    QStringList files;
-    if (data == nullptr) {
-        return files;
-    }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            files << url.toLocalFile();
-        }
-    }
-    return files;
-}
-
 // The override cursor for as long as a command that takes a moment runs, whatever ends it.
 struct BusyCursor {
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -66,16 +41,8 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// Why a row's file could not be opened, in the words the assembly uses.
-std::string WhyNotOpened(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.exists()) {
-        return std::string(sound::text::kNoSuchFile);
-    }
-    if (!file.isFile()) {
-        return std::string(sound::text::kNotRegular);
-    }
-    return std::string(sound::text::kCannotRead);
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -86,47 +53,11 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
     setObjectName("AssembleDialog");
     setWindowTitle(text::kAssembleTitle);
 
-    auto* hint = new QLabel(text::kAssembleDropHint, this);
+    auto* hint =
+        new QLabel(QString(text::kAssembleDropHint) + "\n" + text::kAssembleKeysHint, this);
     hint->setWordWrap(true);
-
-    Table = new QTableWidget(static_cast<int>(sound::kSlotCount), kColumns, this);
-    Table->setObjectName("AssembleTable");
-    Table->setHorizontalHeaderLabels(
-        {text::kTrackColumn, text::kFileColumn, QString(), QString(), QString()});
-    Table->verticalHeader()->hide();
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setSelectionMode(QAbstractItemView::SingleSelection);
-    Table->horizontalHeader()->setSectionResizeMode(kFile, QHeaderView::Stretch);
-    Table->horizontalHeader()->setSectionResizeMode(kTrack, QHeaderView::ResizeToContents);
-    Table->viewport()->setAcceptDrops(true);
-    Table->viewport()->installEventFilter(this);
-    Table->setDragDropMode(QAbstractItemView::DropOnly);
-    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
-        const int row = static_cast<int>(slot);
-        auto* track = new QTableWidgetItem(Q(sound::SlotWords(slot)));
-        Table->setItem(row, kTrack, track);
-        Table->setItem(row, kFile, new QTableWidgetItem);
-        auto rowButton = [this, row](const char* caption, auto&& clicked) {
-            auto* b = new QToolButton(Table);
-            b->setText(caption);
-            b->setAutoRaise(true);
-            connect(b, &QToolButton::clicked, this, clicked);
-            return b;
-        };
-        Table->setCellWidget(row, kChoose, rowButton(text::kChoosePiece, [this, slot] {
-                                 Guarded(boxes_, [&] { ChooseFile(slot); });
-                             }));
-        playButtons_[slot] = rowButton(
-            text::kPlayPiece, [this, slot] { Guarded(boxes_, [&] { TogglePlay(slot); }); });
-        Table->setCellWidget(row, kPlay, playButtons_[slot]);
-        Table->setCellWidget(row, kClear, rowButton(text::kClearPiece, [this, slot] {
-                                 Guarded(boxes_, [&] { SetFile(slot, QString()); });
-                             }));
-        ShowRow(slot);
-    }
-    Table->resizeColumnsToContents();
-    Table->horizontalHeader()->setSectionResizeMode(kFile, QHeaderView::Stretch);
+    BuildTable();
+    BuildRanges();
 
     Peak = new QDoubleSpinBox(this);
     Peak->setObjectName("AssemblePeak");
@@ -148,14 +79,14 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
     SaveSetButton = new QPushButton(text::kSaveSet, this);
     AssembleButton = new QPushButton(text::kAssembleButton, this);
     AssembleButton->setDefault(true);
-    auto* close = new QPushButton(text::kCloseAssemble, this);
+    CloseButton = new QPushButton(text::kCloseAssemble, this);
     connect(LoadSetButton, &QPushButton::clicked, this,
             [this] { Guarded(boxes_, [this] { LoadSet(); }); });
     connect(SaveSetButton, &QPushButton::clicked, this,
             [this] { Guarded(boxes_, [this] { SaveSet(); }); });
     connect(AssembleButton, &QPushButton::clicked, this,
             [this] { Guarded(boxes_, [this] { AssembleRows(); }); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
     Status = new QLabel(this);
     Status->setObjectName("AssembleStatus");
@@ -174,29 +105,36 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
     buttons->addWidget(SaveSetButton);
     buttons->addStretch();
     buttons->addWidget(AssembleButton);
-    buttons->addWidget(close);
+    buttons->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addWidget(Table, 1);
+    layout->addWidget(Ranges);
     layout->addLayout(options);
     layout->addWidget(Status);
     layout->addLayout(buttons);
 
     connect(&player_, &TrackPlayer::stopped, this, [this] {
         if (playing_) {
-            playButtons_[*playing_]->setText(text::kPlayPiece);
+            const SetRow row = *playing_;
+            playing_.reset();
+            if (row.kind == SetRow::Kind::Track) {
+                playButtons_[row.index]->setText(text::kPlayPiece);
+            } else {
+                Ranges->ShowPlaying(std::nullopt);
+            }
         }
-        playing_.reset();
     });
+    AddRange(); // one range row to fill, beside the track rows
     // All 21 rows in view where the screen has the room.
     const int rows = Table->verticalHeader()->length() +
                      Table->horizontalHeader()->sizeHint().height() + 2 * Table->frameWidth();
-    int height = rows + 150;
+    int height = rows + 150 + Ranges->sizeHint().height();
     if (const QScreen* screen =
             parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
         height = std::min(height, screen->availableGeometry().height() - 80);
     }
-    resize(760, std::max(480, height));
+    resize(920, std::max(480, height));
 }
 
 AssembleDialog::~AssembleDialog() {
@@ -204,56 +142,225 @@ AssembleDialog::~AssembleDialog() {
     player_.Stop();
 }
 
-QString AssembleDialog::File(std::size_t slot) const {
-    return files_.at(slot);
+void AssembleDialog::BuildTable() {
+    Table = new QTableWidget(static_cast<int>(sound::kSlotCount), kColumns, this);
+    Table->setObjectName("AssembleTable");
+    Table->setHorizontalHeaderLabels(
+        {text::kTrackColumn, text::kFileColumn, QString(), QString(), QString()});
+    Table->verticalHeader()->hide();
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table; its rows' buttons answer keys (TableKey) instead of taking the focus.
+    Table->setTabKeyNavigation(false);
+    Table->installEventFilter(this);
+    Table->viewport()->setAcceptDrops(true);
+    Table->viewport()->installEventFilter(this);
+    Table->setDragDropMode(QAbstractItemView::DropOnly);
+    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
+        const int row = static_cast<int>(slot);
+        Table->setItem(row, kTrack, new QTableWidgetItem(Q(sound::SlotWords(slot))));
+        Table->setItem(row, kFile, new QTableWidgetItem);
+        auto rowButton = [this](const char* caption, auto&& clicked) {
+            auto* b = new QToolButton(Table);
+            b->setText(caption);
+            b->setAutoRaise(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, clicked);
+            return b;
+        };
+        chooseButtons_[slot] = rowButton(
+            text::kChoosePiece, [this, slot] { Guarded(boxes_, [&] { ChooseFile(slot); }); });
+        playButtons_[slot] = rowButton(
+            text::kPlayPiece, [this, slot] { Guarded(boxes_, [&] { TogglePlay(slot); }); });
+        clearButtons_[slot] = rowButton(text::kClearPiece, [this, slot] {
+            Guarded(boxes_, [&] { SetFile(slot, QString()); });
+        });
+        Table->setCellWidget(row, kChoose, chooseButtons_[slot]);
+        Table->setCellWidget(row, kPlay, playButtons_[slot]);
+        Table->setCellWidget(row, kClear, clearButtons_[slot]);
+    }
+    Table->resizeColumnsToContents();
+    Table->horizontalHeader()->setSectionResizeMode(kTrack, QHeaderView::ResizeToContents);
+    Table->horizontalHeader()->setSectionResizeMode(kFile, QHeaderView::Stretch);
+    Table->setCurrentCell(0, kFile);
+}
+
+void AssembleDialog::BuildRanges() {
+    Ranges = new RangeRowsBox(this);
+    const auto guarded = [this](auto&& command) {
+        return [this, command](auto... args) { Guarded(boxes_, [&] { command(args...); }); };
+    };
+    connect(Ranges, &RangeRowsBox::rangeEdited, this,
+            guarded([this](std::size_t row, const sound::SpeedRange& r) { SetRange(row, r); }));
+    connect(Ranges, &RangeRowsBox::chooseClicked, this,
+            guarded([this](std::size_t row) { ChooseRangeFile(row); }));
+    connect(Ranges, &RangeRowsBox::playClicked, this,
+            guarded([this](std::size_t row) { ToggleRangePlay(row); }));
+    connect(Ranges, &RangeRowsBox::clearClicked, this,
+            guarded([this](std::size_t row) { ClearRange(row); }));
+    connect(Ranges, &RangeRowsBox::filesDropped, this,
+            guarded([this](std::size_t row, const QStringList& paths) {
+                SetRangeFile(row, paths.first());
+            }));
+    connect(Ranges, &RangeRowsBox::addClicked, this, guarded([this] {
+                const std::size_t row = AddRange();
+                Ranges->Rows()[row].First->setFocus();
+            }));
+}
+
+std::optional<std::size_t> AssembleDialog::BlamedRow() const {
+    if (blamed_ && blamed_->kind == SetRow::Kind::Track) {
+        return blamed_->index;
+    }
+    return std::nullopt;
 }
 
 void AssembleDialog::SetFile(std::size_t slot, const QString& path) {
-    if (playing_ == slot) {
+    if (playing_ == SetRow::Track(slot)) {
         StopPlaying();
     }
-    files_.at(slot) = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    lines_.at(slot) = 0;
-    if (blamed_ == slot) {
+    rows_.SetFile(slot, path);
+    if (blamed_ == SetRow::Track(slot)) {
         Blame(std::nullopt, QString());
     }
     ShowRow(slot);
 }
 
-void AssembleDialog::ShowRow(std::size_t slot) {
-    QTableWidgetItem* item = Table->item(static_cast<int>(slot), kFile);
-    item->setText(QDir::toNativeSeparators(files_[slot]));
-    item->setToolTip(item->text());
-    playButtons_[slot]->setEnabled(!files_[slot].isEmpty());
+void AssembleDialog::SetRange(std::size_t row, const sound::SpeedRange& range) {
+    // What it plays and what its old tracks showed no longer hold.
+    if (playing_) {
+        StopPlaying();
+    }
+    rows_.SetRange(row, range);
+    if (blamed_ == SetRow::Range(row)) {
+        Blame(std::nullopt, QString());
+    }
+    ShowRows();
 }
 
-void AssembleDialog::Blame(std::optional<std::size_t> slot, const QString& reason) {
-    if (blamed_) {
+void AssembleDialog::SetRangeFile(std::size_t row, const QString& path) {
+    if (playing_) {
+        StopPlaying();
+    }
+    rows_.SetRangeFile(row, path);
+    if (blamed_ == SetRow::Range(row)) {
+        Blame(std::nullopt, QString());
+    }
+    ShowRows();
+}
+
+std::size_t AssembleDialog::AddRange() {
+    const std::size_t row = rows_.AddRange();
+    ShowRows();
+    return row;
+}
+
+void AssembleDialog::ClearRange(std::size_t row) {
+    if (playing_) {
+        StopPlaying();
+    }
+    if (blamed_ && blamed_->kind == SetRow::Kind::Range) {
+        Blame(std::nullopt, QString());
+    }
+    rows_.RemoveRange(row);
+    if (rows_.Ranges().empty()) {
+        rows_.AddRange();
+    }
+    ShowRows();
+}
+
+void AssembleDialog::ShowRow(std::size_t slot) {
+    QTableWidgetItem* item = Table->item(static_cast<int>(slot), kFile);
+    const QString& own = rows_.File(slot);
+    const auto range = own.isEmpty() ? rows_.RangeOf(slot) : std::nullopt;
+    if (range) {
+        const RangeRow& r = rows_.Ranges()[*range];
+        item->setText(QString(text::kMadeByRange)
+                          .arg(Native(r.file))
+                          .arg(sound::SpeedOfSlot(r.range, slot), 0, 'f', 3)
+                          .arg(RangeRowName(r.range)));
+    } else {
+        item->setText(Native(own));
+    }
+    QFont font = Table->font();
+    font.setItalic(range.has_value());
+    item->setFont(font);
+    item->setToolTip(item->text());
+    // A track a range makes is changed through its range row; it can be heard from here.
+    chooseButtons_[slot]->setEnabled(!range);
+    clearButtons_[slot]->setEnabled(!range);
+    playButtons_[slot]->setEnabled(!own.isEmpty() || range);
+}
+
+void AssembleDialog::ShowRows() {
+    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
+        ShowRow(slot);
+    }
+    Ranges->Show(rows_.Ranges());
+    if (rangeRowsShown_ != rows_.Ranges().size()) {
+        rangeRowsShown_ = rows_.Ranges().size();
+        ChainFocus();
+    }
+}
+
+void AssembleDialog::ChainFocus() {
+    std::vector<QWidget*> order{Table};
+    for (const RangeRowControls& c : Ranges->Rows()) {
+        order.insert(order.end(),
+                     {c.First, c.Last, c.File, c.Choose, c.From, c.To, c.Seconds, c.Play, c.Clear});
+    }
+    order.insert(order.end(), {Ranges->AddButton(), Peak, Trim, TrimMs, LoadSetButton,
+                               SaveSetButton, AssembleButton, CloseButton});
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void AssembleDialog::Blame(std::optional<SetRow> row, const QString& reason) {
+    if (blamed_ && blamed_->kind == SetRow::Kind::Track) {
         for (int c = kTrack; c <= kFile; ++c) {
-            Table->item(static_cast<int>(*blamed_), c)->setBackground(QBrush());
+            Table->item(static_cast<int>(blamed_->index), c)->setBackground(QBrush());
         }
     }
-    blamed_ = slot;
+    blamed_ = row;
     Status->setText(reason);
-    if (blamed_) {
-        const int row = static_cast<int>(*blamed_);
+    Ranges->ShowBlamed(row && row->kind == SetRow::Kind::Range ? std::optional(row->index)
+                                                               : std::nullopt);
+    if (row && row->kind == SetRow::Kind::Track) {
+        const int r = static_cast<int>(row->index);
         for (int c = kTrack; c <= kFile; ++c) {
-            Table->item(row, c)->setBackground(QColor(255, 205, 205));
+            Table->item(r, c)->setBackground(QColor(255, 205, 205));
         }
-        Table->selectRow(row);
-        Table->scrollToItem(Table->item(row, kFile));
+        Table->selectRow(r);
+        Table->scrollToItem(Table->item(r, kFile));
     }
+}
+
+void AssembleDialog::Refuse(const RowRefusal& refusal) {
+    Blame(refusal.row, refusal.message);
+    boxes_.Message(refusal.message);
 }
 
 void AssembleDialog::ChooseFile(std::size_t slot) {
-    const auto path = boxes_.OpenFile(text::kPieceFilter);
+    const auto path = boxes_.OpenFile(text::kPieceFilter, rows_.StartFolder());
     if (path) {
         SetFile(slot, *path);
     }
 }
 
+void AssembleDialog::ChooseRangeFile(std::size_t row) {
+    const auto path = boxes_.OpenFile(text::kPieceFilter, rows_.StartFolder());
+    if (path) {
+        SetRangeFile(row, *path);
+    }
+}
+
 void AssembleDialog::DropFiles(std::size_t slot, const QStringList& paths) {
     for (const QString& path : paths) {
+        while (slot < sound::kSlotCount && rows_.File(slot).isEmpty() && rows_.RangeOf(slot)) {
+            ++slot; // a track its range makes keeps being made
+        }
         if (slot >= sound::kSlotCount) {
             break;
         }
@@ -261,14 +368,49 @@ void AssembleDialog::DropFiles(std::size_t slot, const QStringList& paths) {
     }
 }
 
+bool AssembleDialog::TableKey(int key) {
+    const int row = Table->currentRow();
+    if (row < 0) {
+        return false;
+    }
+    const auto slot = static_cast<std::size_t>(row);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (chooseButtons_[slot]->isEnabled()) {
+            chooseButtons_[slot]->click();
+        }
+        return true;
+    case Qt::Key_Space:
+        if (playButtons_[slot]->isEnabled()) {
+            playButtons_[slot]->click();
+        }
+        return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (clearButtons_[slot]->isEnabled()) {
+            clearButtons_[slot]->click();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool AssembleDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            return TableKey(key->key()) || QDialog::eventFilter(watched, event);
+        }
+    }
     if (watched == Table->viewport()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
             const int row = Table->rowAt(drag->position().toPoint().y());
-            if (row >= 0 && !LocalFiles(drag->mimeData()).isEmpty()) {
+            if (row >= 0 && !DroppedFiles(drag->mimeData()).isEmpty()) {
                 drag->acceptProposedAction();
             } else {
                 drag->ignore();
@@ -278,7 +420,7 @@ bool AssembleDialog::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             const int row = Table->rowAt(drop->position().toPoint().y());
-            const QStringList files = LocalFiles(drop->mimeData());
+            const QStringList files = DroppedFiles(drop->mimeData());
             if (row >= 0 && !files.isEmpty()) {
                 drop->acceptProposedAction();
                 Guarded(boxes_, [&] { DropFiles(static_cast<std::size_t>(row), files); });
@@ -294,173 +436,87 @@ bool AssembleDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AssembleDialog::StopPlaying() {
     player_.Stop();
-    if (playing_) {
-        playButtons_[*playing_]->setText(text::kPlayPiece);
+    if (playing_ && playing_->kind == SetRow::Kind::Track) {
+        playButtons_[playing_->index]->setText(text::kPlayPiece);
     }
+    Ranges->ShowPlaying(std::nullopt);
     playing_.reset();
 }
 
-void AssembleDialog::TogglePlay(std::size_t slot) {
-    const bool wasThis = playing_ == slot;
-    StopPlaying();
-    if (wasThis || files_.at(slot).isEmpty()) {
+void AssembleDialog::Play(SetRow row, const QString& name, RowSound heard) {
+    if (!heard.reason.empty()) {
+        Blame(row, QString(text::kCannotPlayPiece).arg(Native(name), Q(heard.reason)));
         return;
     }
-    const QString name = QDir::toNativeSeparators(files_[slot]);
-    auto refuse = [&](const std::string& reason) {
-        Blame(slot, QString(text::kCannotPlayPiece).arg(name, Q(reason)));
-    };
-    // Heard as the assembly will take it: at the module's rate and in its 8 bits.
-    std::vector<std::uint8_t> samples;
-    {
-        const BusyCursor busy;
-        sound::Opened opened = sound::SoundSource::OpenFile(Fs(files_[slot]));
-        if (opened.status == sound::OpenStatus::CannotOpen) {
-            refuse(WhyNotOpened(files_[slot]));
-            return;
-        }
-        if (opened.status != sound::OpenStatus::Opened) {
-            refuse(opened.reason);
-            return;
-        }
-        const sound::ConvertResult converted =
-            sound::ConvertSound(*opened.source, kMaxSoundSamples, samples);
-        if (converted.status == sound::ConvertStatus::Failed ||
-            converted.status == sound::ConvertStatus::Stopped) {
-            refuse(converted.reason);
-            return;
-        }
-    }
-    if (samples.empty()) {
-        refuse(std::string(sound::text::kEmptyPiece));
-        return;
-    }
-    heard_ = std::move(samples);
-    if (!player_.Play(heard_, 0, heard_.size(), false)) {
+    heard_ = std::move(heard.samples);
+    if (!player_.Play(heard_, 0, heard_.size(), heard.loop)) {
         Status->setText(text::kNoSoundOutput);
         return;
     }
-    playing_ = slot;
-    playButtons_[slot]->setText(text::kStopPiece);
+    playing_ = row;
+    if (row.kind == SetRow::Kind::Track) {
+        playButtons_[row.index]->setText(text::kStopPiece);
+    } else {
+        Ranges->ShowPlaying(row.index);
+    }
 }
 
-sound::SoundSet AssembleDialog::RowsAsSet() const {
-    sound::SoundSet set;
-    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
-        if (!files_[slot].isEmpty()) {
-            set.pieces[slot] = sound::SetPiece{Fs(files_[slot]).string(), lines_[slot]};
-        }
+void AssembleDialog::TogglePlay(std::size_t slot) {
+    const bool wasThis = playing_ == SetRow::Track(slot);
+    StopPlaying();
+    const QString& own = rows_.File(slot);
+    const auto range = own.isEmpty() ? rows_.RangeOf(slot) : std::nullopt;
+    if (wasThis || (own.isEmpty() && !range)) {
+        return;
     }
-    return set;
+    // Heard as the assembly will take it: at the module's rate and in its 8 bits.
+    const BusyCursor busy;
+    if (range) {
+        const RangeRow& r = rows_.Ranges()[*range];
+        Play(SetRow::Track(slot), r.file, RangeSound(r, slot, Trim->isChecked(), Peak->value()));
+    } else {
+        Play(SetRow::Track(slot), own, PieceSound(own));
+    }
+}
+
+void AssembleDialog::ToggleRangePlay(std::size_t row) {
+    const bool wasThis = playing_ == SetRow::Range(row);
+    StopPlaying();
+    const RangeRow& r = rows_.Ranges().at(row);
+    if (wasThis || r.file.isEmpty()) {
+        return;
+    }
+    const BusyCursor busy;
+    Play(SetRow::Range(row), r.file, RangeSound(r, std::nullopt, Trim->isChecked(), Peak->value()));
 }
 
 void AssembleDialog::LoadSet() {
-    const auto path = boxes_.OpenFile(text::kSetFilter);
-    if (!path) {
+    const auto outcome = LoadSetFile(rows_, boxes_);
+    if (!outcome) {
         return;
     }
-    const QString name = QDir::toNativeSeparators(*path);
-    const TextRead file = ReadTextFile(*path, sound::kMaxSetFileSize);
-    if (file.status == TextReadStatus::CannotOpen) {
-        const std::string why = InputRefusal(*path);
-        const QString message = why.empty() ? QString(oktu::text::kCannotOpenFile)
-                                            : Q(why) + "\n" + oktu::text::kCannotOpenFile;
-        Blame(std::nullopt, message);
-        boxes_.Message(oktu::text::kCannotOpenFile);
-        return;
+    if (outcome->rowsChanged) {
+        StopPlaying();
+        if (rows_.Ranges().empty()) {
+            rows_.AddRange();
+        }
+        ShowRows();
     }
-    const sound::SetFileRead read =
-        file.status == TextReadStatus::TooLarge
-            ? sound::SetFileRead{{},
-                                 sound::SetRefusal{0, std::string(sound::text::kSetFileTooLarge)}}
-            : sound::ReadSetFile(file.content);
-    if (read.refusal) {
-        // The rows stay as they were: a set refused means nothing.
-        const QString message = Q(sound::SetRefusalMessage(name.toStdString(), *read.refusal));
-        Blame(std::nullopt, message);
-        boxes_.Message(message);
-        return;
-    }
-    StopPlaying();
-    const std::filesystem::path folder = Fs(QFileInfo(*path).absolutePath());
-    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
-        const auto& piece = read.set.pieces[slot];
-        files_[slot] = piece ? FromFs(sound::ResolveSetPath(folder, piece->path).lexically_normal())
-                             : QString();
-        lines_[slot] = piece ? piece->line : 0;
-        ShowRow(slot);
-    }
-    setPath_ = QFileInfo(*path).absoluteFilePath();
-    Blame(std::nullopt, QString(text::kSetRead).arg(name));
+    Blame(outcome->blamed, outcome->status);
 }
 
 void AssembleDialog::SaveSet() {
-    const sound::SoundSet rows = RowsAsSet();
-    if (std::none_of(rows.pieces.begin(), rows.pieces.end(),
-                     [](const auto& piece) { return piece.has_value(); })) {
-        boxes_.Message(text::kNothingToSave);
-        return;
+    if (const auto outcome = SaveSetFile(rows_, boxes_)) {
+        Blame(outcome->blamed, outcome->status);
     }
-    const auto path = boxes_.SaveFile(text::kSetFilter, text::kSetExtension);
-    if (!path) {
-        return;
-    }
-    const QString name = QDir::toNativeSeparators(*path);
-    // The paths are written relative to the set file's folder, so that the set travels with
-    // its sounds.
-    const std::filesystem::path folder = Fs(QFileInfo(*path).absolutePath());
-    sound::SoundSet set;
-    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
-        if (!files_[slot].isEmpty()) {
-            set.pieces[slot] = sound::SetPiece{sound::SetPathFor(folder, Fs(files_[slot])), 0};
-        }
-    }
-    const sound::SetFileWrite written = sound::WriteSetFile(set);
-    if (!written.refusal.empty()) {
-        const QString message = QString(text::kSetNotWritten).arg(Q(written.refusal));
-        Blame(std::nullopt, message);
-        boxes_.Message(message);
-        return;
-    }
-    switch (SaveTextFile(*path, written.content)) {
-    case SaveStatus::Saved:
-        setPath_ = QFileInfo(*path).absoluteFilePath();
-        // The rows now stand for the lines of the file just written.
-        {
-            const sound::SetFileRead read = sound::ReadSetFile(written.content);
-            for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
-                lines_[slot] = read.set.pieces[slot] ? read.set.pieces[slot]->line : 0;
-            }
-        }
-        Blame(std::nullopt, QString(text::kSetWritten).arg(name));
-        return;
-    case SaveStatus::CannotOpen:
-    case SaveStatus::WriteFailed:
-        break;
-    }
-    const QString message = QString(text::kSetNotWritten).arg(name);
-    Blame(std::nullopt, message);
-    boxes_.Message(message);
 }
 
 void AssembleDialog::AssembleRows() {
     StopPlaying();
     result_.reset();
-    const sound::SoundSet set = RowsAsSet();
-    const std::string setName =
-        setPath_.isEmpty() ? std::string() : QDir::toNativeSeparators(setPath_).toStdString();
-    auto refuse = [&](std::optional<std::size_t> slot, const std::string& message) {
-        Blame(slot, Q(message));
-        boxes_.Message(Q(message));
-    };
-    if (const auto conflict = sound::SetConflict(set)) {
-        // The later of the two is blamed: the gun track is one file or two, never both.
-        std::optional<std::size_t> slot;
-        if (set.pieces[sound::kGunSlot] &&
-            (set.pieces[sound::kShootSlot] || set.pieces[sound::kBreechSlot])) {
-            slot = sound::kGunSlot;
-        }
-        refuse(slot, sound::SetRefusalMessage(setName, *conflict));
+    const RowsSet rows = rows_.AsSet();
+    if (rows.refusal) {
+        Refuse(*rows.refusal);
         return;
     }
     sound::AssembleOptions options;
@@ -472,12 +528,11 @@ void AssembleDialog::AssembleRows() {
         const BusyCursor busy;
         Status->setText(text::kAssembling);
         Status->repaint();
-        made = sound::Assemble(set, "/", options);
+        made = sound::Assemble(rows.set, "/", options);
     }
     if (!made.sound) {
-        const sound::AssembleRefusal refusal = made.refusal.value_or(
-            sound::AssembleRefusal{{}, 0, std::string(sound::text::kStopped)});
-        refuse(refusal.slot, sound::AssembleRefusalMessage(setName, refusal));
+        Refuse(rows_.Refusal(made.refusal.value_or(
+            sound::AssembleRefusal{{}, 0, std::string(sound::text::kStopped)})));
         return;
     }
     result_ = std::move(made.sound);
@@ -487,11 +542,13 @@ void AssembleDialog::AssembleRows() {
 }
 
 QString AssembleDialog::ResultName() const {
-    if (!setPath_.isEmpty()) {
-        return setPath_;
+    if (!rows_.SetPath().isEmpty()) {
+        return rows_.SetPath();
     }
     // A set never saved is named by the folder of its first file.
-    for (const QString& file : files_) {
+    for (std::size_t slot = 0; slot < sound::kSlotCount; ++slot) {
+        const auto range = rows_.File(slot).isEmpty() ? rows_.RangeOf(slot) : std::nullopt;
+        const QString& file = range ? rows_.Ranges()[*range].file : rows_.File(slot);
         if (!file.isEmpty()) {
             return QFileInfo(file).absolutePath();
         }

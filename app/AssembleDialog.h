@@ -1,9 +1,14 @@
-// The "Assemble…" dialog: a sound file for each of the 21 tracks, chosen, dropped or read from a
-// set file, heard one by one, levelled and trimmed, and assembled into one sound with its ends.
+// The "Assemble…" dialog: a sound file for each of the 21 tracks and ranges of running tracks
+// made from one recording, chosen, dropped or read from a set file, heard one by one, levelled
+// and trimmed, and assembled into one sound with its ends.
 #pragma once
 
 #include "Assemble.h"
 #include "Playback.h"
+#include "RangeRowsBox.h"
+#include "RowPreview.h"
+#include "SetFileCommands.h"
+#include "SetRows.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,10 +34,6 @@ inline constexpr char kAssemble[] = "Assemble…";
 inline constexpr char kAssembleTitle[] = "Assemble a sound from one file per track";
 inline constexpr char kTrackColumn[] = "Track";
 inline constexpr char kFileColumn[] = "File";
-inline constexpr char kChoosePiece[] = "Choose…";
-inline constexpr char kPlayPiece[] = "Play";
-inline constexpr char kStopPiece[] = "Stop";
-inline constexpr char kClearPiece[] = "Clear";
 inline constexpr char kPeakLabel[] = "Peak (dBFS):";
 inline constexpr char kTrimLabel[] = "Trim each running track to its smoothest loop within (ms):";
 inline constexpr char kLoadSet[] = "Load set…";
@@ -42,14 +43,12 @@ inline constexpr char kCloseAssemble[] = "Close";
 inline constexpr char kAssembleDropHint[] =
     "Drop sound files onto the rows, or choose each; the gun track is one file (the gun track) "
     "or two (the gun shoot and the breech back).";
+inline constexpr char kAssembleKeysHint[] =
+    "In the table: Enter chooses a row's file, Space plays it, Delete clears it.";
+// A track that a range row makes: its recording, its speed and the range.
+inline constexpr char kMadeByRange[] = "%1 at speed %2 (%3)";
 inline constexpr char kPieceFilter[] =
     "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc";
-inline constexpr char kSetFilter[] = "Set files|*.txt";
-inline constexpr char kSetExtension[] = "txt";
-inline constexpr char kSetRead[] = "Set file read: %1";
-inline constexpr char kSetWritten[] = "Set file written: %1";
-inline constexpr char kSetNotWritten[] = "The set file could not be written: %1";
-inline constexpr char kNothingToSave[] = "The set names no file yet: there is nothing to save";
 inline constexpr char kCannotPlayPiece[] = "%1 cannot be played: %2";
 inline constexpr char kAssembling[] = "Assembling…";
 } // namespace text
@@ -57,12 +56,14 @@ inline constexpr char kAssembling[] = "Assembling…";
 // The dialog's controls, for those who look at them or use them as a user would.
 struct AssembleControls {
     QTableWidget* Table = nullptr;
+    RangeRowsBox* Ranges = nullptr;
     QDoubleSpinBox* Peak = nullptr;
     QCheckBox* Trim = nullptr;
     QDoubleSpinBox* TrimMs = nullptr;
     QPushButton* LoadSetButton = nullptr;
     QPushButton* SaveSetButton = nullptr;
     QPushButton* AssembleButton = nullptr;
+    QPushButton* CloseButton = nullptr;
     QLabel* Status = nullptr; // the last refusal or what was done
 };
 
@@ -75,22 +76,35 @@ class AssembleDialog : public QDialog, private AssembleControls {
     ~AssembleDialog() override;
 
     const AssembleControls& Controls() const { return *this; }
+    const SetRows& Rows() const { return rows_; }
 
-    // The file of a row (slot 0 to 20), as an absolute path; empty for none.
-    QString File(std::size_t slot) const;
-    // Gives a row its file (empty: none); a set read from a file forgets that row's line.
+    // The file of a track row (slot 0 to 20), as an absolute path; empty for none.
+    QString File(std::size_t slot) const { return rows_.File(slot); }
+    // Gives a track row its file (empty: none); it no longer stands for a line of a set file.
     void SetFile(std::size_t slot, const QString& path);
+    // The range rows: their tracks, speeds and length, their recording; a new one.
+    void SetRange(std::size_t row, const sound::SpeedRange& range);
+    void SetRangeFile(std::size_t row, const QString& path);
+    std::size_t AddRange();
+    // Empties a range row, and takes it away when there are others.
+    void ClearRange(std::size_t row);
     // The set file the rows came from or were written to; empty for none.
-    const QString& SetPath() const { return setPath_; }
-    // The row shown as the one to blame; nullopt when none is.
-    std::optional<std::size_t> BlamedRow() const { return blamed_; }
+    const QString& SetPath() const { return rows_.SetPath(); }
+    // The row shown as the one to blame; nullopt when none is. BlamedRow: a track row's slot.
+    std::optional<SetRow> Blamed() const { return blamed_; }
+    std::optional<std::size_t> BlamedRow() const;
 
-    // The row's "Choose…": a sound file through the prompter.
+    // A row's "Choose…": a sound file through the prompter, starting where the set lives.
     void ChooseFile(std::size_t slot);
-    // Files dropped onto a row: the first to that row, the others to the rows after it.
+    void ChooseRangeFile(std::size_t row);
+    // Files dropped onto a track row: the first to that row, the others to the rows after it
+    // that a range does not make.
     void DropFiles(std::size_t slot, const QStringList& paths);
-    // The row's play button: its file heard once, converted as it is assembled; again stops.
+    // A track row's play button: its file heard once, converted as it is assembled, or the track
+    // its range makes, looped; again stops.
     void TogglePlay(std::size_t slot);
+    // A range row's play button: its tracks one after the other; again stops.
+    void ToggleRangePlay(std::size_t row);
     void LoadSet();
     void SaveSet();
     // Assembles the rows; on success the dialog closes with the sound kept for Result.
@@ -110,19 +124,27 @@ class AssembleDialog : public QDialog, private AssembleControls {
     void done(int result) override;
 
   private:
+    void BuildTable();
+    void BuildRanges();
     void ShowRow(std::size_t slot);
-    void Blame(std::optional<std::size_t> slot, const QString& reason);
+    void ShowRows();
+    // The keyboard's order: the table, the range rows, the options, the buttons.
+    void ChainFocus();
+    void Blame(std::optional<SetRow> row, const QString& reason);
+    void Refuse(const RowRefusal& refusal);
+    void Play(SetRow row, const QString& name, RowSound heard);
     void StopPlaying();
-    sound::SoundSet RowsAsSet() const;
+    bool TableKey(int key);
 
     Prompter& boxes_;
     TrackPlayer player_;
-    std::array<QString, sound::kSlotCount> files_;
-    std::array<int, sound::kSlotCount> lines_{}; // their lines in the set file read, 0 for none
+    SetRows rows_;
+    std::array<QToolButton*, sound::kSlotCount> chooseButtons_{};
     std::array<QToolButton*, sound::kSlotCount> playButtons_{};
-    QString setPath_;
-    std::optional<std::size_t> blamed_;
-    std::optional<std::size_t> playing_;
+    std::array<QToolButton*, sound::kSlotCount> clearButtons_{};
+    std::size_t rangeRowsShown_ = 0;
+    std::optional<SetRow> blamed_;
+    std::optional<SetRow> playing_;
     std::vector<std::uint8_t> heard_; // the sound the player plays, kept while it plays
     std::optional<sound::AssembledSound> result_;
 };

@@ -33,7 +33,13 @@ void AssembleLauncher::Import() {
         return;
     }
     p_.progress.SetColour(ProgressColour::Rest);
-    if (!p_.document.ImportSamples(dialog_->ResultName(), sound->samples, dialog_->ReportLines())) {
+    // Where the pieces meet: Smooth loops keeps them out of the loops.
+    std::vector<std::int64_t> joins;
+    for (std::size_t i = 1; i < sound->pieces.size(); ++i) {
+        joins.push_back(static_cast<std::int64_t>(sound->pieces[i].start));
+    }
+    if (!p_.document.ImportSamples(dialog_->ResultName(), sound->samples, dialog_->ReportLines(),
+                                   std::move(joins))) {
         return;
     }
     // The ends as one step, so that one undo takes them all back. The durations' summary would

@@ -72,11 +72,15 @@ void FileFolders::Remember(FileKind kind, const QString& path) {
     }
 }
 
-FileStart FileFolders::StartFor(const QString& filter, FileStart start) const {
-    if (start.folder.isEmpty()) {
-        start.folder = FolderFor(KindOfFilter(filter));
+QString FileFolders::StartFor(const QString& filter, const QString& start) const {
+    if (start.contains('/')) {
+        return start;
     }
-    return start;
+    const QString folder = FolderFor(KindOfFilter(filter));
+    if (folder.isEmpty() || start.isEmpty()) {
+        return start.isEmpty() ? folder : start;
+    }
+    return folder + '/' + start;
 }
 
 void FileFolders::Chosen(const QString& filter, const std::optional<QString>& path) {
@@ -85,16 +89,15 @@ void FileFolders::Chosen(const QString& filter, const std::optional<QString>& pa
     }
 }
 
-std::optional<QString> FileFolders::OpenFileFrom(const QString& filter, const FileStart& start) {
-    auto path = inner_.OpenFileFrom(filter, StartFor(filter, start));
+std::optional<QString> FileFolders::OpenFile(const QString& filter, const QString& start) {
+    auto path = inner_.OpenFile(filter, StartFor(filter, start));
     Chosen(filter, path);
     return path;
 }
 
-std::optional<QString> FileFolders::SaveFileFrom(const QString& filter,
-                                                 const QString& defaultExtension,
-                                                 const FileStart& start) {
-    auto path = inner_.SaveFileFrom(filter, defaultExtension, StartFor(filter, start));
+std::optional<QString> FileFolders::SaveFile(const QString& filter, const QString& defaultExtension,
+                                             const QString& start) {
+    auto path = inner_.SaveFile(filter, defaultExtension, StartFor(filter, start));
     Chosen(filter, path);
     return path;
 }

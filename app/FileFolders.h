@@ -33,16 +33,11 @@ class FileFolders : public Prompter {
         return inner_.Question(text, buttons);
     }
     void Error(const QString& text) override { inner_.Error(text); }
-    std::optional<QString> OpenFile(const QString& filter) override {
-        return OpenFileFrom(filter, {});
-    }
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override {
-        return SaveFileFrom(filter, defaultExtension, {});
-    }
-    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
-    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
-                                        const FileStart& start) override;
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override;
 
     // The folder a dialog for files of this kind opens in; empty when none is known.
     QString FolderFor(std::optional<FileKind> kind) const;
@@ -50,7 +45,9 @@ class FileFolders : public Prompter {
     void Remember(FileKind kind, const QString& path);
 
   private:
-    FileStart StartFor(const QString& filter, FileStart start) const;
+    // start as given when it names a folder or a file there; a bare name (a save's offer) or
+    // nothing: in the folder of the filter's kind.
+    QString StartFor(const QString& filter, const QString& start) const;
     void Chosen(const QString& filter, const std::optional<QString>& path);
 
     Prompter& inner_;

@@ -24,6 +24,7 @@ void ImageDocument::Reset() {
     imageLoaded_ = false;
     imageReady_ = false;
     openedTable_.reset(); // the fields no longer show an opened image's table
+    joins_.clear();
     labelOffset_ = 0;
     ShowSound(0);
     Saved();
@@ -118,7 +119,8 @@ void ImageDocument::ImportSound() {
 }
 
 bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint8_t> samples,
-                                  const std::vector<QString>& lines) {
+                                  const std::vector<QString>& lines,
+                                  std::vector<std::int64_t> joins) {
     if (oktu::ImportSamples(Bytes(), samples) == ImportResult::TooLong) {
         boxes_.Message(text::kSoundTooLong);
         return false;
@@ -130,6 +132,7 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
     }
     ShowFile(path);
     SoundImported(samples.size());
+    joins_ = std::move(joins);
     labelOffset_ = 0;
     if (QFileInfo(path).isFile()) { // a set file; a set never saved is named by its folder
         emit fileTaken(path);
@@ -153,6 +156,7 @@ void ImageDocument::ShowSoundFile(const QString& path, const std::vector<std::st
 void ImageDocument::SoundImported(std::size_t samples) {
     view_.FocusField(1);
     soundLoaded_ = true;
+    joins_.clear(); // another sound: the joins of an assembled one no longer hold
     ShowSound(samples);
     // The import replaced the parameters, signature and checksum: the image must be built again
     // before it is programmed or the window closes.
@@ -195,8 +199,7 @@ QString ImageDocument::ImageName() const {
 
 bool ImageDocument::SaveImage(ConstImage image, const QString& name) {
     for (;;) {
-        const auto path =
-            boxes_.SaveFileFrom(text::kSaveBinFilter, text::kBinExtension, FileStart{{}, name});
+        const auto path = boxes_.SaveFile(text::kSaveBinFilter, text::kBinExtension, name);
         if (!path) {
             return false;
         }
@@ -228,6 +231,9 @@ bool ImageDocument::OpenImage() {
     const LoadStatus status = LoadImageFile(*path, Bytes());
     if (status != LoadStatus::CannotOpen) {
         ShowFile(*path); // a refused file is still named
+    }
+    if (status == LoadStatus::ReadFailed || status == LoadStatus::Accepted) {
+        joins_.clear(); // the sound is the file's now, or part of it
     }
     if (status == LoadStatus::ReadFailed) {
         // The system failed in the middle of the read: the buffer is no longer a whole image.

@@ -77,6 +77,11 @@ class ImageDocument : public QObject {
     bool ImageReady() const { return imageReady_; }
     // The last file read or written; empty before the first.
     const QString& Path() const { return path_; }
+    // Where the sound is joined from pieces, as sound samples (each piece's first sample but the
+    // first piece's), when an assembly made it; empty for any other sound. They belong to the
+    // sound: kept through edits of the fields, builds and saves, forgotten when another sound is
+    // imported, an image is opened or "Clear tracks" clears the window.
+    const std::vector<std::int64_t>& Joins() const { return joins_; }
     // The track texts and exact addresses of the image opened last, which a build keeps where
     // the fields still show them; null before an image is opened.
     const OpenedTracks* OpenedTable() const { return openedTable_ ? &*openedTable_ : nullptr; }
@@ -94,10 +99,11 @@ class ImageDocument : public QObject {
     // "Open Original Sound File": the user's sound into the image.
     void ImportSound();
     // A sound made elsewhere (an assembled set) into the image, as a converted import: the log
-    // names path and gives lines, the title names path. False, with the message box, when the
-    // sound is longer than the image holds; the image is then unchanged.
+    // names path and gives lines, the title names path; joins are where its pieces meet. False,
+    // with the message box, when the sound is longer than the image holds; the image is then
+    // unchanged.
     bool ImportSamples(const QString& path, std::span<const std::uint8_t> samples,
-                       const std::vector<QString>& lines);
+                       const std::vector<QString>& lines, std::vector<std::int64_t> joins = {});
     enum class BuildResult { NotBuilt, BuiltNotSaved, Saved };
     // "Build and Save File": the fields into the image, then the image into a file.
     BuildResult BuildAndSave();
@@ -146,6 +152,7 @@ class ImageDocument : public QObject {
     // The track texts and exact addresses of the image opened last: a field still showing its
     // text keeps its address at the next build. None before an image is opened.
     std::optional<OpenedTracks> openedTable_;
+    std::vector<std::int64_t> joins_; // of the assembled sound in the image; empty for others
     std::int64_t labelOffset_ = 0;
 };
 

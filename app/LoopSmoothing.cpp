@@ -11,6 +11,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -24,8 +26,6 @@ namespace {
 constexpr int kFirstLoop = 2;
 constexpr int kLastLoop = 17;
 constexpr int kEnds = 18; // the ends of tracks #1 to #18 take part
-
-// Far outside any sound: the tracks beside an end that is not a time are left as they are.
 
 QString Measure(double m) {
     return QString::number(m, 'f', 3);
@@ -44,7 +44,8 @@ std::size_t LoopRangeSamples(int milliseconds) {
 }
 
 SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts& texts,
-                           std::size_t range, bool checked, int onlyTrack) {
+                           std::size_t range, bool checked, int onlyTrack,
+                           std::span<const std::int64_t> joins) {
     if (sound.empty()) {
         // One line rather than the same reason for every track.
         return {{}, {text::kNoSoundForSeams}};
@@ -56,6 +57,11 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
         checked ? sound::CheckedSeamLimits(
                       typed, [](std::int64_t sample) { return TimeTextForSample(sample); })
                 : sound::SeamLimits{};
+    // A join of pieces counts as a click whatever it measures: no loop takes one inside.
+    limits.joins.assign(joins.begin(), joins.end());
+    const auto onJoin = [joins](std::int64_t sample) {
+        return std::ranges::find(joins, sample) != joins.end();
+    };
     int first = kFirstLoop;
     int last = kLastLoop;
     if (onlyTrack != 0) {
@@ -67,6 +73,9 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
     const sound::SeamProposal p = sound::ProposeLoopEnds(sound, ends, range, limits);
 
     SmoothPlan plan;
+    if (!joins.empty()) {
+        plan.lines << QString(text::kSeamJoinsKept).arg(joins.size() + 1);
+    }
     // The new texts: only ends that moved, as a marker dropped on that sample writes them.
     std::array<QString, kEnds> newText;
     for (int k = 1; k <= kLastLoop; ++k) {
@@ -80,6 +89,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
             plan.texts.emplace_back(k, newText[i]);
         }
     }
+    bool keptOnJoin = false;
     for (int k = first; k <= last; ++k) {
         const sound::SeamResult& r = p.tracks[static_cast<std::size_t>(k - kFirstLoop)];
         if (!r.measure) {
@@ -96,15 +106,31 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
         }
         const auto start = static_cast<std::size_t>(k - 2);
         const auto end = static_cast<std::size_t>(k - 1);
-        if (p.ends[start] == ends[start] && p.ends[end] == ends[end]) {
-            continue;
+        if (p.ends[start] != ends[start] || p.ends[end] != ends[end]) {
+            plan.lines << QString(text::kSeamMoved)
+                              .arg(k)
+                              .arg(QString::fromStdString(texts[start]),
+                                   QString::fromStdString(texts[end]), newText[start], newText[end],
+                                   Grade(*r.measure), Measure(*r.measure),
+                                   Grade(*r.proposedMeasure), Measure(*r.proposedMeasure));
+        } else if ((onJoin(ends[start]) || onJoin(ends[end])) &&
+                   sound::GradeSeam(*r.measure) != sound::SeamGrade::Good) {
+            plan.lines << QString(text::kSeamKeptOnJoin)
+                              .arg(k)
+                              .arg(Grade(*r.measure), Measure(*r.measure));
+            keptOnJoin = true;
         }
-        plan.lines << QString(text::kSeamMoved)
-                          .arg(k)
-                          .arg(QString::fromStdString(texts[start]),
-                               QString::fromStdString(texts[end]), newText[start], newText[end],
-                               Grade(*r.measure), Measure(*r.measure), Grade(*r.proposedMeasure),
-                               Measure(*r.proposedMeasure));
+        if (const auto& click = r.clickInside) {
+            const QString at = Q(TimeTextForSample(click->at).value_or(std::to_string(click->at)));
+            plan.lines << (onJoin(click->at)
+                               ? QString(text::kSeamJoinInside).arg(k).arg(at)
+                               : QString(text::kSeamClickInside)
+                                     .arg(k)
+                                     .arg(at, Grade(click->measure), Measure(click->measure)));
+        }
+    }
+    if (keptOnJoin) {
+        plan.lines << text::kSeamRetrimHint;
     }
     if (!p.anyMeasured) {
         plan.lines << text::kNoSeamMeasured;
@@ -118,8 +144,9 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
 
 void LoopSmoother::Smooth(int rangeMs, int onlyTrack) {
     FieldsModel& model = fields_.Model();
+    const std::vector<std::int64_t> joins = joins_ ? joins_() : std::vector<std::int64_t>{};
     const SmoothPlan plan = PlanSmoothLoops(view_.Sound(), model.Texts(), LoopRangeSamples(rangeMs),
-                                            fields_.TestsOn(), onlyTrack);
+                                            fields_.TestsOn(), onlyTrack, joins);
     std::vector<FieldText> texts;
     QList<int> moved;
     for (const auto& [field, t] : plan.texts) {

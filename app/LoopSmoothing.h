@@ -37,6 +37,21 @@ inline constexpr char kNoSoundForSeams[] =
     "Smooth loops: there is no sound to measure the seams of";
 // A field whose text is not a time: the track beside it is left as it is.
 inline constexpr char kSeamFieldProblem[] = "track %1: %2 (Edit%3)";
+// An assembled sound: its joins stay out of the loops, and what that leaves as it is.
+inline constexpr char kSeamJoinsKept[] =
+    "Smooth loops: the sound is assembled from %1 pieces: no end leaves a join where that would "
+    "take the join inside a loop";
+inline constexpr char kSeamKeptOnJoin[] =
+    "Track %1: kept on the joins of its piece, seam %2 (%3): its piece does not loop cleanly on "
+    "itself, and an end moved off a join would take the join's click into the next loop";
+inline constexpr char kSeamRetrimHint[] =
+    "Smooth loops: Assemble… with the trim on cuts each running track's piece where it loops "
+    "cleanly";
+// What the proposed loop still holds inside it.
+inline constexpr char kSeamJoinInside[] =
+    "Track %1: the join of two pieces at %2 s lies inside its loop and is heard at every repeat";
+inline constexpr char kSeamClickInside[] =
+    "Track %1: the sound clicks by itself inside its loop at %2 s, %3 (%4)";
 } // namespace text
 
 // The reach of "Smooth loops" in samples.
@@ -50,13 +65,18 @@ struct SmoothPlan {
 
 // The ends proposed for the sound and the fields' texts: all running tracks (onlyTrack 0) or one
 // running track's two ends. checked: the moved ends keep to the lengths the build's checks allow.
+// joins: where the sound is joined from pieces (an assembled sound's), none for another; no
+// join is taken inside a loop, and the lines say which tracks that leaves as they are.
 SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts& texts,
-                           std::size_t range, bool checked, int onlyTrack = 0);
+                           std::size_t range, bool checked, int onlyTrack = 0,
+                           std::span<const std::int64_t> joins = {});
 
 class LoopSmoother {
   public:
-    LoopSmoother(TrackFields& fields, StatusLog& log, WaveformView& view)
-        : fields_(fields), log_(log), view_(view) {}
+    // joins: the sound's joins as the image holds them now (ImageDocument::Joins).
+    using Joins = std::function<std::vector<std::int64_t>()>;
+    LoopSmoother(TrackFields& fields, StatusLog& log, WaveformView& view, Joins joins = {})
+        : fields_(fields), log_(log), view_(view), joins_(std::move(joins)) {}
 
     // Smooths all running tracks (onlyTrack 0) or one, within rangeMs: one undoable step, the
     // fields' reactions as for a marker drag, the log lines after them.
@@ -70,6 +90,7 @@ class LoopSmoother {
     TrackFields& fields_;
     StatusLog& log_;
     WaveformView& view_;
+    Joins joins_;
 };
 
 } // namespace oktu

@@ -150,7 +150,8 @@ void TForm1::MakeParts() {
     fields_ = std::make_unique<TrackFields>(*model_, *editors_, CheckBox1, *boxes_, *log_,
                                             [this] { document_->FieldsEdited(); });
     labels_ = std::make_unique<LabelFiles>(*fields_, *boxes_, *log_);
-    smoother_ = std::make_unique<LoopSmoother>(*fields_, *log_, *Strip->Controls().View);
+    smoother_ = std::make_unique<LoopSmoother>(*fields_, *log_, *Strip->Controls().View,
+                                               [this] { return document_->Joins(); });
     guide_ = std::make_unique<GuideLink>(*boxes_, deps_.openUrl);
     assembly_ = std::make_unique<AssembleLauncher>(
         AssembleLauncher::Parts{*boxes_, *document_, *fields_, *progress_, Strip->Output(),

@@ -98,20 +98,27 @@ void QtPrompter::Error(const QString& text) {
     box.exec();
 }
 
-std::optional<QString> QtPrompter::OpenFile(const QString& filter) {
-    return OpenFileFrom(filter, {});
-}
+namespace {
 
-std::optional<QString> QtPrompter::SaveFile(const QString& filter,
-                                            const QString& defaultExtension) {
-    return SaveFileFrom(filter, defaultExtension, {});
-}
-
-std::optional<QString> QtPrompter::OpenFileFrom(const QString& filter, const FileStart& start) {
-    QFileDialog dialog(parent_);
-    if (!start.folder.isEmpty()) {
-        dialog.setDirectory(start.folder);
+// The dialog opens in start's folder, or in start's own folder with its file offered.
+void StartIn(QFileDialog& dialog, const QString& start) {
+    if (start.isEmpty()) {
+        return;
     }
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        dialog.setDirectory(start);
+        return;
+    }
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+}
+
+} // namespace
+
+std::optional<QString> QtPrompter::OpenFile(const QString& filter, const QString& start) {
+    QFileDialog dialog(parent_);
+    StartIn(dialog, start);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QtFilter(filter));
@@ -121,22 +128,16 @@ std::optional<QString> QtPrompter::OpenFileFrom(const QString& filter, const Fil
     return dialog.selectedFiles().first();
 }
 
-std::optional<QString> QtPrompter::SaveFileFrom(const QString& filter,
-                                                const QString& defaultExtension,
-                                                const FileStart& start) {
+std::optional<QString> QtPrompter::SaveFile(const QString& filter, const QString& defaultExtension,
+                                            const QString& start) {
     QFileDialog dialog(parent_);
-    if (!start.folder.isEmpty()) {
-        dialog.setDirectory(start.folder);
-    }
+    StartIn(dialog, start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QtFilter(filter));
     dialog.setDefaultSuffix(defaultExtension); // also asks before overwriting an existing file
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
-    if (!start.name.isEmpty()) {
-        dialog.selectFile(start.name);
-    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -178,28 +179,16 @@ void WatchedPrompter::Error(const QString& text) {
     inner_.Error(text);
 }
 
-std::optional<QString> WatchedPrompter::OpenFile(const QString& filter) {
+std::optional<QString> WatchedPrompter::OpenFile(const QString& filter, const QString& start) {
     const Watched open(watcher_, "open", filter);
-    return inner_.OpenFile(filter);
+    return inner_.OpenFile(filter, start);
 }
 
 std::optional<QString> WatchedPrompter::SaveFile(const QString& filter,
-                                                 const QString& defaultExtension) {
+                                                 const QString& defaultExtension,
+                                                 const QString& start) {
     const Watched open(watcher_, "save", filter);
-    return inner_.SaveFile(filter, defaultExtension);
-}
-
-std::optional<QString> WatchedPrompter::OpenFileFrom(const QString& filter,
-                                                     const FileStart& start) {
-    const Watched open(watcher_, "open", filter);
-    return inner_.OpenFileFrom(filter, start);
-}
-
-std::optional<QString> WatchedPrompter::SaveFileFrom(const QString& filter,
-                                                     const QString& defaultExtension,
-                                                     const FileStart& start) {
-    const Watched open(watcher_, "save", filter);
-    return inner_.SaveFileFrom(filter, defaultExtension, start);
+    return inner_.SaveFile(filter, defaultExtension, start);
 }
 
 void Guarded(Prompter& prompter, const std::function<void()>& command) {

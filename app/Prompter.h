@@ -18,13 +18,6 @@ namespace text {
 inline constexpr char kConvertButton[] = "Convert";
 } // namespace text
 
-// Where a file dialog opens: a folder, and for a save the file name it offers; either may be
-// empty (the dialog's own start, no name).
-struct FileStart {
-    QString folder;
-    QString name;
-};
-
 class Prompter {
   public:
     virtual ~Prompter() = default;
@@ -36,21 +29,15 @@ class Prompter {
     // application's name.
     virtual void Error(const QString& text) = 0;
     // filter in the form "Description|pattern", or several such pairs one after the other
-    // ("Description|pattern|Description|pattern"); nullopt when the user cancels.
-    virtual std::optional<QString> OpenFile(const QString& filter) = 0;
+    // ("Description|pattern|Description|pattern"); nullopt when the user cancels. start: the
+    // folder the choice opens in, or a file there to offer; empty: the dialog's own habit.
+    virtual std::optional<QString> OpenFile(const QString& filter, const QString& start) = 0;
+    std::optional<QString> OpenFile(const QString& filter) { return OpenFile(filter, {}); }
     // Asks before overwriting; a name typed without an extension gets defaultExtension.
-    virtual std::optional<QString> SaveFile(const QString& filter,
-                                            const QString& defaultExtension) = 0;
-    // The same choices, the dialog opening where start says. A prompter that shows no dialog
-    // has nowhere to open: it makes the plain choice.
-    virtual std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) {
-        (void)start;
-        return OpenFile(filter);
-    }
-    virtual std::optional<QString>
-    SaveFileFrom(const QString& filter, const QString& defaultExtension, const FileStart& start) {
-        (void)start;
-        return SaveFile(filter, defaultExtension);
+    virtual std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                            const QString& start) = 0;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension) {
+        return SaveFile(filter, defaultExtension, {});
     }
 };
 
@@ -61,12 +48,11 @@ class QtPrompter : public Prompter {
     void Message(const QString& text) override;
     Answer Question(const QString& text, Buttons buttons) override;
     void Error(const QString& text) override;
-    std::optional<QString> OpenFile(const QString& filter) override;
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override;
-    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
-    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
-                                        const FileStart& start) override;
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override;
 
   private:
     QWidget* parent_;
@@ -90,12 +76,11 @@ class WatchedPrompter : public Prompter {
     void Message(const QString& text) override;
     Answer Question(const QString& text, Buttons buttons) override;
     void Error(const QString& text) override;
-    std::optional<QString> OpenFile(const QString& filter) override;
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override;
-    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
-    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
-                                        const FileStart& start) override;
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override;
 
   private:
     class Watched;

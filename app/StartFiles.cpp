@@ -58,9 +58,9 @@ StartWords ReadStartWords(int argc, const char* const* argv) {
     return words;
 }
 
-std::optional<QString> PresetChoices::OpenFileFrom(const QString& filter, const FileStart& start) {
+std::optional<QString> PresetChoices::OpenFile(const QString& filter, const QString& start) {
     if (paths_.isEmpty()) {
-        return inner_.OpenFileFrom(filter, start);
+        return inner_.OpenFile(filter, start);
     }
     return paths_.takeFirst();
 }

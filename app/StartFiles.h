@@ -62,17 +62,12 @@ class PresetChoices : public Prompter {
         return inner_.Question(text, buttons);
     }
     void Error(const QString& text) override { inner_.Error(text); }
-    std::optional<QString> OpenFile(const QString& filter) override {
-        return OpenFileFrom(filter, {});
-    }
-    std::optional<QString> SaveFile(const QString& filter,
-                                    const QString& defaultExtension) override {
-        return inner_.SaveFile(filter, defaultExtension);
-    }
-    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override;
-    std::optional<QString> SaveFileFrom(const QString& filter, const QString& defaultExtension,
-                                        const FileStart& start) override {
-        return inner_.SaveFileFrom(filter, defaultExtension, start);
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override {
+        return inner_.SaveFile(filter, defaultExtension, start);
     }
 
   private:

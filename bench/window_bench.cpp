@@ -42,8 +42,10 @@ class QuietPrompter : public Prompter {
     void Message(const QString& text) override { messages << text; }
     Answer Question(const QString&, Buttons) override { return Answer::No; }
     void Error(const QString& text) override { Fail("error box: " + text.toStdString()); }
-    std::optional<QString> OpenFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const QString&, const QString&) override {
+    std::optional<QString> OpenFile(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
 };

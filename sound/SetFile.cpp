@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace oktu::sound {
 
@@ -250,14 +251,21 @@ std::optional<SetRefusal> SetConflict(const SoundSet& set) {
         if (!piece) {
             continue;
         }
-        // The later of the two lines is the one to blame.
-        const bool gunLater = gun->line > piece->line;
+        // The later of the two lines is the one to blame; a piece on no line came after the
+        // file (a set being edited), and of two such the gun track.
+        const auto order = [](const SetPiece& p) {
+            return p.line == 0 ? std::numeric_limits<int>::max() : p.line;
+        };
+        const bool gunLater = order(*gun) >= order(*piece);
         const SetPiece& later = gunLater ? *gun : *piece;
         const SetPiece& earlier = gunLater ? *piece : *gun;
-        return SetRefusal{later.line,
-                          FillText(text::kGunAndParts, {SlotKey(gunLater ? kGunSlot : part),
-                                                        SlotKey(gunLater ? part : kGunSlot),
-                                                        std::to_string(earlier.line)})};
+        const std::string first = SlotKey(gunLater ? kGunSlot : part);
+        const std::string second = SlotKey(gunLater ? part : kGunSlot);
+        return SetRefusal{
+            later.line,
+            earlier.line == 0
+                ? FillText(text::kGunAndPartsNoLine, {first, second})
+                : FillText(text::kGunAndParts, {first, second, std::to_string(earlier.line)})};
     }
     return std::nullopt;
 }
@@ -444,9 +452,11 @@ std::optional<SetRefusal> PutSpeedRange(SoundSet& set, const SpeedRange& range,
             const auto& otherRange = set.ranges[slot];
             const std::string what =
                 otherRange ? FillText(text::kTheRange, {RangeKey(*otherRange)}) : SlotWords(slot);
+            const std::string self = FillText(text::kTheRange, {RangeKey(range)});
             return SetRefusal{
-                piece.line, FillText(text::kOverlaps, {FillText(text::kTheRange, {RangeKey(range)}),
-                                                       what, std::to_string(other->line)})};
+                piece.line, other->line == 0 ? FillText(text::kOverlapsNoLine, {self, what})
+                                             : FillText(text::kOverlaps,
+                                                        {self, what, std::to_string(other->line)})};
         }
     }
     for (std::size_t slot = range.first; slot <= range.last; ++slot) {

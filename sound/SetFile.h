@@ -21,6 +21,9 @@ inline constexpr std::string_view kGivenTwice = "%1 is given twice (first on lin
 inline constexpr std::string_view kGunAndParts =
     "%1 and %2 (line %3) exclude each other: the gun track is one file (gun) or two (shoot and "
     "breech)";
+// The same, where the other piece stands on no line of a file (a set being edited).
+inline constexpr std::string_view kGunAndPartsNoLine =
+    "%1 and %2 exclude each other: the gun track is one file (gun) or two (shoot and breech)";
 inline constexpr std::string_view kZeroByte = "the path holds a zero byte";
 inline constexpr std::string_view kNoRunningTrack =
     "the set names no running track (2 to 17); a line is TRACK PATH";
@@ -44,6 +47,7 @@ inline constexpr std::string_view kRangeBackwards =
     "the range %1 must hold two tracks or more, the lower first";
 inline constexpr std::string_view kTheRange = "the range %1";
 inline constexpr std::string_view kOverlaps = "%1 overlaps %2 (line %3)";
+inline constexpr std::string_view kOverlapsNoLine = "%1 overlaps %2";
 inline constexpr std::string_view kTrackInRange = "%1 lies in %2 (line %3)";
 inline constexpr std::string_view kBadSpeeds =
     "'%1' gives no speeds; write @FROM-TO, for example @1.0-2.0";

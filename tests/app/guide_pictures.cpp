@@ -96,13 +96,15 @@ class PicturePrompter : public Prompter {
         Closing();
         inner_.Error(text);
     }
-    std::optional<QString> OpenFile(const QString&) override {
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString&, const QString&) override {
         if (openPaths.isEmpty()) {
             return std::nullopt;
         }
         return openPaths.takeFirst();
     }
-    std::optional<QString> SaveFile(const QString&, const QString&) override {
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
         if (savePaths.isEmpty()) {
             return std::nullopt;
         }

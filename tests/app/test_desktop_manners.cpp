@@ -586,25 +586,25 @@ void TestDesktopManners::dialogsStartInTheLastFolder() {
     w.prompter.ExpectOpen(text::kWaveFilter, demo.sound);
     f.OpenWaveClick();
     QCOMPARE(w.prompter.starts.size(), 1);
-    QCOMPARE(w.prompter.starts.front().folder, QString());
+    QCOMPARE(w.prompter.starts.front(), QString());
     // A sound taken there: the label dialog, which knows no folder of its own yet, opens there.
     w.prompter.ExpectOpen(text::kLabelFilter, demo.labels);
     f.Controls().Strip->Controls().ImportLabels->click();
-    QCOMPARE(w.prompter.starts.back().folder, w.Path("sounds"));
+    QCOMPARE(w.prompter.starts.back(), w.Path("sounds"));
     // An image saved elsewhere: image dialogs open there, sound dialogs still where the sound was.
     w.prompter.ExpectSave(text::kSaveBinFilter, w.Path("images/engine.bin"));
     f.BuildFileClick();
     w.prompter.ExpectOpen(text::kOpenBinFilter, std::nullopt);
     f.OpenBinClick();
-    QCOMPARE(w.prompter.starts.back().folder, w.Path("images"));
+    QCOMPARE(w.prompter.starts.back(), w.Path("images"));
     w.prompter.ExpectOpen(text::kWaveFilter, std::nullopt);
     f.OpenWaveClick();
-    QCOMPARE(w.prompter.starts.back().folder, w.Path("sounds"));
+    QCOMPARE(w.prompter.starts.back(), w.Path("sounds"));
     // A folder gone since is no place to start in.
     QVERIFY(QDir(w.Path("sounds")).removeRecursively());
     w.prompter.ExpectOpen(text::kWaveFilter, std::nullopt);
     f.OpenWaveClick();
-    QCOMPARE(w.prompter.starts.back().folder, w.Path("images"));
+    QCOMPARE(w.prompter.starts.back(), w.Path("images"));
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
 }
 
@@ -618,8 +618,8 @@ void TestDesktopManners::saveSuggestsTheSoundsName() {
     w.prompter.ExpectSave(text::kSaveBinFilter, std::nullopt);
     f.BuildFileClick();
     QVERIFY2(w.prompter.Clean(), qPrintable(w.prompter.Problems()));
-    QCOMPARE(w.prompter.starts.back().name, QFileInfo(demo.sound).completeBaseName() + ".bin");
-    QCOMPARE(w.prompter.starts.back().folder, w.dir.path());
+    QCOMPARE(w.prompter.starts.back(),
+             w.dir.path() + '/' + QFileInfo(demo.sound).completeBaseName() + ".bin");
 }
 
 void TestDesktopManners::tabReachesEveryControl() {

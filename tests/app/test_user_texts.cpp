@@ -275,6 +275,9 @@ struct Scene : WindowFixture {
                 b && !b->text().isEmpty()) {
                 Add(seen, "control", b->text(), d);
             }
+            if (const auto* g = qobject_cast<const QGroupBox*>(w); g && !g->title().isEmpty()) {
+                Add(seen, "control", g->title(), d);
+            }
             if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) {
                 Add(seen, "control", l->text(), d);
             }
@@ -691,6 +694,58 @@ void TestUserTexts::initTestCase() {
             "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc",
             s.Write("idle.wav", QByteArray("RIFF")));
         s.f().Assembler()->ChooseFile(1);
+    });
+    Window("set, gun and its parts", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        d.SetFile(sound::kGunSlot, s.Path("track01.wav"));
+        d.Controls().AssembleButton->click();
+    });
+    Window("set, a range over track rows", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        d.SetRangeFile(0, s.Path("track02.wav"));
+        d.Controls().AssembleButton->click();
+    });
+    Window("set, a range's speeds running down", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        for (std::size_t slot = 1; slot <= 16; ++slot) {
+            d.SetFile(slot, QString());
+        }
+        d.SetRange(0, {1, 16, 2.0, 1.5, 1.0});
+        d.SetRangeFile(0, s.Path("track02.wav"));
+        d.Controls().AssembleButton->click();
+    });
+    // Pieces of unrelated tones, each running track's with a quarter period too many: every join
+    // between running tracks is heard, and smoothing keeps the ends on them.
+    Window("assembled loops smoothed", [](Scene& s) {
+        QByteArray set;
+        for (int k = 1; k <= 19; ++k) {
+            const int period = 37 + 2 * k;
+            const double periods = 10937 / period + (k >= 2 && k <= 17 ? 0.25 : 0.0);
+            const auto length = static_cast<int>(std::lround(periods * period));
+            QByteArray wave = ModuleWave(length);
+            for (int n = 0; n < length; ++n) {
+                const double v =
+                    128.0 + 90.0 * std::sin(2 * 3.14159265358979 * n / period + 0.9 * k * k);
+                wave[wave.size() - length + n] = static_cast<char>(std::lround(v));
+            }
+            const QString name = QString("t%1.wav").arg(k, 2, 10, QChar('0'));
+            s.Write(name, wave);
+            set +=
+                (k <= 18 ? QByteArray::number(k) : QByteArray("gun")) + ' ' + name.toUtf8() + '\n';
+        }
+        s.f().Controls().AssembleButton->click();
+        s.prompter.ExpectOpen("Set files|*.txt", s.Write("set.txt", set));
+        AssembleDialog& d = *s.f().Assembler();
+        d.Controls().LoadSetButton->click();
+        d.Controls().Trim->setChecked(false);
+        d.Controls().AssembleButton->click();
+        s.f().Log().Clear();
+        s.f().Controls().Strip->Controls().SmoothLoops->click();
+    });
+    Window("set file over one of its sounds", [](Scene& s) {
+        AssembleDialog& d = s.AssembleDemo();
+        s.prompter.ExpectSave("Set files|*.txt", s.Path("track03.wav"), "txt");
+        d.Controls().SaveSetButton->click();
     });
     Window("set, a row that cannot be played", [](Scene& s) {
         AssembleDialog& d = s.AssembleDemo();
@@ -1390,8 +1445,41 @@ void TestUserTexts::userSeesTheText_data() {
     row("set file written", "control", "Set file written: <dir>/mine.txt");
     row("set file not written", "box", "The set file could not be written: <dir>/no/mine.txt");
     row("set, nothing to save", "box", "The set names no file yet: there is nothing to save");
-    row("set, a track without a file", "box", "<dir>/set.txt: no file for track 5");
-    row("set, a track without a file", "control", "<dir>/set.txt: no file for track 5");
+    row("set file over one of its sounds", "box",
+        "The set file was not written: <dir>/track03.wav is a sound that the set names; choose "
+        "another name");
+    // A row changed in the dialog is to blame, not the set file.
+    row("set, a track without a file", "box", "no file for track 5");
+    row("set, a track without a file", "control", "no file for track 5");
+    row("set, gun and its parts", "box",
+        "gun and shoot exclude each other: the gun track is one file (gun) or two (shoot and "
+        "breech)");
+    row("set, a range over track rows", "box", "the range 2-17 overlaps track 2");
+    row("set, a range's speeds running down", "box",
+        "the range 2-17: the speeds @2-1.5 run down; write the lower first");
+    for (const char* control :
+         {"In the table: Enter chooses a row's file, Space plays it, Delete clears it.",
+          "Running tracks from one recording",
+          "Tracks A to B play one recording of the engine running steadily at speeds rising in "
+          "equal steps, each cut at whole periods of the engine.",
+          "Tracks", "Recording", "Speeds", "Length", "to", "Add range",
+          "The range's first running track", "The range's last running track",
+          "The speed of the first track: 1 plays the recording as it is, 2 an octave higher",
+          "The speed of the last track",
+          "About how long each track lasts: the whole number of the engine's periods nearest it",
+          "Hear the range's tracks one after the other"}) {
+        row("set file read", "control", control);
+    }
+    row("assembled loops smoothed", "log",
+        "Smooth loops: the sound is assembled from 19 pieces: no end leaves a join where that "
+        "would take the join inside a loop");
+    row("assembled loops smoothed", "log",
+        "Track 3: kept on the joins of its piece, seam bad (170.381): its piece does not loop "
+        "cleanly "
+        "on itself, and an end moved off a join would take the join's click into the next loop");
+    row("assembled loops smoothed", "log",
+        "Smooth loops: Assemble… with the trim on cuts each running track's piece where it loops "
+        "cleanly");
     row("set, a file chosen", "open",
         "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc");
     row("set, a row that cannot be played", "control",

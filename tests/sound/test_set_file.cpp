@@ -85,6 +85,8 @@ class TestSetFile : public QObject {
     void refusesUnwritableRanges_data();
     void refusesUnwritableRanges();
     void speedsRiseInEqualSteps();
+    void conflictsOfPiecesOnNoLine_data();
+    void conflictsOfPiecesOnNoLine();
 };
 
 void TestSetFile::readsEveryForm_data() {
@@ -416,6 +418,52 @@ void TestSetFile::speedsRiseInEqualSteps() {
     QVERIFY(set == before);
     QVERIFY(PutSpeedRange(set, Range(2, 9, 3, 2), SetPiece{"a.wav", 7}));
     QVERIFY(set == before);
+}
+
+// A set being edited holds pieces that stand on no line of a file: a conflict with one names no
+// line 0, and such a piece is the later one to blame.
+void TestSetFile::conflictsOfPiecesOnNoLine_data() {
+    QTest::addColumn<int>("gunLine");
+    QTest::addColumn<int>("shootLine");
+    QTest::addColumn<int>("blamed");
+    QTest::addColumn<QString>("reason");
+    const QString both = "%1 and %2 exclude each other: the gun track is one file (gun) or two "
+                         "(shoot and breech)";
+    QTest::newRow("gun on no line") << 0 << 19 << 0
+                                    << "gun and shoot (line 19) exclude each other: the gun track "
+                                       "is one file (gun) or two (shoot and breech)";
+    QTest::newRow("shoot on no line") << 19 << 0 << 0
+                                      << "shoot and gun (line 19) exclude each other: the gun "
+                                         "track is one file (gun) or two (shoot and breech)";
+    QTest::newRow("both on no line") << 0 << 0 << 0 << both.arg("gun", "shoot");
+    QTest::newRow("both on lines") << 3 << 2 << 3
+                                   << "gun and shoot (line 2) exclude each other: the gun track "
+                                      "is one file (gun) or two (shoot and breech)";
+}
+
+void TestSetFile::conflictsOfPiecesOnNoLine() {
+    QFETCH(int, gunLine);
+    QFETCH(int, shootLine);
+    QFETCH(int, blamed);
+    QFETCH(QString, reason);
+    const SoundSet set =
+        Set({{2, "a.wav", 0}, {kGunSlot, "g.wav", gunLine}, {kShootSlot, "s.wav", shootLine}});
+    const auto conflict = SetConflict(set);
+    QVERIFY(conflict);
+    QCOMPARE(conflict->line, blamed);
+    QCOMPARE(Q(conflict->reason), reason);
+
+    // A range over a track on no line: no line named.
+    SoundSet edited = Set({{5, "b.wav", 0}});
+    const auto overlap = PutSpeedRange(edited, Range(2, 9), SetPiece{"a.wav", 0});
+    QVERIFY(overlap);
+    QCOMPARE(overlap->line, 0);
+    QCOMPARE(Q(overlap->reason), QString("the range 2-9 overlaps track 6"));
+    SoundSet ranges;
+    QVERIFY(!PutSpeedRange(ranges, Range(2, 9), SetPiece{"a.wav", 0}));
+    const auto twice = PutSpeedRange(ranges, Range(9, 17), SetPiece{"b.wav", 0});
+    QVERIFY(twice);
+    QCOMPARE(Q(twice->reason), QString("the range 9-17 overlaps the range 2-9"));
 }
 
 QTEST_GUILESS_MAIN(TestSetFile)

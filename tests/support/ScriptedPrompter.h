@@ -20,23 +20,29 @@ class ScriptedPrompter : public Prompter {
         Answer answer = Answer::Ok;
         std::optional<QString> path;
         QString extension; // save dialogs: the default extension
+        // File dialogs: the folder or file they open at (empty: none asked); expected boxes
+        // without one take any.
+        std::optional<QString> start;
     };
 
     void ExpectMessage(const QString& text) {
-        expected_.append({Kind::Message, text, Answer::Ok, std::nullopt, {}});
+        expected_.append({Kind::Message, text, Answer::Ok, std::nullopt, {}, std::nullopt});
     }
     void ExpectQuestion(const QString& text, Answer answer) {
-        expected_.append({Kind::Question, text, answer, std::nullopt, {}});
+        expected_.append({Kind::Question, text, answer, std::nullopt, {}, std::nullopt});
     }
     void ExpectError(const QString& text) {
-        expected_.append({Kind::Error, text, Answer::Ok, std::nullopt, {}});
+        expected_.append({Kind::Error, text, Answer::Ok, std::nullopt, {}, std::nullopt});
     }
-    void ExpectOpen(const QString& filter, std::optional<QString> path) {
-        expected_.append({Kind::Open, filter, Answer::Ok, std::move(path), {}});
+    void ExpectOpen(const QString& filter, std::optional<QString> path,
+                    std::optional<QString> start = std::nullopt) {
+        expected_.append({Kind::Open, filter, Answer::Ok, std::move(path), {}, std::move(start)});
     }
     void ExpectSave(const QString& filter, std::optional<QString> path,
-                    const QString& extension = QStringLiteral("bin")) {
-        expected_.append({Kind::Save, filter, Answer::Ok, std::move(path), extension});
+                    const QString& extension = QStringLiteral("bin"),
+                    std::optional<QString> start = std::nullopt) {
+        expected_.append(
+            {Kind::Save, filter, Answer::Ok, std::move(path), extension, std::move(start)});
     }
 
     // Empty when every expected box was shown and no other; else what went wrong.
@@ -56,7 +62,7 @@ class ScriptedPrompter : public Prompter {
     }
     QList<Box> shown; // every box in the order shown
     // Where each file dialog was asked to open, in the order asked.
-    QList<FileStart> starts;
+    QList<QString> starts;
 
     void Message(const QString& text) override { Take(Kind::Message, text); }
     Answer Question(const QString& text, Buttons buttons) override {
@@ -69,27 +75,23 @@ class ScriptedPrompter : public Prompter {
                                                                                     : Answer::No;
     }
     void Error(const QString& text) override { Take(Kind::Error, text); }
-    std::optional<QString> OpenFile(const QString& filter) override {
-        const auto box = Take(Kind::Open, filter);
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override {
+        starts.append(start);
+        const auto box = Take(Kind::Open, filter, start);
         return box ? box->path : std::nullopt;
     }
-    std::optional<QString> SaveFile(const QString& filter, const QString& extension) override {
-        const auto box = Take(Kind::Save, filter);
+    std::optional<QString> SaveFile(const QString& filter, const QString& extension,
+                                    const QString& start) override {
+        starts.append(start);
+        const auto box = Take(Kind::Save, filter, start);
         if (box && extension != box->extension) {
             problems_ << QStringLiteral(
                              "save dialog with default extension \"%1\", expected \"%2\"")
                              .arg(extension, box->extension);
         }
         return box ? box->path : std::nullopt;
-    }
-    std::optional<QString> OpenFileFrom(const QString& filter, const FileStart& start) override {
-        starts.append(start);
-        return OpenFile(filter);
-    }
-    std::optional<QString> SaveFileFrom(const QString& filter, const QString& extension,
-                                        const FileStart& start) override {
-        starts.append(start);
-        return SaveFile(filter, extension);
     }
 
   private:
@@ -108,8 +110,8 @@ class ScriptedPrompter : public Prompter {
         }
         return {};
     }
-    std::optional<Box> Take(Kind kind, const QString& text) {
-        shown.append({kind, text, Answer::Ok, std::nullopt, {}});
+    std::optional<Box> Take(Kind kind, const QString& text, const QString& start = {}) {
+        shown.append({kind, text, Answer::Ok, std::nullopt, {}, start});
         if (expected_.isEmpty() || expected_.first().kind != kind ||
             expected_.first().text != text) {
             problems_ << QStringLiteral("unexpected %1 \"%2\"%3")
@@ -119,6 +121,10 @@ class ScriptedPrompter : public Prompter {
                                                             .arg(Name(expected_.first().kind),
                                                                  expected_.first().text));
             return std::nullopt;
+        }
+        if (expected_.first().start && *expected_.first().start != start) {
+            problems_ << QStringLiteral("%1 \"%2\" opened at \"%3\", expected at \"%4\"")
+                             .arg(Name(kind), text, start, *expected_.first().start);
         }
         return expected_.takeFirst();
     }

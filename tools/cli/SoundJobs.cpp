@@ -10,10 +10,10 @@
 #include "Output.h"
 #include "PathNames.h"
 #include "SetFile.h"
+#include "SetFileCase.h"
 #include "SoundConvert.h"
 #include "SoundImport.h"
 #include "SoundImportCase.h"
-#include "TextFiles.h"
 #include "WaveFile.h"
 
 #include <array>
@@ -40,16 +40,12 @@ bool SaveModuleWave(const QString& path, std::span<const std::uint8_t> samples) 
 }
 
 std::optional<SetRead> ReadSet(const QString& setPath) {
-    const TextRead file = ReadTextFile(setPath, sound::kMaxSetFileSize);
-    if (file.status == TextReadStatus::CannotOpen) {
+    std::optional<sound::SetFileRead> file = ReadSetFileAt(setPath);
+    if (!file) {
         RefuseInput(setPath);
         return std::nullopt;
     }
-    sound::SetFileRead read =
-        file.status == TextReadStatus::TooLarge
-            ? sound::SetFileRead{{},
-                                 sound::SetRefusal{0, std::string(sound::text::kSetFileTooLarge)}}
-            : sound::ReadSetFile(file.content);
+    sound::SetFileRead& read = *file;
     if (read.refusal) {
         Err(sound::SetRefusalMessage(Name(setPath), *read.refusal));
         return std::nullopt;
