@@ -1,6 +1,9 @@
 // The "Assemble…" dialog: its table of rows, the set files, the row player and the assembly.
 #include "AssembleDialog.h"
 
+#include "Language.h"
+#include "TranslatedCaptions.h"
+
 #include "ImageFiles.h"
 #include "Prompter.h"
 #include "SoundConvert.h"
@@ -197,6 +200,7 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
         height = std::min(height, screen->availableGeometry().height() - 80);
     }
     resize(760, std::max(480, height));
+    TranslateCaptions(this);
 }
 
 AssembleDialog::~AssembleDialog() {
@@ -308,7 +312,7 @@ void AssembleDialog::TogglePlay(std::size_t slot) {
     }
     const QString name = QDir::toNativeSeparators(files_[slot]);
     auto refuse = [&](const std::string& reason) {
-        Blame(slot, QString(text::kCannotPlayPiece).arg(name, Q(reason)));
+        Blame(slot, Shown(text::kCannotPlayPiece).arg(name, Q(reason)));
     };
     // Heard as the assembly will take it: at the module's rate and in its 8 bits.
     std::vector<std::uint8_t> samples;
@@ -363,7 +367,7 @@ void AssembleDialog::LoadSet() {
     const TextRead file = ReadTextFile(*path, sound::kMaxSetFileSize);
     if (file.status == TextReadStatus::CannotOpen) {
         const std::string why = InputRefusal(*path);
-        const QString message = why.empty() ? QString(oktu::text::kCannotOpenFile)
+        const QString message = why.empty() ? Shown(oktu::text::kCannotOpenFile)
                                             : Q(why) + "\n" + oktu::text::kCannotOpenFile;
         Blame(std::nullopt, message);
         boxes_.Message(oktu::text::kCannotOpenFile);
@@ -391,7 +395,7 @@ void AssembleDialog::LoadSet() {
         ShowRow(slot);
     }
     setPath_ = QFileInfo(*path).absoluteFilePath();
-    Blame(std::nullopt, QString(text::kSetRead).arg(name));
+    Blame(std::nullopt, Shown(text::kSetRead).arg(name));
 }
 
 void AssembleDialog::SaveSet() {
@@ -417,7 +421,7 @@ void AssembleDialog::SaveSet() {
     }
     const sound::SetFileWrite written = sound::WriteSetFile(set);
     if (!written.refusal.empty()) {
-        const QString message = QString(text::kSetNotWritten).arg(Q(written.refusal));
+        const QString message = Shown(text::kSetNotWritten).arg(Q(written.refusal));
         Blame(std::nullopt, message);
         boxes_.Message(message);
         return;
@@ -432,13 +436,13 @@ void AssembleDialog::SaveSet() {
                 lines_[slot] = read.set.pieces[slot] ? read.set.pieces[slot]->line : 0;
             }
         }
-        Blame(std::nullopt, QString(text::kSetWritten).arg(name));
+        Blame(std::nullopt, Shown(text::kSetWritten).arg(name));
         return;
     case SaveStatus::CannotOpen:
     case SaveStatus::WriteFailed:
         break;
     }
-    const QString message = QString(text::kSetNotWritten).arg(name);
+    const QString message = Shown(text::kSetNotWritten).arg(name);
     Blame(std::nullopt, message);
     boxes_.Message(message);
 }

@@ -2,6 +2,8 @@
 // marker drop writes a time, and the log lines of what moved and what could not be measured.
 #include "LoopSmoothing.h"
 
+#include "Language.h"
+
 #include "LoopSeams.h"
 #include "StatusLog.h"
 #include "TimeText.h"
@@ -87,7 +89,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
             for (const int end : {k - 1, k}) {
                 if (const QString e = Q(typed.notATime[static_cast<std::size_t>(end - 1)]);
                     !e.isEmpty()) {
-                    why = QString(text::kSeamFieldProblem).arg(k).arg(e).arg(end);
+                    why = Shown(text::kSeamFieldProblem).arg(k).arg(e).arg(end);
                     break;
                 }
             }
@@ -99,7 +101,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
         if (p.ends[start] == ends[start] && p.ends[end] == ends[end]) {
             continue;
         }
-        plan.lines << QString(text::kSeamMoved)
+        plan.lines << Shown(text::kSeamMoved)
                           .arg(k)
                           .arg(QString::fromStdString(texts[start]),
                                QString::fromStdString(texts[end]), newText[start], newText[end],
@@ -109,7 +111,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
     if (!p.anyMeasured) {
         plan.lines << text::kNoSeamMeasured;
     } else if (plan.texts.empty()) {
-        plan.lines << QString(text::kSeamsAtBest)
+        plan.lines << Shown(text::kSeamsAtBest)
                           .arg(QString::number(static_cast<double>(range) * 1000.0 / kModuleRate,
                                                'f', 1));
     }

@@ -2,6 +2,8 @@
 // smoothest, as one undoable edit of the fields, with a log line for every track it moved.
 #pragma once
 
+#include "Translatable.h"
+
 #include "TrackSettings.h"
 
 #include <QPoint>
@@ -25,18 +27,19 @@ class TrackFields;
 class WaveformView;
 
 namespace text {
-inline constexpr char kSmoothThisLoop[] = "Smooth this loop";
+inline constexpr char kSmoothThisLoop[] = QT_TRANSLATE_NOOP("oktu", "Smooth this loop");
 // A moved track: its number, its start and end before and after (field texts), its seam's
 // grade and measure before and after.
-inline constexpr char kSeamMoved[] =
-    "Track %1: from %2 s to %3 s, now from %4 s to %5 s, seam %6 (%7) to %8 (%9)";
-inline constexpr char kSeamsAtBest[] =
-    "Smooth loops: no end moved, the seams are at their best within %1 ms";
-inline constexpr char kNoSeamMeasured[] = "Smooth loops: no running track could be measured";
+inline constexpr char kSeamMoved[] = QT_TRANSLATE_NOOP(
+    "oktu", "Track %1: from %2 s to %3 s, now from %4 s to %5 s, seam %6 (%7) to %8 (%9)");
+inline constexpr char kSeamsAtBest[] = QT_TRANSLATE_NOOP(
+    "oktu", "Smooth loops: no end moved, the seams are at their best within %1 ms");
+inline constexpr char kNoSeamMeasured[] =
+    QT_TRANSLATE_NOOP("oktu", "Smooth loops: no running track could be measured");
 inline constexpr char kNoSoundForSeams[] =
-    "Smooth loops: there is no sound to measure the seams of";
+    QT_TRANSLATE_NOOP("oktu", "Smooth loops: there is no sound to measure the seams of");
 // A field whose text is not a time: the track beside it is left as it is.
-inline constexpr char kSeamFieldProblem[] = "track %1: %2 (Edit%3)";
+inline constexpr char kSeamFieldProblem[] = QT_TRANSLATE_NOOP("oktu", "track %1: %2 (Edit%3)");
 } // namespace text
 
 // The reach of "Smooth loops" in samples.

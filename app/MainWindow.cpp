@@ -2,6 +2,9 @@
 // the title.
 #include "MainWindow.h"
 
+#include "Language.h"
+#include "TranslatedCaptions.h"
+
 #include "AssembleDialog.h"
 #include "AssembleLauncher.h"
 #include "FieldEditors.h"
@@ -104,6 +107,7 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     BindKeys();
     WireSmoothing();
     InitForm();
+    TranslateCaptions(this);
 }
 
 TForm1::~TForm1() {
@@ -315,7 +319,7 @@ void TForm1::Guarded(const std::function<void()>& command) {
 }
 
 void TForm1::SetTitleFile(const QString& path) {
-    setWindowTitle(QString(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path) +
+    setWindowTitle(Shown(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path) +
                    "[*]");
 }
 
@@ -359,7 +363,7 @@ void TForm1::InitForm() {
 void TForm1::InitForm(FieldOrigin texts) {
     // The decimal separator is the full stop whatever the desktop's regional settings: the
     // settings room's conversions never consult the locale, and main() sets Qt's default.
-    setWindowTitle(QString(text::kTitle) + "[*]");
+    setWindowTitle(Shown(text::kTitle) + "[*]");
     progress_->SetColour(ProgressColour::Rest);
     fields_->SetStartTexts(texts);
     ports_->Setup();

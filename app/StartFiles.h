@@ -2,6 +2,8 @@
 // its track ends), and the prompter that answers the file choices of that opening.
 #pragma once
 
+#include "Translatable.h"
+
 #include "Prompter.h"
 
 #include <QString>
@@ -16,7 +18,8 @@ namespace text {
 inline constexpr char kDemoVariable[] = "OKTU_DEMO";
 inline constexpr char kDemoSoundName[] = "oktu-demo.wav";
 inline constexpr char kDemoLabelsName[] = "oktu-demo-labels.txt";
-inline constexpr char kDemoNotWritten[] = "The demo sound could not be written in ";
+inline constexpr char kDemoNotWritten[] =
+    QT_TRANSLATE_NOOP("oktu", "The demo sound could not be written in ");
 } // namespace text
 
 // A sound to import and a label file to read, as the user would choose them.

@@ -1,4 +1,5 @@
 // Program entry: the application object and the one main window.
+#include "Language.h"
 #include "MainWindow.h"
 #include "Prompter.h"
 #include "StartFiles.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The language comes from the locale variables alone: the number format set below is not
+    // the user's language.
+    oktu::InstallTranslations(app);
     // Numbers are read and written with "." whatever the desktop's regional settings: the
     // settings room's conversions never consult the locale, and Qt's own formatting follows this.
     QLocale::setDefault(QLocale::c());
