@@ -2,6 +2,9 @@
 // player, and the assembly of what they name.
 #include "AssembleDialog.h"
 
+#include "Language.h"
+#include "TranslatedCaptions.h"
+
 #include "Prompter.h"
 #include "RowPreview.h"
 #include "UserText.h"
@@ -53,8 +56,7 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
     setObjectName("AssembleDialog");
     setWindowTitle(text::kAssembleTitle);
 
-    auto* hint =
-        new QLabel(QString(text::kAssembleDropHint) + "\n" + text::kAssembleKeysHint, this);
+    auto* hint = new QLabel(Shown(text::kAssembleDropHint) + "\n" + text::kAssembleKeysHint, this);
     hint->setWordWrap(true);
     BuildTable();
     BuildRanges();
@@ -135,6 +137,7 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
         height = std::min(height, screen->availableGeometry().height() - 80);
     }
     resize(920, std::max(480, height));
+    TranslateCaptions(this);
 }
 
 AssembleDialog::~AssembleDialog() {
@@ -276,7 +279,7 @@ void AssembleDialog::ShowRow(std::size_t slot) {
     const auto range = own.isEmpty() ? rows_.RangeOf(slot) : std::nullopt;
     if (range) {
         const RangeRow& r = rows_.Ranges()[*range];
-        item->setText(QString(text::kMadeByRange)
+        item->setText(Shown(text::kMadeByRange)
                           .arg(Native(r.file))
                           .arg(sound::SpeedOfSlot(r.range, slot), 0, 'f', 3)
                           .arg(RangeRowName(r.range)));
@@ -445,7 +448,7 @@ void AssembleDialog::StopPlaying() {
 
 void AssembleDialog::Play(SetRow row, const QString& name, RowSound heard) {
     if (!heard.reason.empty()) {
-        Blame(row, QString(text::kCannotPlayPiece).arg(Native(name), Q(heard.reason)));
+        Blame(row, Shown(text::kCannotPlayPiece).arg(Native(name), Q(heard.reason)));
         return;
     }
     heard_ = std::move(heard.samples);

@@ -3,6 +3,8 @@
 // and trimmed, and assembled into one sound with its ends.
 #pragma once
 
+#include "Translatable.h"
+
 #include "Assemble.h"
 #include "Playback.h"
 #include "RangeRowsBox.h"
@@ -30,27 +32,30 @@ namespace oktu {
 class Prompter;
 
 namespace text {
-inline constexpr char kAssemble[] = "Assemble…";
-inline constexpr char kAssembleTitle[] = "Assemble a sound from one file per track";
-inline constexpr char kTrackColumn[] = "Track";
-inline constexpr char kFileColumn[] = "File";
-inline constexpr char kPeakLabel[] = "Peak (dBFS):";
-inline constexpr char kTrimLabel[] = "Trim each running track to its smoothest loop within (ms):";
-inline constexpr char kLoadSet[] = "Load set…";
-inline constexpr char kSaveSet[] = "Save set…";
-inline constexpr char kAssembleButton[] = "Assemble";
-inline constexpr char kCloseAssemble[] = "Close";
-inline constexpr char kAssembleDropHint[] =
+inline constexpr char kAssemble[] = QT_TRANSLATE_NOOP("oktu", "Assemble…");
+inline constexpr char kAssembleTitle[] =
+    QT_TRANSLATE_NOOP("oktu", "Assemble a sound from one file per track");
+inline constexpr char kTrackColumn[] = QT_TRANSLATE_NOOP("oktu", "Track");
+inline constexpr char kFileColumn[] = QT_TRANSLATE_NOOP("oktu", "File");
+inline constexpr char kPeakLabel[] = QT_TRANSLATE_NOOP("oktu", "Peak (dBFS):");
+inline constexpr char kTrimLabel[] =
+    QT_TRANSLATE_NOOP("oktu", "Trim each running track to its smoothest loop within (ms):");
+inline constexpr char kLoadSet[] = QT_TRANSLATE_NOOP("oktu", "Load set…");
+inline constexpr char kSaveSet[] = QT_TRANSLATE_NOOP("oktu", "Save set…");
+inline constexpr char kAssembleButton[] = QT_TRANSLATE_NOOP("oktu", "Assemble");
+inline constexpr char kCloseAssemble[] = QT_TRANSLATE_NOOP("oktu", "Close");
+inline constexpr char kAssembleDropHint[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Drop sound files onto the rows, or choose each; the gun track is one file (the gun track) "
-    "or two (the gun shoot and the breech back).";
+    "or two (the gun shoot and the breech back).");
 inline constexpr char kAssembleKeysHint[] =
     "In the table: Enter chooses a row's file, Space plays it, Delete clears it.";
 // A track that a range row makes: its recording, its speed and the range.
-inline constexpr char kMadeByRange[] = "%1 at speed %2 (%3)";
+inline constexpr char kMadeByRange[] = QT_TRANSLATE_NOOP("oktu", "%1 at speed %2 (%3)");
 inline constexpr char kPieceFilter[] =
     "Sound files|*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc";
-inline constexpr char kCannotPlayPiece[] = "%1 cannot be played: %2";
-inline constexpr char kAssembling[] = "Assembling…";
+inline constexpr char kCannotPlayPiece[] = QT_TRANSLATE_NOOP("oktu", "%1 cannot be played: %2");
+inline constexpr char kAssembling[] = QT_TRANSLATE_NOOP("oktu", "Assembling…");
 } // namespace text
 
 // The dialog's controls, for those who look at them or use them as a user would.

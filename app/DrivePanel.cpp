@@ -2,6 +2,8 @@
 // player, what is heard shown on the strip and in the panel, and the loop-end steps graded.
 #include "DrivePanel.h"
 
+#include "Language.h"
+
 #include "FieldsModel.h"
 #include "ImageDocument.h"
 #include "LabelFile.h"
@@ -87,7 +89,7 @@ class ThrottleSlider : public QSlider {
 };
 
 QString TrackName(int track) {
-    return track == drive::kSilence ? QString(text::kSilenceHeard)
+    return track == drive::kSilence ? Shown(text::kSilenceHeard)
                                     : Q(text::kRegionNames[static_cast<std::size_t>(track - 1)]);
 }
 
@@ -95,12 +97,12 @@ QString SwitchText(const drive::Switch& s) {
     const QString from = TrackName(s.from);
     const QString to = TrackName(s.to);
     if (s.join == drive::SwitchJoin::Crossfade || !s.measure) {
-        return QString(text::kStepCrossfade).arg(from, to);
+        return Shown(text::kStepCrossfade).arg(from, to);
     }
     if (s.join == drive::SwitchJoin::RunsOn) {
-        return QString(text::kStepRunsOn).arg(from, to);
+        return Shown(text::kStepRunsOn).arg(from, to);
     }
-    return QString(text::kStepJump)
+    return Shown(text::kStepJump)
         .arg(from, to, Q(sound::GradeName(sound::GradeSeam(*s.measure))),
              QString::number(*s.measure, 'f', 3));
 }
@@ -185,11 +187,10 @@ void DrivePanel::Build() {
     CrossfadeMs->setEnabled(false);
     CrossfadeMs->setGeometry(kLeft + kInner - 68, 104, 68, 24);
 
-    CourseButton = button("DriveCourse", text::kPlayCourse,
-                          QString(text::kPlayCourseHint)
-                              .arg(drive::kCourseRampSeconds)
-                              .arg(drive::kCourseHoldSeconds),
-                          {kLeft, 136, kInner, 26});
+    CourseButton = button(
+        "DriveCourse", text::kPlayCourse,
+        Shown(text::kPlayCourseHint).arg(drive::kCourseRampSeconds).arg(drive::kCourseHoldSeconds),
+        {kLeft, 136, kInner, 26});
 
     const auto lines = [this](const char* name, int top, int height) {
         auto* l = new QLabel(this);
@@ -434,7 +435,7 @@ void DrivePanel::ThrottleMoved(int) {
 void DrivePanel::ShowThrottle() {
     const int percent = Throttle->value();
     ThrottleValue->setText(
-        QString(text::kThrottleValue).arg(percent).arg(TrackName(drive::ThrottleTrack(percent))));
+        Shown(text::kThrottleValue).arg(percent).arg(TrackName(drive::ThrottleTrack(percent))));
 }
 
 void DrivePanel::ShowMessage(const QString& message) {
@@ -456,7 +457,7 @@ void DrivePanel::Heard() {
     const std::int64_t escInit = live_->Module().timing.escInit;
     if (heard < escInit) {
         const double left = static_cast<double>(escInit - heard) / kModuleRate;
-        state += '\n' + QString(text::kEscWaiting).arg(left, 0, 'f', 1);
+        state += '\n' + Shown(text::kEscWaiting).arg(left, 0, 'f', 1);
     }
     State->setText(state);
     if (plan) {
@@ -470,7 +471,7 @@ void DrivePanel::Heard() {
             break;
         }
         ++switchesHeard_;
-        LastSwitch->setText(QString(text::kLastSwitch).arg(SwitchText(s)));
+        LastSwitch->setText(Shown(text::kLastSwitch).arg(SwitchText(s)));
     }
 }
 

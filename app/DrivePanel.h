@@ -3,6 +3,8 @@
 // through the strip's player, with the strip marking what sounds and the loop-end steps graded.
 #pragma once
 
+#include "Translatable.h"
+
 #include "DriveSound.h"
 #include "LiveEngine.h"
 
@@ -29,46 +31,52 @@ class StatusLog;
 class WaveformStrip;
 
 namespace text {
-inline constexpr char kDrive[] = "Drive";
-inline constexpr char kStartEngine[] = "&Start";
-inline constexpr char kStartEngineHint[] = "Start the engine: the cranking, then idle (Alt+S)";
-inline constexpr char kStopEngine[] = "St&op";
-inline constexpr char kStopEngineHint[] =
-    "Stop the engine: the stop track after the Engine Stop Delay (Alt+O)";
-inline constexpr char kFireGun[] = "&Gun";
-inline constexpr char kFireGunHint[] = "Fire the gun: the gun shoot, then the breech back (Alt+G)";
-inline constexpr char kPlayCourse[] = "Play a &course";
+inline constexpr char kDrive[] = QT_TRANSLATE_NOOP("oktu", "Drive");
+inline constexpr char kStartEngine[] = QT_TRANSLATE_NOOP("oktu", "&Start");
+inline constexpr char kStartEngineHint[] =
+    QT_TRANSLATE_NOOP("oktu", "Start the engine: the cranking, then idle (Alt+S)");
+inline constexpr char kStopEngine[] = QT_TRANSLATE_NOOP("oktu", "St&op");
+inline constexpr char kStopEngineHint[] = QT_TRANSLATE_NOOP(
+    "oktu", "Stop the engine: the stop track after the Engine Stop Delay (Alt+O)");
+inline constexpr char kFireGun[] = QT_TRANSLATE_NOOP("oktu", "&Gun");
+inline constexpr char kFireGunHint[] =
+    QT_TRANSLATE_NOOP("oktu", "Fire the gun: the gun shoot, then the breech back (Alt+G)");
+inline constexpr char kPlayCourse[] = QT_TRANSLATE_NOOP("oktu", "Play a &course");
 // The course's ramps (%1) and hold (%2) in seconds.
-inline constexpr char kPlayCourseHint[] =
+inline constexpr char kPlayCourseHint[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Start, idle until the engine is ready, up to full speed in %1 s, %2 s there, back to idle "
-    "in %1 s, then stop (Alt+C)";
-inline constexpr char kThrottle[] = "&Throttle";
-inline constexpr char kThrottleHint[] =
+    "in %1 s, then stop (Alt+C)");
+inline constexpr char kThrottle[] = QT_TRANSLATE_NOOP("oktu", "&Throttle");
+inline constexpr char kThrottleHint[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Up / Down: one band, one running track; Page Up / Page Down: four; Home: idle; End: full "
-    "speed";
+    "speed");
 // The throttle's percent and the track it selects.
-inline constexpr char kThrottleValue[] = "%1 %: %2";
-inline constexpr char kSwitch[] = "S&witch";
+inline constexpr char kThrottleValue[] = QT_TRANSLATE_NOOP("oktu", "%1 %: %2");
+inline constexpr char kSwitch[] = QT_TRANSLATE_NOOP("oktu", "S&witch");
 inline constexpr char kSwitchHint[] =
-    "When the playing track hands over to the one the throttle selects";
-inline constexpr char kAtLoopEnd[] = "at the loop's end";
-inline constexpr char kAtOnce[] = "at once";
-inline constexpr char kCrossfadeOf[] = "with a crossfade of";
-inline constexpr char kMilliseconds[] = " ms";
-inline constexpr char kEngineOff[] = "Engine off: Alt+S starts it, Alt+C plays a course";
-inline constexpr char kHeard[] = "Playing: %1";
-inline constexpr char kHeardOnCourse[] = "Playing: %1, on the course";
-inline constexpr char kSilenceHeard[] = "silence";
-inline constexpr char kEscWaiting[] = "The ESC is not ready: the throttle reads 0 % for %1 s more";
-inline constexpr char kLastSwitch[] = "Last switch: %1";
+    QT_TRANSLATE_NOOP("oktu", "When the playing track hands over to the one the throttle selects");
+inline constexpr char kAtLoopEnd[] = QT_TRANSLATE_NOOP("oktu", "at the loop's end");
+inline constexpr char kAtOnce[] = QT_TRANSLATE_NOOP("oktu", "at once");
+inline constexpr char kCrossfadeOf[] = QT_TRANSLATE_NOOP("oktu", "with a crossfade of");
+inline constexpr char kMilliseconds[] = QT_TRANSLATE_NOOP("oktu", " ms");
+inline constexpr char kEngineOff[] =
+    QT_TRANSLATE_NOOP("oktu", "Engine off: Alt+S starts it, Alt+C plays a course");
+inline constexpr char kHeard[] = QT_TRANSLATE_NOOP("oktu", "Playing: %1");
+inline constexpr char kHeardOnCourse[] = QT_TRANSLATE_NOOP("oktu", "Playing: %1, on the course");
+inline constexpr char kSilenceHeard[] = QT_TRANSLATE_NOOP("oktu", "silence");
+inline constexpr char kEscWaiting[] =
+    QT_TRANSLATE_NOOP("oktu", "The ESC is not ready: the throttle reads 0 % for %1 s more");
+inline constexpr char kLastSwitch[] = QT_TRANSLATE_NOOP("oktu", "Last switch: %1");
 // A switch between two tracks: their names, then the grade and the measure of its jump.
-inline constexpr char kStepJump[] = "%1 to %2: %3 (%4)";
-inline constexpr char kStepRunsOn[] = "%1 to %2: runs on";
-inline constexpr char kStepCrossfade[] = "%1 to %2: crossfade";
-inline constexpr char kStepsHeading[] = "Steps down at the loop's end:";
-inline constexpr char kStepsHint[] =
-    "How each step down by one band will be heard; a step up runs on into the next track, "
-    "with no jump";
+inline constexpr char kStepJump[] = QT_TRANSLATE_NOOP("oktu", "%1 to %2: %3 (%4)");
+inline constexpr char kStepRunsOn[] = QT_TRANSLATE_NOOP("oktu", "%1 to %2: runs on");
+inline constexpr char kStepCrossfade[] = QT_TRANSLATE_NOOP("oktu", "%1 to %2: crossfade");
+inline constexpr char kStepsHeading[] = QT_TRANSLATE_NOOP("oktu", "Steps down at the loop's end:");
+inline constexpr char kStepsHint[] = QT_TRANSLATE_NOOP(
+    "oktu", "How each step down by one band will be heard; a step up runs on into the next track, "
+            "with no jump");
 } // namespace text
 
 // The room the panel takes beside the control block, its margins included.

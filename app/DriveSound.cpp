@@ -2,6 +2,8 @@
 // the module reads them.
 #include "DriveSound.h"
 
+#include "Language.h"
+
 #include "BuildCase.h"
 #include "FieldsModel.h"
 #include "UserText.h"
@@ -12,7 +14,7 @@ std::variant<std::shared_ptr<const DriveSound>, QString>
 ReadDriveSound(ConstImage working, bool loaded, const FieldTexts& texts,
                const OpenedTracks* opened) {
     if (!loaded) {
-        return QString(text::kNoSoundToDrive);
+        return Shown(text::kNoSoundToDrive);
     }
     auto sound = std::make_shared<DriveSound>();
     sound->image.assign(working.begin(), working.end());
@@ -22,7 +24,7 @@ ReadDriveSound(ConstImage working, bool loaded, const FieldTexts& texts,
         // module would.
         usecases::BuildFromFields(image, texts, false, opened);
     } catch (const ConversionError& e) {
-        return QString(text::kDriveFieldProblem).arg(FieldName(e.edit()), Q(e.what()));
+        return Shown(text::kDriveFieldProblem).arg(FieldName(e.edit()), Q(e.what()));
     }
     auto module = drive::ReadModule(image);
     if (const auto* refusal = std::get_if<std::string>(&module)) {

@@ -2,6 +2,8 @@
 // they stand, without the build's checks and without saving, or why it cannot be played.
 #pragma once
 
+#include "Translatable.h"
+
 #include "ModuleSound.h"
 #include "SoundImage.h"
 #include "TrackSettings.h"
@@ -17,9 +19,9 @@ namespace oktu {
 
 namespace text {
 inline constexpr char kNoSoundToDrive[] =
-    "There is no sound to play: open a sound file or an image first";
+    QT_TRANSLATE_NOOP("oktu", "There is no sound to play: open a sound file or an image first");
 // A field that is not a number: the field's name, then the conversion's message.
-inline constexpr char kDriveFieldProblem[] = "%1: %2";
+inline constexpr char kDriveFieldProblem[] = QT_TRANSLATE_NOOP("oktu", "%1: %2");
 } // namespace text
 
 // A copy of the working image with the fields' track table and parameters in it, and the module

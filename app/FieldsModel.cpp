@@ -2,6 +2,8 @@
 // kind of change; undo and redo put back.
 #include "FieldsModel.h"
 
+#include "Language.h"
+
 #include <QUndoCommand>
 
 #include <memory>
@@ -156,7 +158,7 @@ bool EndsLater(FieldOrigin change) {
 QString FieldName(int n) {
     constexpr int kNamedTracks = 18;
     if (n <= kNamedTracks) {
-        return QString(text::kTrackName).arg(n);
+        return Shown(text::kTrackName).arg(n);
     }
     return text::kFieldNames.at(static_cast<std::size_t>(n - kNamedTracks - 1));
 }
@@ -248,13 +250,11 @@ void FieldsModel::EndEdits(const QList<int>& fields) {
 }
 
 QString FieldsModel::UndoText() const {
-    return stack_.canUndo() ? QString(text::kUndoStep).arg(stack_.undoText())
-                            : QString(text::kUndo);
+    return stack_.canUndo() ? Shown(text::kUndoStep).arg(stack_.undoText()) : Shown(text::kUndo);
 }
 
 QString FieldsModel::RedoText() const {
-    return stack_.canRedo() ? QString(text::kRedoStep).arg(stack_.redoText())
-                            : QString(text::kRedo);
+    return stack_.canRedo() ? Shown(text::kRedoStep).arg(stack_.redoText()) : Shown(text::kRedo);
 }
 
 void FieldsModel::Undo() {

@@ -3,6 +3,8 @@
 // stack whose commands change the texts and whose clean index stands for the saved image.
 #pragma once
 
+#include "Translatable.h"
+
 #include "TrackSettings.h"
 
 #include <QList>
@@ -36,18 +38,18 @@ enum class FieldOrigin {
 bool EndsLater(FieldOrigin change);
 
 namespace text {
-inline constexpr char kUndo[] = "Undo";
-inline constexpr char kRedo[] = "Redo";
-inline constexpr char kUndoStep[] = "Undo %1";
-inline constexpr char kRedoStep[] = "Redo %1";
+inline constexpr char kUndo[] = QT_TRANSLATE_NOOP("oktu", "Undo");
+inline constexpr char kRedo[] = QT_TRANSLATE_NOOP("oktu", "Redo");
+inline constexpr char kUndoStep[] = QT_TRANSLATE_NOOP("oktu", "Undo %1");
+inline constexpr char kRedoStep[] = QT_TRANSLATE_NOOP("oktu", "Redo %1");
 // The undo steps, each with the field it touched where it is one.
-inline constexpr char kTypedStep[] = "edit of %1";
-inline constexpr char kMarkerStep[] = "marker move of %1";
-inline constexpr char kSetStep[] = "change of %1";
-inline constexpr char kLabelsStep[] = "label import";
-inline constexpr char kAssembledStep[] = "assembled track ends";
-inline constexpr char kClearedStep[] = "Clear tracks";
-inline constexpr char kSmoothedStep[] = "Smooth loops";
+inline constexpr char kTypedStep[] = QT_TRANSLATE_NOOP("oktu", "edit of %1");
+inline constexpr char kMarkerStep[] = QT_TRANSLATE_NOOP("oktu", "marker move of %1");
+inline constexpr char kSetStep[] = QT_TRANSLATE_NOOP("oktu", "change of %1");
+inline constexpr char kLabelsStep[] = QT_TRANSLATE_NOOP("oktu", "label import");
+inline constexpr char kAssembledStep[] = QT_TRANSLATE_NOOP("oktu", "assembled track ends");
+inline constexpr char kClearedStep[] = QT_TRANSLATE_NOOP("oktu", "Clear tracks");
+inline constexpr char kSmoothedStep[] = QT_TRANSLATE_NOOP("oktu", "Smooth loops");
 // The fields as the undo steps name them: "track 5" for Edit1 to Edit18, then these.
 inline constexpr char kTrackName[] = "track %1";
 inline constexpr std::array<const char*, 6> kFieldNames = {

@@ -2,6 +2,8 @@
 // a box that names the guide to open by hand.
 #pragma once
 
+#include "Translatable.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,8 +15,8 @@ class Prompter;
 
 namespace text {
 // The guide link when no browser starts: the guide's file (or address) follows.
-inline constexpr char kNoBrowser[] =
-    "No web browser could be started for the user guide. Open this file in one:\n";
+inline constexpr char kNoBrowser[] = QT_TRANSLATE_NOOP(
+    "oktu", "No web browser could be started for the user guide. Open this file in one:\n");
 } // namespace text
 
 // The user guide that the web link opens: beside the program in a build folder, or in the

@@ -1,6 +1,8 @@
 // The working image and its file commands: sound import, build and save, image open.
 #include "ImageDocument.h"
 
+#include "Language.h"
+
 #include "BuildCase.h"
 #include "Prompter.h"
 #include "SoundImport.h"
@@ -126,7 +128,7 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
         return false;
     }
     view_.ClearLog();
-    view_.AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
+    view_.AddLogLine(Shown(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
     for (const QString& line : lines) {
         view_.AddLogLine(line);
     }
@@ -142,7 +144,7 @@ bool ImageDocument::ImportSamples(const QString& path, std::span<const std::uint
 
 void ImageDocument::ShowSoundFile(const QString& path, const std::vector<std::string>& lines) {
     view_.ClearLog();
-    view_.AddLogLine(QString(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
+    view_.AddLogLine(Shown(text::kWaveFileOpened) + "\r\n" + QDir::toNativeSeparators(path));
     for (const std::string& line : lines) {
         view_.AddLogLine(Q(line));
     }
@@ -210,7 +212,7 @@ bool ImageDocument::SaveImage(ConstImage image, const QString& name) {
             }
             return false;
         case SaveStatus::WriteFailed:
-            boxes_.Message(QString(text::kWriteFailed) + QDir::toNativeSeparators(*path));
+            boxes_.Message(Shown(text::kWriteFailed) + QDir::toNativeSeparators(*path));
             return false;
         case SaveStatus::Saved:
             view_.AddLogLine(text::kSavedPrefix + QDir::toNativeSeparators(*path) +

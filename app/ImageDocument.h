@@ -4,6 +4,8 @@
 // only through its commands; one notice tells of every change.
 #pragma once
 
+#include "Translatable.h"
+
 #include "ImageFiles.h"
 #include "SoundImage.h"
 #include "TrackSettings.h"
@@ -28,10 +30,13 @@ inline constexpr char kWaveFilter[] =
 inline constexpr char kOpenBinFilter[] = "Fichier bin|*.*bin";
 inline constexpr char kSaveBinFilter[] = "Fichier bin|*.bin";
 inline constexpr char kBinExtension[] = "bin";
-inline constexpr char kWaveFileOpened[] = " Wave File Opened :";
-inline constexpr char kFillAllFields[] = "Now FILL ALL FIELDS with APPROPRIATE values";
-inline constexpr char kPressBuild[] = "When done Press  'Build and Save File'  button";
-inline constexpr char kOpenSoundFirst[] = "Before Saving Please Open an Original Sound";
+inline constexpr char kWaveFileOpened[] = QT_TRANSLATE_NOOP("oktu", " Wave File Opened :");
+inline constexpr char kFillAllFields[] =
+    QT_TRANSLATE_NOOP("oktu", "Now FILL ALL FIELDS with APPROPRIATE values");
+inline constexpr char kPressBuild[] =
+    QT_TRANSLATE_NOOP("oktu", "When done Press  'Build and Save File'  button");
+inline constexpr char kOpenSoundFirst[] =
+    QT_TRANSLATE_NOOP("oktu", "Before Saving Please Open an Original Sound");
 } // namespace text
 
 // What the document shows and reads of the window.

@@ -1,6 +1,8 @@
 // The track ends as a label file: read into the fields as one change, written from them.
 #pragma once
 
+#include "Translatable.h"
+
 #include <cstdint>
 
 class QString;
@@ -14,9 +16,11 @@ class TrackFields;
 namespace text {
 inline constexpr char kLabelFilter[] = "Label files|*.txt";
 inline constexpr char kLabelExtension[] = "txt";
-inline constexpr char kLabelsRead[] = "Track ends read from the label file ";
-inline constexpr char kLabelsWritten[] = "Label file written: ";
-inline constexpr char kLabelsNotWritten[] = "The label file could not be written: ";
+inline constexpr char kLabelsRead[] =
+    QT_TRANSLATE_NOOP("oktu", "Track ends read from the label file ");
+inline constexpr char kLabelsWritten[] = QT_TRANSLATE_NOOP("oktu", "Label file written: ");
+inline constexpr char kLabelsNotWritten[] =
+    QT_TRANSLATE_NOOP("oktu", "The label file could not be written: ");
 } // namespace text
 
 class LabelFiles {

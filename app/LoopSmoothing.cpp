@@ -2,6 +2,8 @@
 // marker drop writes a time, and the log lines of what moved and what could not be measured.
 #include "LoopSmoothing.h"
 
+#include "Language.h"
+
 #include "LoopSeams.h"
 #include "StatusLog.h"
 #include "TimeText.h"
@@ -74,7 +76,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
 
     SmoothPlan plan;
     if (!joins.empty()) {
-        plan.lines << QString(text::kSeamJoinsKept).arg(joins.size() + 1);
+        plan.lines << Shown(text::kSeamJoinsKept).arg(joins.size() + 1);
     }
     // The new texts: only ends that moved, as a marker dropped on that sample writes them.
     std::array<QString, kEnds> newText;
@@ -97,7 +99,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
             for (const int end : {k - 1, k}) {
                 if (const QString e = Q(typed.notATime[static_cast<std::size_t>(end - 1)]);
                     !e.isEmpty()) {
-                    why = QString(text::kSeamFieldProblem).arg(k).arg(e).arg(end);
+                    why = Shown(text::kSeamFieldProblem).arg(k).arg(e).arg(end);
                     break;
                 }
             }
@@ -107,7 +109,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
         const auto start = static_cast<std::size_t>(k - 2);
         const auto end = static_cast<std::size_t>(k - 1);
         if (p.ends[start] != ends[start] || p.ends[end] != ends[end]) {
-            plan.lines << QString(text::kSeamMoved)
+            plan.lines << Shown(text::kSeamMoved)
                               .arg(k)
                               .arg(QString::fromStdString(texts[start]),
                                    QString::fromStdString(texts[end]), newText[start], newText[end],
@@ -115,16 +117,15 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
                                    Grade(*r.proposedMeasure), Measure(*r.proposedMeasure));
         } else if ((onJoin(ends[start]) || onJoin(ends[end])) &&
                    sound::GradeSeam(*r.measure) != sound::SeamGrade::Good) {
-            plan.lines << QString(text::kSeamKeptOnJoin)
-                              .arg(k)
-                              .arg(Grade(*r.measure), Measure(*r.measure));
+            plan.lines
+                << Shown(text::kSeamKeptOnJoin).arg(k).arg(Grade(*r.measure), Measure(*r.measure));
             keptOnJoin = true;
         }
         if (const auto& click = r.clickInside) {
             const QString at = Q(TimeTextForSample(click->at).value_or(std::to_string(click->at)));
             plan.lines << (onJoin(click->at)
-                               ? QString(text::kSeamJoinInside).arg(k).arg(at)
-                               : QString(text::kSeamClickInside)
+                               ? Shown(text::kSeamJoinInside).arg(k).arg(at)
+                               : Shown(text::kSeamClickInside)
                                      .arg(k)
                                      .arg(at, Grade(click->measure), Measure(click->measure)));
         }
@@ -135,7 +136,7 @@ SmoothPlan PlanSmoothLoops(std::span<const std::uint8_t> sound, const FieldTexts
     if (!p.anyMeasured) {
         plan.lines << text::kNoSeamMeasured;
     } else if (plan.texts.empty()) {
-        plan.lines << QString(text::kSeamsAtBest)
+        plan.lines << Shown(text::kSeamsAtBest)
                           .arg(QString::number(static_cast<double>(range) * 1000.0 / kModuleRate,
                                                'f', 1));
     }

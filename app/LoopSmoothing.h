@@ -2,6 +2,8 @@
 // smoothest, as one undoable edit of the fields, with a log line for every track it moved.
 #pragma once
 
+#include "Translatable.h"
+
 #include "TrackSettings.h"
 
 #include <QPoint>
@@ -25,33 +27,38 @@ class TrackFields;
 class WaveformView;
 
 namespace text {
-inline constexpr char kSmoothThisLoop[] = "Smooth this loop";
+inline constexpr char kSmoothThisLoop[] = QT_TRANSLATE_NOOP("oktu", "Smooth this loop");
 // A moved track: its number, its start and end before and after (field texts), its seam's
 // grade and measure before and after.
-inline constexpr char kSeamMoved[] =
-    "Track %1: from %2 s to %3 s, now from %4 s to %5 s, seam %6 (%7) to %8 (%9)";
-inline constexpr char kSeamsAtBest[] =
-    "Smooth loops: no end moved, the seams are at their best within %1 ms";
-inline constexpr char kNoSeamMeasured[] = "Smooth loops: no running track could be measured";
+inline constexpr char kSeamMoved[] = QT_TRANSLATE_NOOP(
+    "oktu", "Track %1: from %2 s to %3 s, now from %4 s to %5 s, seam %6 (%7) to %8 (%9)");
+inline constexpr char kSeamsAtBest[] = QT_TRANSLATE_NOOP(
+    "oktu", "Smooth loops: no end moved, the seams are at their best within %1 ms");
+inline constexpr char kNoSeamMeasured[] =
+    QT_TRANSLATE_NOOP("oktu", "Smooth loops: no running track could be measured");
 inline constexpr char kNoSoundForSeams[] =
-    "Smooth loops: there is no sound to measure the seams of";
+    QT_TRANSLATE_NOOP("oktu", "Smooth loops: there is no sound to measure the seams of");
 // A field whose text is not a time: the track beside it is left as it is.
-inline constexpr char kSeamFieldProblem[] = "track %1: %2 (Edit%3)";
+inline constexpr char kSeamFieldProblem[] = QT_TRANSLATE_NOOP("oktu", "track %1: %2 (Edit%3)");
 // An assembled sound: its joins stay out of the loops, and what that leaves as it is.
-inline constexpr char kSeamJoinsKept[] =
+inline constexpr char kSeamJoinsKept[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Smooth loops: the sound is assembled from %1 pieces: no end leaves a join where that would "
-    "take the join inside a loop";
-inline constexpr char kSeamKeptOnJoin[] =
+    "take the join inside a loop");
+inline constexpr char kSeamKeptOnJoin[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Track %1: kept on the joins of its piece, seam %2 (%3): its piece does not loop cleanly on "
-    "itself, and an end moved off a join would take the join's click into the next loop";
-inline constexpr char kSeamRetrimHint[] =
+    "itself, and an end moved off a join would take the join's click into the next loop");
+inline constexpr char kSeamRetrimHint[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Smooth loops: Assemble… with the trim on cuts each running track's piece where it loops "
-    "cleanly";
+    "cleanly");
 // What the proposed loop still holds inside it.
-inline constexpr char kSeamJoinInside[] =
-    "Track %1: the join of two pieces at %2 s lies inside its loop and is heard at every repeat";
-inline constexpr char kSeamClickInside[] =
-    "Track %1: the sound clicks by itself inside its loop at %2 s, %3 (%4)";
+inline constexpr char kSeamJoinInside[] = QT_TRANSLATE_NOOP(
+    "oktu",
+    "Track %1: the join of two pieces at %2 s lies inside its loop and is heard at every repeat");
+inline constexpr char kSeamClickInside[] = QT_TRANSLATE_NOOP(
+    "oktu", "Track %1: the sound clicks by itself inside its loop at %2 s, %3 (%4)");
 } // namespace text
 
 // The reach of "Smooth loops" in samples.

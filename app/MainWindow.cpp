@@ -2,6 +2,9 @@
 // the title.
 #include "MainWindow.h"
 
+#include "Language.h"
+#include "TranslatedCaptions.h"
+
 #include "AssembleDialog.h"
 #include "AssembleLauncher.h"
 #include "DrivePanel.h"
@@ -115,6 +118,7 @@ TForm1::TForm1(WindowDeps deps, QWidget* parent) : QWidget(parent), deps_(std::m
     // Tab goes on from the last track field through the strip's row and the waveform.
     ChainAfter(Edit(18), Strip);
     InitForm();
+    TranslateCaptions(this);
 }
 
 TForm1::~TForm1() {
@@ -383,7 +387,7 @@ void TForm1::Guarded(const std::function<void()>& command) {
 }
 
 void TForm1::SetTitleFile(const QString& path) {
-    setWindowTitle(QString(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path) +
+    setWindowTitle(Shown(text::kTitle) + text::kTitleSeparator + QDir::toNativeSeparators(path) +
                    "[*]");
 }
 
@@ -417,7 +421,7 @@ void TForm1::InitForm() {
 void TForm1::InitForm(FieldOrigin texts) {
     // The decimal separator is the full stop whatever the desktop's regional settings: the
     // settings room's conversions never consult the locale, and main() sets Qt's default.
-    setWindowTitle(QString(text::kTitle) + "[*]");
+    setWindowTitle(Shown(text::kTitle) + "[*]");
     progress_->SetColour(ProgressColour::Rest);
     fields_->SetStartTexts(texts);
     ports_->Setup();

@@ -3,6 +3,8 @@
 // and wires them to the controls and to each other.
 #pragma once
 
+#include "Translatable.h"
+
 #include "FieldsModel.h"
 #include "ImageDocument.h"
 #include "ModuleTasks.h"
@@ -45,9 +47,10 @@ struct StartFiles;
 namespace text {
 inline constexpr char kTitle[] = "OKTU V1.0";
 inline constexpr char kTitleSeparator[] = "  -  ";
-inline constexpr char kClearQuestion[] = "Do you really want to clear all data tracks";
+inline constexpr char kClearQuestion[] =
+    QT_TRANSLATE_NOOP("oktu", "Do you really want to clear all data tracks");
 inline constexpr char kCloseQuestion[] =
-    "File modified : do you want to save it before programing ?";
+    QT_TRANSLATE_NOOP("oktu", "File modified : do you want to save it before programing ?");
 } // namespace text
 
 // What the window needs from outside; tests hand in scripted ones.

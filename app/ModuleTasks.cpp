@@ -2,6 +2,8 @@
 // a box holds the task, and the abort is taken where the task looks for it.
 #include "ModuleTasks.h"
 
+#include "Language.h"
+
 #include "ImageDocument.h"
 #include "PortDoctor.h"
 #include "PortPicker.h"
@@ -273,7 +275,7 @@ bool ModuleTasks::AskToAbort() {
 
 void ModuleTasks::ShowAbort() {
     Journal(WindowEvent{WindowEvent::Kind::Caption, std::string(text::kWaiting)});
-    progress_.SetCaption(Q(text::kWaiting));
+    progress_.SetCaption(Shown(text::kWaiting));
     Journal(WindowEvent{WindowEvent::Kind::Log, text::kTaskAborted});
     log_.Add(text::kTaskAborted);
     Journal(WindowEvent{WindowEvent::Kind::Position, {}, 0});

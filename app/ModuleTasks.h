@@ -3,6 +3,8 @@
 // window's boxes is open.
 #pragma once
 
+#include "Translatable.h"
+
 #include "ModuleLink.h"
 #include "Prompter.h"
 #include "SoundImage.h"
@@ -26,11 +28,14 @@ class StatusLog;
 class TaskThread;
 
 namespace text {
-inline constexpr char kAbortQuestion[] = "Do you really want to abort the task ?";
-inline constexpr char kNothingToProgram[] = " !! Nothing to program !! please do something";
+inline constexpr char kAbortQuestion[] =
+    QT_TRANSLATE_NOOP("oktu", "Do you really want to abort the task ?");
+inline constexpr char kNothingToProgram[] =
+    QT_TRANSLATE_NOOP("oktu", " !! Nothing to program !! please do something");
 inline constexpr char kSaveBeforeProgramming[] =
-    "File modified : Before programing you have to save it";
-inline constexpr char kOpenFileToCompare[] = "Open file to be compared to flash memory";
+    QT_TRANSLATE_NOOP("oktu", "File modified : Before programing you have to save it");
+inline constexpr char kOpenFileToCompare[] =
+    QT_TRANSLATE_NOOP("oktu", "Open file to be compared to flash memory");
 } // namespace text
 
 // What the window shows of a module command, told to a test journal in order: the busy state,

@@ -1,6 +1,8 @@
 // Files judged by their kind and opened through the window's commands.
 #include "OpenFiles.h"
 
+#include "Language.h"
+
 #include "ImageFiles.h"
 #include "LabelFile.h"
 #include "PathNames.h"
@@ -91,7 +93,7 @@ FileJudgement JudgeFile(const QString& path) {
     // Links followed, as opening the file follows them; the name as the system's bytes.
     struct stat info {};
     if (::stat(PathBytes(path).constData(), &info) != 0) {
-        return {std::nullopt, QString(text::kNoSuchFile).arg(Shown(path))};
+        return {std::nullopt, Shown(text::kNoSuchFile).arg(Shown(path))};
     }
     if (!S_ISREG(info.st_mode)) {
         return {std::nullopt, text::kNotRegularFile + Shown(path)};
@@ -102,7 +104,7 @@ FileJudgement JudgeFile(const QString& path) {
         const QString why = ReadRefusal(path);
         // What opens but gives no bytes was swapped for no regular file in the meantime.
         return {std::nullopt, why.isEmpty() ? text::kNotRegularFile + Shown(path)
-                                            : QString(text::kCannotReadFile).arg(Shown(path), why)};
+                                            : Shown(text::kCannotReadFile).arg(Shown(path), why)};
     }
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == "bin" ||
@@ -124,7 +126,7 @@ FileJudgement JudgeFile(const QString& path) {
         const bool tabbed = FirstLine(content).find('\t') != std::string_view::npos;
         return {tabbed ? FileKind::Labels : FileKind::Set, {}};
     }
-    return {std::nullopt, QString(text::kNoKnownKind).arg(Shown(path))};
+    return {std::nullopt, Shown(text::kNoKnownKind).arg(Shown(path))};
 }
 
 void FileOpener::Run(const QString& path, const std::function<void()>& command) {

@@ -2,6 +2,8 @@
 // from the recent list): each by its kind, as the command of that kind opens it.
 #pragma once
 
+#include "Translatable.h"
+
 #include "FileFolders.h"
 
 #include <QObject>
@@ -17,10 +19,11 @@ class PresetChoices;
 class Prompter;
 
 namespace text {
-inline constexpr char kNoSuchFile[] = "%1: there is no such file";
-inline constexpr char kCannotReadFile[] = "%1 cannot be read: %2";
-inline constexpr char kNoKnownKind[] =
-    "%1 is none of the files OKTU opens: a sound, an image (.bin), a label file or a set file";
+inline constexpr char kNoSuchFile[] = QT_TRANSLATE_NOOP("oktu", "%1: there is no such file");
+inline constexpr char kCannotReadFile[] = QT_TRANSLATE_NOOP("oktu", "%1 cannot be read: %2");
+inline constexpr char kNoKnownKind[] = QT_TRANSLATE_NOOP(
+    "oktu",
+    "%1 is none of the files OKTU opens: a sound, an image (.bin), a label file or a set file");
 } // namespace text
 
 // What a file is, or why it cannot be opened.

@@ -3,6 +3,8 @@
 // tells where it is.
 #pragma once
 
+#include "Translatable.h"
+
 #include "PlaybackFeed.h"
 
 #include <QAudioDevice>
@@ -22,7 +24,7 @@ class QAudioSink;
 namespace oktu {
 
 namespace text {
-inline constexpr char kNoSoundOutput[] = "No sound output available";
+inline constexpr char kNoSoundOutput[] = QT_TRANSLATE_NOOP("oktu", "No sound output available");
 } // namespace text
 
 // Where the sound goes: a device that pulls bytes from a source. Tests hand in a double.

@@ -1,6 +1,8 @@
 // The progress box: what a command's progress and outcome look like.
 #include "ProgressBox.h"
 
+#include "Language.h"
+
 #include "WindowControls.h"
 
 #include <QGroupBox>
@@ -22,7 +24,7 @@ void ProgressBox::SetColour(ProgressColour colour) {
 }
 
 void ProgressBox::SetCaption(const QString& caption) {
-    box_->setTitle(caption);
+    box_->setTitle(ShownLines(caption));
 }
 
 void ProgressBox::SetRange(int maximum) {

@@ -1,6 +1,8 @@
 // The Qt dialogs behind the Prompter, and the box title and error text rules.
 #include "Prompter.h"
 
+#include "Language.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -48,7 +50,7 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void QtPrompter::Message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, BoxTitle(), text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::NoIcon, BoxTitle(), ShownLines(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
@@ -68,10 +70,10 @@ Answer QtPrompter::Question(const QString& text, Buttons buttons) {
         set = QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Info"), text, set, parent_);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Info"), ShownLines(text), set, parent_);
     QAbstractButton* convert = nullptr;
     if (buttons == Buttons::ConvertCancel) {
-        convert = box.addButton(QString(text::kConvertButton), QMessageBox::AcceptRole);
+        convert = box.addButton(Shown(text::kConvertButton), QMessageBox::AcceptRole);
         box.setDefaultButton(qobject_cast<QPushButton*>(convert));
     }
     const int chosen = box.exec();
@@ -94,7 +96,7 @@ Answer QtPrompter::Question(const QString& text, Buttons buttons) {
 }
 
 void QtPrompter::Error(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, BoxTitle(), text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Critical, BoxTitle(), ShownLines(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 

@@ -2,6 +2,8 @@
 // the open and save file choices.
 #pragma once
 
+#include "Translatable.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,7 @@ enum class Buttons { YesNo, RetryCancel, Ok, ConvertCancel };
 enum class Answer { Yes, No, Retry, Cancel, Ok, Convert };
 
 namespace text {
-inline constexpr char kConvertButton[] = "Convert";
+inline constexpr char kConvertButton[] = QT_TRANSLATE_NOOP("oktu", "Convert");
 } // namespace text
 
 class Prompter {

@@ -3,6 +3,8 @@
 // in reach of the keyboard.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SetRows.h"
 
 #include <QGroupBox>
@@ -25,29 +27,33 @@ namespace oktu {
 
 namespace text {
 // The buttons of every row, a track's or a range's.
-inline constexpr char kChoosePiece[] = "Choose…";
-inline constexpr char kPlayPiece[] = "Play";
-inline constexpr char kStopPiece[] = "Stop";
-inline constexpr char kClearPiece[] = "Clear";
-inline constexpr char kRangesTitle[] = "Running tracks from one recording";
-inline constexpr char kRangesHint[] =
+inline constexpr char kChoosePiece[] = QT_TRANSLATE_NOOP("oktu", "Choose…");
+inline constexpr char kPlayPiece[] = QT_TRANSLATE_NOOP("oktu", "Play");
+inline constexpr char kStopPiece[] = QT_TRANSLATE_NOOP("oktu", "Stop");
+inline constexpr char kClearPiece[] = QT_TRANSLATE_NOOP("oktu", "Clear");
+inline constexpr char kRangesTitle[] =
+    QT_TRANSLATE_NOOP("oktu", "Running tracks from one recording");
+inline constexpr char kRangesHint[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Tracks A to B play one recording of the engine running steadily at speeds rising in equal "
-    "steps, each cut at whole periods of the engine.";
-inline constexpr char kRangeTracksColumn[] = "Tracks";
-inline constexpr char kRangeFileColumn[] = "Recording";
-inline constexpr char kRangeSpeedsColumn[] = "Speeds";
-inline constexpr char kRangeLengthColumn[] = "Length";
-inline constexpr char kRangeTo[] = "to";
-inline constexpr char kRangeSeconds[] = " s";
-inline constexpr char kAddRange[] = "Add range";
-inline constexpr char kRangeFirstTip[] = "The range's first running track";
-inline constexpr char kRangeLastTip[] = "The range's last running track";
-inline constexpr char kRangeFromTip[] =
-    "The speed of the first track: 1 plays the recording as it is, 2 an octave higher";
-inline constexpr char kRangeToTip[] = "The speed of the last track";
-inline constexpr char kRangeLengthTip[] =
-    "About how long each track lasts: the whole number of the engine's periods nearest it";
-inline constexpr char kRangePlayTip[] = "Hear the range's tracks one after the other";
+    "steps, each cut at whole periods of the engine.");
+inline constexpr char kRangeTracksColumn[] = QT_TRANSLATE_NOOP("oktu", "Tracks");
+inline constexpr char kRangeFileColumn[] = QT_TRANSLATE_NOOP("oktu", "Recording");
+inline constexpr char kRangeSpeedsColumn[] = QT_TRANSLATE_NOOP("oktu", "Speeds");
+inline constexpr char kRangeLengthColumn[] = QT_TRANSLATE_NOOP("oktu", "Length");
+inline constexpr char kRangeTo[] = QT_TRANSLATE_NOOP("oktu", "to");
+inline constexpr char kRangeSeconds[] = QT_TRANSLATE_NOOP("oktu", " s");
+inline constexpr char kAddRange[] = QT_TRANSLATE_NOOP("oktu", "Add range");
+inline constexpr char kRangeFirstTip[] =
+    QT_TRANSLATE_NOOP("oktu", "The range's first running track");
+inline constexpr char kRangeLastTip[] = QT_TRANSLATE_NOOP("oktu", "The range's last running track");
+inline constexpr char kRangeFromTip[] = QT_TRANSLATE_NOOP(
+    "oktu", "The speed of the first track: 1 plays the recording as it is, 2 an octave higher");
+inline constexpr char kRangeToTip[] = QT_TRANSLATE_NOOP("oktu", "The speed of the last track");
+inline constexpr char kRangeLengthTip[] = QT_TRANSLATE_NOOP(
+    "oktu", "About how long each track lasts: the whole number of the engine's periods nearest it");
+inline constexpr char kRangePlayTip[] =
+    QT_TRANSLATE_NOOP("oktu", "Hear the range's tracks one after the other");
 } // namespace text
 
 // The local files a drag carries; none for anything else.

@@ -1,6 +1,8 @@
 // The recent files: the list kept in the settings file, and its menu under the top bar's button.
 #include "RecentFiles.h"
 
+#include "Language.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -81,9 +83,8 @@ void RecentMenu::Fill() {
         // A "&" of a name is no key of the menu's.
         QString name = info.fileName();
         name.replace('&', "&&");
-        QAction* entry = menu_->addAction(QString(text::kRecentEntry)
-                                              .arg(number++)
-                                              .arg(name, QString(folder).replace('&', "&&")));
+        QAction* entry = menu_->addAction(
+            Shown(text::kRecentEntry).arg(number++).arg(name, QString(folder).replace('&', "&&")));
         entry->setData(path);
         connect(entry, &QAction::triggered, this, [this, path] { open_(path); });
     }

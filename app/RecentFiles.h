@@ -2,6 +2,8 @@
 // window's own settings file, and the menu that offers them again.
 #pragma once
 
+#include "Translatable.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,11 +17,12 @@ class QWidget;
 namespace oktu {
 
 namespace text {
-inline constexpr char kRecentHint[] = "Open a recent sound, image or set file";
-inline constexpr char kNoRecentFiles[] = "No recent files";
-inline constexpr char kClearRecentFiles[] = "Clear the list";
+inline constexpr char kRecentHint[] =
+    QT_TRANSLATE_NOOP("oktu", "Open a recent sound, image or set file");
+inline constexpr char kNoRecentFiles[] = QT_TRANSLATE_NOOP("oktu", "No recent files");
+inline constexpr char kClearRecentFiles[] = QT_TRANSLATE_NOOP("oktu", "Clear the list");
 // The entry's number (its key in the menu), the file's name, its folder.
-inline constexpr char kRecentEntry[] = "&%1  %2   (%3)";
+inline constexpr char kRecentEntry[] = QT_TRANSLATE_NOOP("oktu", "&%1  %2   (%3)");
 } // namespace text
 
 class RecentFiles {

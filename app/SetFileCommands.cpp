@@ -1,6 +1,8 @@
 // The Assemble dialog's set files: chosen, read into the rows, written from them.
 #include "SetFileCommands.h"
 
+#include "Language.h"
+
 #include "ImageFiles.h"
 #include "Prompter.h"
 #include "SetFileCase.h"
@@ -33,7 +35,7 @@ std::optional<SetCommandOutcome> LoadSetFile(SetRows& rows, Prompter& boxes) {
     if (!read) {
         const std::string why = InputRefusal(*path);
         boxes.Message(oktu::text::kCannotOpenFile);
-        return SetCommandOutcome{why.empty() ? QString(oktu::text::kCannotOpenFile)
+        return SetCommandOutcome{why.empty() ? Shown(oktu::text::kCannotOpenFile)
                                              : Q(why) + "\n" + oktu::text::kCannotOpenFile,
                                  std::nullopt, false};
     }
@@ -42,7 +44,7 @@ std::optional<SetCommandOutcome> LoadSetFile(SetRows& rows, Prompter& boxes) {
         return Refused(boxes, Q(sound::SetRefusalMessage(name.toStdString(), *read->refusal)));
     }
     rows.Load(read->set, *path);
-    return SetCommandOutcome{QString(text::kSetRead).arg(name), std::nullopt, true};
+    return SetCommandOutcome{Shown(text::kSetRead).arg(name), std::nullopt, true};
 }
 
 std::optional<SetCommandOutcome> SaveSetFile(SetRows& rows, Prompter& boxes) {
@@ -61,21 +63,21 @@ std::optional<SetCommandOutcome> SaveSetFile(SetRows& rows, Prompter& boxes) {
     }
     const QString name = QDir::toNativeSeparators(*path);
     if (rows.Names(*path)) {
-        return Refused(boxes, QString(text::kSetOverItsSound).arg(name));
+        return Refused(boxes, Shown(text::kSetOverItsSound).arg(name));
     }
     // The paths are written relative to the set file's folder, so that the set travels with
     // its sounds.
     const RowsSet relative = rows.AsSet(FsPath(QFileInfo(*path).absolutePath()));
     const sound::SetFileWrite written = sound::WriteSetFile(relative.set);
     if (!written.refusal.empty()) {
-        return Refused(boxes, QString(text::kSetNotWritten).arg(Q(written.refusal)));
+        return Refused(boxes, Shown(text::kSetNotWritten).arg(Q(written.refusal)));
     }
     if (SaveTextFile(*path, written.content) != SaveStatus::Saved) {
-        return Refused(boxes, QString(text::kSetNotWritten).arg(name));
+        return Refused(boxes, Shown(text::kSetNotWritten).arg(name));
     }
     // The rows now stand for the lines of the file just written.
     rows.Saved(sound::ReadSetFile(written.content).set, *path);
-    return SetCommandOutcome{QString(text::kSetWritten).arg(name), std::nullopt, false};
+    return SetCommandOutcome{Shown(text::kSetWritten).arg(name), std::nullopt, false};
 }
 
 } // namespace oktu

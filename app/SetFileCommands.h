@@ -3,6 +3,8 @@
 // shows after.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SetRows.h"
 
 #include <QString>
@@ -16,13 +18,15 @@ class Prompter;
 namespace text {
 inline constexpr char kSetFilter[] = "Set files|*.txt";
 inline constexpr char kSetExtension[] = "txt";
-inline constexpr char kSetRead[] = "Set file read: %1";
-inline constexpr char kSetWritten[] = "Set file written: %1";
-inline constexpr char kSetNotWritten[] = "The set file could not be written: %1";
-inline constexpr char kNothingToSave[] = "The set names no file yet: there is nothing to save";
+inline constexpr char kSetRead[] = QT_TRANSLATE_NOOP("oktu", "Set file read: %1");
+inline constexpr char kSetWritten[] = QT_TRANSLATE_NOOP("oktu", "Set file written: %1");
+inline constexpr char kSetNotWritten[] =
+    QT_TRANSLATE_NOOP("oktu", "The set file could not be written: %1");
+inline constexpr char kNothingToSave[] =
+    QT_TRANSLATE_NOOP("oktu", "The set names no file yet: there is nothing to save");
 // A set file chosen over a sound that the set itself names would lose that sound.
-inline constexpr char kSetOverItsSound[] =
-    "The set file was not written: %1 is a sound that the set names; choose another name";
+inline constexpr char kSetOverItsSound[] = QT_TRANSLATE_NOOP(
+    "oktu", "The set file was not written: %1 is a sound that the set names; choose another name");
 } // namespace text
 
 // What a set command leaves in the dialog: its status line, the row to blame, and whether the

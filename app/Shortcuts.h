@@ -2,6 +2,8 @@
 // the guide lists.
 #pragma once
 
+#include "Translatable.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -49,19 +51,22 @@ struct CommandKeys {
 };
 
 namespace text {
-inline constexpr char kOpenSoundHint[] = "Open a sound file";
-inline constexpr char kBuildHint[] = "Build and save the image file";
-inline constexpr char kOpenImageHint[] = "Open an image file";
-inline constexpr char kAbortHint[] = "Abort the task";
-inline constexpr char kTestsSwitchHint[] = "Tests on or off";
-inline constexpr char kImportLabelsHint[] = "Read the track ends from a label file";
-inline constexpr char kExportLabelsHint[] = "Write the track ends as a label file";
-inline constexpr char kGuideHint[] = "User guide";
+inline constexpr char kOpenSoundHint[] = QT_TRANSLATE_NOOP("oktu", "Open a sound file");
+inline constexpr char kBuildHint[] = QT_TRANSLATE_NOOP("oktu", "Build and save the image file");
+inline constexpr char kOpenImageHint[] = QT_TRANSLATE_NOOP("oktu", "Open an image file");
+inline constexpr char kAbortHint[] = QT_TRANSLATE_NOOP("oktu", "Abort the task");
+inline constexpr char kTestsSwitchHint[] = QT_TRANSLATE_NOOP("oktu", "Tests on or off");
+inline constexpr char kImportLabelsHint[] =
+    QT_TRANSLATE_NOOP("oktu", "Read the track ends from a label file");
+inline constexpr char kExportLabelsHint[] =
+    QT_TRANSLATE_NOOP("oktu", "Write the track ends as a label file");
+inline constexpr char kGuideHint[] = QT_TRANSLATE_NOOP("oktu", "User guide");
 inline constexpr char kSmoothLoopsHint[] =
-    "Move the running tracks' ends to where they loop most smoothly";
-inline constexpr char kAssembleHint[] = "Assemble a sound from one file per track";
-inline constexpr char kDriveHint[] =
-    "Hear the sound as the module plays it, from the fields as they stand";
+    QT_TRANSLATE_NOOP("oktu", "Move the running tracks' ends to where they loop most smoothly");
+inline constexpr char kAssembleHint[] =
+    QT_TRANSLATE_NOOP("oktu", "Assemble a sound from one file per track");
+inline constexpr char kDriveHint[] = QT_TRANSLATE_NOOP(
+    "oktu", "Hear the sound as the module plays it, from the fields as they stand");
 } // namespace text
 
 // Verify takes Ctrl+Shift+V: Ctrl+V pastes and Ctrl+E moves to a field's end on X11 desktops.

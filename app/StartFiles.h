@@ -3,6 +3,8 @@
 // file choices of such an opening.
 #pragma once
 
+#include "Translatable.h"
+
 #include "Prompter.h"
 
 #include <QString>
@@ -17,13 +19,16 @@ namespace text {
 inline constexpr char kDemoVariable[] = "OKTU_DEMO";
 inline constexpr char kDemoSoundName[] = "oktu-demo.wav";
 inline constexpr char kDemoLabelsName[] = "oktu-demo-labels.txt";
-inline constexpr char kDemoNotWritten[] = "The demo sound could not be written in ";
-inline constexpr char kUsage[] =
+inline constexpr char kDemoNotWritten[] =
+    QT_TRANSLATE_NOOP("oktu", "The demo sound could not be written in ");
+inline constexpr char kUsage[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Usage: oktu [FILE]...\n"
     "Opens the OKTU window, then each FILE by its kind: a sound (WAV, FLAC, Ogg, Opus, MP3, "
     "AIFF), an image (.bin), a label file or a set file.\n"
-    "Options: --help, --version; -- ends the options, for a FILE whose name starts with -.";
-inline constexpr char kUnknownOption[] = "oktu: unknown option: %1\nTry 'oktu --help'.";
+    "Options: --help, --version; -- ends the options, for a FILE whose name starts with -.");
+inline constexpr char kUnknownOption[] =
+    QT_TRANSLATE_NOOP("oktu", "oktu: unknown option: %1\nTry 'oktu --help'.");
 } // namespace text
 
 // The command line of the window, once the toolkit has taken its own options out of it.

@@ -1,6 +1,8 @@
 // The status log: its lines, and the tab stop that puts the duration summary in columns.
 #include "StatusLog.h"
 
+#include "Language.h"
+
 #include "TrackSettings.h"
 
 #include <QFontMetricsF>
@@ -106,7 +108,7 @@ StatusLog::StatusLog(QPlainTextEdit* memo) : memo_(memo) {
 }
 
 void StatusLog::Add(const QString& line) {
-    lines_.append(line.split(QStringLiteral("\r\n")));
+    lines_.append(ShownLines(line).split(QStringLiteral("\r\n")));
     memo_->setPlainText(lines_.join('\n'));
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
 }

@@ -3,6 +3,8 @@
 // the tests switch, and the focus moved to a field by its number.
 #pragma once
 
+#include "Translatable.h"
+
 #include "FieldsModel.h"
 
 #include <QObject>
@@ -22,9 +24,11 @@ class Prompter;
 class StatusLog;
 
 namespace text {
-inline constexpr char kTestsEnabled[] = "All tests enabled";
-inline constexpr char kTestsDisabledLog[] = "WARNING Alls tests disabled";
-inline constexpr char kTestsDisabledMessage[] = "WARNING All tests disabled";
+inline constexpr char kTestsEnabled[] = QT_TRANSLATE_NOOP("oktu", "All tests enabled");
+inline constexpr char kTestsDisabledLog[] =
+    QT_TRANSLATE_NOOP("oktu", "WARNING Alls tests disabled");
+inline constexpr char kTestsDisabledMessage[] =
+    QT_TRANSLATE_NOOP("oktu", "WARNING All tests disabled");
 } // namespace text
 
 class TrackFields : public QObject {

@@ -2,6 +2,8 @@
 // sound change, drawn as a coloured mark by its end marker, with the measure in its tooltip.
 #include "WaveformView.h"
 
+#include "Language.h"
+
 #include "LoopSeams.h"
 
 #include <QPainter>
@@ -87,7 +89,7 @@ bool WaveformView::ShowSeamTip(const QPoint& at, const QPoint& global) {
         if (SeamMarkRect(k).adjusted(-1, -1, 1, 1).contains(at)) {
             const double m = *SeamOf(k);
             QToolTip::showText(global,
-                               QString(text::kSeamTip)
+                               Shown(text::kSeamTip)
                                    .arg(k)
                                    .arg(QString::fromUtf8(sound::GradeName(sound::GradeSeam(m))))
                                    .arg(m, 0, 'f', 3),

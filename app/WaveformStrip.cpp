@@ -2,6 +2,8 @@
 // back to them, and playback.
 #include "WaveformStrip.h"
 
+#include "Language.h"
+
 #include "LabelFile.h"
 #include "TimeText.h"
 #include "TrackSettings.h"
@@ -194,7 +196,7 @@ void WaveformStrip::ShowInfo() {
     // Enough decimals to tell the two ends apart at this zoom.
     const double span = View->width() * View->SamplesPerPixel() / kModuleRate;
     const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(span))) + 2, 1, 5);
-    Info->setText(QString(text::kViewSpan)
+    Info->setText(Shown(text::kViewSpan)
                       .arg(Seconds(View->FirstSample(), decimals),
                            Seconds(View->SampleAt(View->width()), decimals)));
 }

@@ -2,6 +2,8 @@
 // buttons, and the player; it keeps the markers and the track-end fields in step.
 #pragma once
 
+#include "Translatable.h"
+
 #include "Playback.h"
 #include "WaveformView.h"
 
@@ -21,21 +23,23 @@ class QToolButton;
 namespace oktu {
 
 namespace text {
-inline constexpr char kImportLabels[] = "Import labels…";
-inline constexpr char kExportLabels[] = "Export labels…";
-inline constexpr char kFit[] = "Fit";
-inline constexpr char kZoomIn[] = "+";
-inline constexpr char kZoomOut[] = "−";
-inline constexpr char kFitHint[] = "Show the whole sound (0)";
-inline constexpr char kZoomInHint[] = "Zoom in (+, Ctrl+wheel)";
-inline constexpr char kZoomOutHint[] = "Zoom out (-, Ctrl+wheel)";
-inline constexpr char kViewSpan[] = "%1 to %2 s";
-inline constexpr char kPlayingOnce[] = "Playing %1";
-inline constexpr char kPlayingLoop[] = "Playing %1 in a loop: Space or Esc stops";
-inline constexpr char kStripHint[] =
-    "Click a track to hear it; drag a marker (Shift: to a rising zero crossing)";
-inline constexpr char kSmoothLoops[] = "Smooth loops";
-inline constexpr char kLoopRangeHint[] = "How far each track end may move to loop more smoothly";
+inline constexpr char kImportLabels[] = QT_TRANSLATE_NOOP("oktu", "Import labels…");
+inline constexpr char kExportLabels[] = QT_TRANSLATE_NOOP("oktu", "Export labels…");
+inline constexpr char kFit[] = QT_TRANSLATE_NOOP("oktu", "Fit");
+inline constexpr char kZoomIn[] = QT_TRANSLATE_NOOP("oktu", "+");
+inline constexpr char kZoomOut[] = QT_TRANSLATE_NOOP("oktu", "−");
+inline constexpr char kFitHint[] = QT_TRANSLATE_NOOP("oktu", "Show the whole sound (0)");
+inline constexpr char kZoomInHint[] = QT_TRANSLATE_NOOP("oktu", "Zoom in (+, Ctrl+wheel)");
+inline constexpr char kZoomOutHint[] = QT_TRANSLATE_NOOP("oktu", "Zoom out (-, Ctrl+wheel)");
+inline constexpr char kViewSpan[] = QT_TRANSLATE_NOOP("oktu", "%1 to %2 s");
+inline constexpr char kPlayingOnce[] = QT_TRANSLATE_NOOP("oktu", "Playing %1");
+inline constexpr char kPlayingLoop[] =
+    QT_TRANSLATE_NOOP("oktu", "Playing %1 in a loop: Space or Esc stops");
+inline constexpr char kStripHint[] = QT_TRANSLATE_NOOP(
+    "oktu", "Click a track to hear it; drag a marker (Shift: to a rising zero crossing)");
+inline constexpr char kSmoothLoops[] = QT_TRANSLATE_NOOP("oktu", "Smooth loops");
+inline constexpr char kLoopRangeHint[] =
+    QT_TRANSLATE_NOOP("oktu", "How far each track end may move to loop more smoothly");
 inline constexpr char kLoopRangeSuffix[] = " ms";
 } // namespace text
 

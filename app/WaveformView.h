@@ -2,6 +2,8 @@
 // tracks they bound; zoom, scroll, marker drags and track clicks.
 #pragma once
 
+#include "Translatable.h"
+
 #include "LoopSeams.h"
 #include "Waveform.h"
 
@@ -18,10 +20,11 @@ namespace oktu {
 
 namespace text {
 inline constexpr char kNoSoundShown[] =
-    "The sound appears here once it is imported or an image is opened.";
+    QT_TRANSLATE_NOOP("oktu", "The sound appears here once it is imported or an image is opened.");
 inline constexpr char kSecondsUnit[] = " s";
 // The tooltip of a running track's seam mark: its track, grade and measure.
-inline constexpr char kSeamTip[] = "Loop seam of track %1: %2 (measure %3)";
+inline constexpr char kSeamTip[] =
+    QT_TRANSLATE_NOOP("oktu", "Loop seam of track %1: %2 (measure %3)");
 } // namespace text
 
 class WaveformView : public QWidget {

@@ -2,6 +2,8 @@
 // captions, pictures, palettes and keyboard order.
 #include "WindowControls.h"
 
+#include "Language.h"
+
 #include "ModuleLink.h"
 #include "UserText.h"
 #include "WindowPalette.h"
@@ -89,16 +91,16 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     Panel1->setGeometry(0, 0, 825, 33);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SetBackground(Panel1, looks::kRest);
-    OpenWave = button(Panel1, "OpenWave", "Open Original  Sound File", "audio-x-generic",
-                      "wave.svg", {48, 0, 193, 33});
+    OpenWave = button(Panel1, "OpenWave", QT_TRANSLATE_NOOP("oktu", "Open Original  Sound File"),
+                      "audio-x-generic", "wave.svg", {48, 0, 193, 33});
     OpenWave->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
-    BuildFile = button(Panel1, "BuildFile", "Build and Save  File", "document-save", "save.svg",
-                       {320, 0, 201, 33});
-    OpenBin =
-        button(Panel1, "OpenBin", "Open  File", "document-open", "open.svg", {592, 0, 185, 33});
+    BuildFile = button(Panel1, "BuildFile", QT_TRANSLATE_NOOP("oktu", "Build and Save  File"),
+                       "document-save", "save.svg", {320, 0, 201, 33});
+    OpenBin = button(Panel1, "OpenBin", QT_TRANSLATE_NOOP("oktu", "Open  File"), "document-open",
+                     "open.svg", {592, 0, 185, 33});
 
     // Track ends.
-    GroupBox1 = new QGroupBox("Track End  ....  sec . ms", area);
+    GroupBox1 = new QGroupBox(QT_TRANSLATE_NOOP("oktu", "Track End  ....  sec . ms"), area);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(16, 48, 161, 465);
     static constexpr int kEditTops[18] = {28,  52,  75,  99,  123, 147, 171, 195, 219,
@@ -120,23 +122,26 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
                               : i == 17 ? looks::kStop
                                         : looks::kMenuHighlight);
     }
-    SetTextColour(label(GroupBox1, "Cranking", 8, 30), looks::kCranking);
-    SetTextColour(label(GroupBox1, "Track", 8, 55), looks::kMenuHighlight);
-    SetTextColour(label(GroupBox1, "Track", 16, 417), looks::kMenuHighlight);
-    SetTextColour(label(GroupBox1, "Stop", 16, 439), looks::kStop);
+    SetTextColour(label(GroupBox1, QT_TRANSLATE_NOOP("oktu", "Cranking"), 8, 30), looks::kCranking);
+    SetTextColour(label(GroupBox1, QT_TRANSLATE_NOOP("oktu", "Track"), 8, 55),
+                  looks::kMenuHighlight);
+    SetTextColour(label(GroupBox1, QT_TRANSLATE_NOOP("oktu", "Track"), 16, 417),
+                  looks::kMenuHighlight);
+    SetTextColour(label(GroupBox1, QT_TRANSLATE_NOOP("oktu", "Stop"), 16, 439), looks::kStop);
     auto* bevel = new QFrame(GroupBox1);
     bevel->setGeometry(24, 80, 9, 329);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
     // Gun track.
-    GroupBox4 = new QGroupBox("Gun Track  ................ sec . ms ", area);
+    GroupBox4 =
+        new QGroupBox(QT_TRANSLATE_NOOP("oktu", "Gun Track  ................ sec . ms "), area);
     GroupBox4->setObjectName("GroupBox4");
     GroupBox4->setGeometry(208, 48, 185, 121);
-    label(GroupBox4, "Beginning  ", 24, 32);
+    label(GroupBox4, QT_TRANSLATE_NOOP("oktu", "Beginning  "), 24, 32);
     edit(GroupBox4, 19, 104, 32);
-    label(GroupBox4, "Breech Back ", 24, 56);
+    label(GroupBox4, QT_TRANSLATE_NOOP("oktu", "Breech Back "), 24, 56);
     edit(GroupBox4, 20, 104, 55);
-    label(GroupBox4, "End of Shoot  ", 24, 80);
+    label(GroupBox4, QT_TRANSLATE_NOOP("oktu", "End of Shoot  "), 24, 80);
     edit(GroupBox4, 21, 104, 80);
 
     Image1 = new QLabel(area);
@@ -145,52 +150,54 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     Image1->setPixmap(QIcon(":/icons/waveform.svg").pixmap(QSize(129, 121)));
     Image1->setScaledContents(true);
 
-    ClearButton =
-        button(area, "ClearButton", "Clear tracks", "edit-clear", "clear.svg", {216, 176, 97, 30});
-    ClearButton->setToolTip("Clear all data tracks");
+    ClearButton = button(area, "ClearButton", QT_TRANSLATE_NOOP("oktu", "Clear tracks"),
+                         "edit-clear", "clear.svg", {216, 176, 97, 30});
+    ClearButton->setToolTip(QT_TRANSLATE_NOOP("oktu", "Clear all data tracks"));
 
     CheckBox1 = new QCheckBox(area);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setGeometry(352, 192, 17, 17);
     CheckBox1->setChecked(true);
     CheckBox1->setFocusPolicy(Qt::ClickFocus); // not a keyboard tab stop
-    LabelTest = label(area, "Tests  On /Off", 376, 192);
+    LabelTest = label(area, QT_TRANSLATE_NOOP("oktu", "Tests  On /Off"), 376, 192);
     LabelTest->setObjectName("LabelTest");
 
     // Parameters.
-    GroupBox2 = new QGroupBox("Parameters  .....................   sec", area);
+    GroupBox2 =
+        new QGroupBox(QT_TRANSLATE_NOOP("oktu", "Parameters  .....................   sec"), area);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(208, 216, 273, 105);
-    label(GroupBox2, "Waiting for ESC Init", 16, 24);
+    label(GroupBox2, QT_TRANSLATE_NOOP("oktu", "Waiting for ESC Init"), 16, 24);
     edit(GroupBox2, 22, 120, 24);
-    label(GroupBox2, "2 to 20 sec", 192, 24);
-    label(GroupBox2, "Engine Stop Delay", 16, 48);
+    label(GroupBox2, QT_TRANSLATE_NOOP("oktu", "2 to 20 sec"), 192, 24);
+    label(GroupBox2, QT_TRANSLATE_NOOP("oktu", "Engine Stop Delay"), 16, 48);
     edit(GroupBox2, 23, 120, 48);
-    label(GroupBox2, "0.05 to 2 sec", 192, 48);
-    label(GroupBox2, "Cranking Filter", 16, 72);
+    label(GroupBox2, QT_TRANSLATE_NOOP("oktu", "0.05 to 2 sec"), 192, 48);
+    label(GroupBox2, QT_TRANSLATE_NOOP("oktu", "Cranking Filter"), 16, 72);
     edit(GroupBox2, 24, 120, 71);
-    label(GroupBox2, "0.01 to 0.1 sec", 192, 72);
+    label(GroupBox2, QT_TRANSLATE_NOOP("oktu", "0.01 to 0.1 sec"), 192, 72);
 
     // Module commands.
     Panel2 = new QFrame(area);
     Panel2->setObjectName("Panel2");
     Panel2->setGeometry(192, 328, 313, 57);
     SetBackground(Panel2, looks::kRest);
-    Label35 = label(Panel2, "FLASH ", 144, 1);
+    Label35 = label(Panel2, QT_TRANSLATE_NOOP("oktu", "FLASH "), 144, 1);
     Label35->setObjectName("Label35");
     Label35->setFont(SansSerif(8));
     Label35->adjustSize();
-    ProgramFlash =
-        button(Panel2, "ProgramFlash", "Program", "go-down", "program.svg", {24, 24, 81, 33});
-    ProgramFlash->setToolTip("Program flash");
-    ReadFlash = button(Panel2, "ReadFlash", "Read", "go-up", "read.svg", {120, 24, 81, 33});
-    ReadFlash->setToolTip("Read flash");
-    VerifyFlashClick =
-        button(Panel2, "VerifyFlashClick", "Verify", "dialog-ok", "verify.svg", {216, 24, 81, 33});
-    VerifyFlashClick->setToolTip("Verify program");
+    ProgramFlash = button(Panel2, "ProgramFlash", QT_TRANSLATE_NOOP("oktu", "Program"), "go-down",
+                          "program.svg", {24, 24, 81, 33});
+    ProgramFlash->setToolTip(QT_TRANSLATE_NOOP("oktu", "Program flash"));
+    ReadFlash = button(Panel2, "ReadFlash", QT_TRANSLATE_NOOP("oktu", "Read"), "go-up", "read.svg",
+                       {120, 24, 81, 33});
+    ReadFlash->setToolTip(QT_TRANSLATE_NOOP("oktu", "Read flash"));
+    VerifyFlashClick = button(Panel2, "VerifyFlashClick", QT_TRANSLATE_NOOP("oktu", "Verify"),
+                              "dialog-ok", "verify.svg", {216, 24, 81, 33});
+    VerifyFlashClick->setToolTip(QT_TRANSLATE_NOOP("oktu", "Verify program"));
 
     // Progress box.
-    GroupBoxProgress = new QGroupBox(Q(text::kWaiting), area);
+    GroupBoxProgress = new QGroupBox(Shown(text::kWaiting), area);
     GroupBoxProgress->setObjectName("GroupBoxProgress");
     GroupBoxProgress->setGeometry(184, 392, 329, 57);
     GroupBoxProgress->setFont(SansSerif(13));
@@ -209,7 +216,7 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     LabelRate->hide();
 
     // Port and rate.
-    Label30 = label(area, "Port", 240, 456);
+    Label30 = label(area, QT_TRANSLATE_NOOP("oktu", "Port"), 240, 456);
     Label30->setObjectName("Label30");
     cmbPort = new QListWidget(area);
     cmbPort->setObjectName("cmbPort");
@@ -217,7 +224,7 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     AbortButton =
         button(area, "AbortButton", QString(), "process-stop", "abort.svg", {328, 472, 41, 33});
     AbortButton->setIconSize(QSize(28, 28));
-    Label37 = label(area, "Baud rate", 424, 456);
+    Label37 = label(area, QT_TRANSLATE_NOOP("oktu", "Baud rate"), 424, 456);
     Label37->setObjectName("Label37");
     lstBaudRate = new QListWidget(area);
     lstBaudRate->setObjectName("lstBaudRate");
@@ -233,7 +240,7 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     }
 
     // Status log.
-    Panel3 = new QLabel("STATUS INFORMATIONS", area);
+    Panel3 = new QLabel(QT_TRANSLATE_NOOP("oktu", "STATUS INFORMATIONS"), area);
     Panel3->setObjectName("Panel3");
     Panel3->setGeometry(536, 40, kLogHeadingWidth, 25);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -263,8 +270,9 @@ void WindowControls::BuildControls(QWidget* form, QWidget* area) {
     Label29->setGeometry(8, 520, 175, 18);
     Label29->setFont(Font({"Comic Sans MS", "Comic Neue", "DejaVu Sans"}, 13));
     SetTextColour(Label29, Qt::blue);
-    Label29->setText(QStringLiteral(OKTU_GUIDE_URL).isEmpty() ? QStringLiteral("OKTU user guide")
-                                                              : QStringLiteral(OKTU_GUIDE_URL));
+    Label29->setText(QStringLiteral(OKTU_GUIDE_URL).isEmpty()
+                         ? QString(QT_TRANSLATE_NOOP("oktu", "OKTU user guide"))
+                         : QStringLiteral(OKTU_GUIDE_URL));
     Label29->setCursor(Qt::PointingHandCursor);
 
     // Keyboard order: the gun track, the parameters, the log, the lists, then the track ends.

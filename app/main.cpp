@@ -1,4 +1,5 @@
 // Program entry: the application object and the one main window.
+#include "Language.h"
 #include "MainWindow.h"
 #include "Prompter.h"
 #include "StartFiles.h"
@@ -25,11 +26,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The language comes from the locale variables alone: the number format set below is not
+    // the user's language.
+    oktu::InstallTranslations(app);
     // The toolkit has taken its own options (-platform, -style ...): the rest are the window's.
     const oktu::StartWords words = oktu::ReadStartWords(argc, argv);
     if (!words.unknown.isEmpty()) {
         std::fprintf(stderr, "%s\n",
-                     qPrintable(QString(oktu::text::kUnknownOption).arg(words.unknown)));
+                     qPrintable(oktu::Shown(oktu::text::kUnknownOption).arg(words.unknown)));
         return 2;
     }
     // Numbers are read and written with "." whatever the desktop's regional settings: the

@@ -2,6 +2,8 @@
 // linear between points), a stop and shots at given times; read from its text and rendered.
 #pragma once
 
+#include "Translatable.h"
+
 #include "Engine.h"
 #include "SoundImage.h"
 
@@ -16,13 +18,18 @@ namespace oktu::drive {
 
 namespace text {
 // Why a throttle course's text is refused; "%1", "%2" are filled in.
-inline constexpr std::string_view kCourseEmpty = "the course has no point";
+inline constexpr std::string_view kCourseEmpty =
+    QT_TRANSLATE_NOOP("oktu", "the course has no point");
 inline constexpr std::string_view kNotAPoint =
-    "'%1' is not a point SECONDS:PERCENT, such as 2.5:40";
-inline constexpr std::string_view kPercentOutside = "'%1': the throttle must be from 0 to 100 %";
-inline constexpr std::string_view kTimeOutside = "'%1': the time must be from 0 to %2 s";
-inline constexpr std::string_view kTimeGoesBack = "'%1': the time goes back from %2 s";
-inline constexpr std::string_view kTooManyPoints = "the course has more than %1 points";
+    QT_TRANSLATE_NOOP("oktu", "'%1' is not a point SECONDS:PERCENT, such as 2.5:40");
+inline constexpr std::string_view kPercentOutside =
+    QT_TRANSLATE_NOOP("oktu", "'%1': the throttle must be from 0 to 100 %");
+inline constexpr std::string_view kTimeOutside =
+    QT_TRANSLATE_NOOP("oktu", "'%1': the time must be from 0 to %2 s");
+inline constexpr std::string_view kTimeGoesBack =
+    QT_TRANSLATE_NOOP("oktu", "'%1': the time goes back from %2 s");
+inline constexpr std::string_view kTooManyPoints =
+    QT_TRANSLATE_NOOP("oktu", "the course has more than %1 points");
 } // namespace text
 
 // The longest run rendered: ten minutes, 9,375,000 samples (9 MB of WAV).

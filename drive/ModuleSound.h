@@ -2,6 +2,8 @@
 // address table, and its three parameters; with why a table cannot be played.
 #pragma once
 
+#include "Translatable.h"
+
 #include "ModuleRules.h"
 #include "SoundImage.h"
 
@@ -17,17 +19,21 @@ namespace oktu::drive {
 
 namespace text {
 // Why an image's track table cannot be played; "%1", "%2", ... are filled in.
-inline constexpr std::string_view kTableRefusal = "the track table cannot be played: %1";
-inline constexpr std::string_view kEndNotAfter = "%1 (%2 s) is not after %3 (%4 s)";
-inline constexpr std::string_view kEndBefore = "%1 (%2 s) comes before %3 (%4 s)";
+inline constexpr std::string_view kTableRefusal =
+    QT_TRANSLATE_NOOP("oktu", "the track table cannot be played: %1");
+inline constexpr std::string_view kEndNotAfter =
+    QT_TRANSLATE_NOOP("oktu", "%1 (%2 s) is not after %3 (%4 s)");
+inline constexpr std::string_view kEndBefore =
+    QT_TRANSLATE_NOOP("oktu", "%1 (%2 s) comes before %3 (%4 s)");
 inline constexpr std::string_view kEndOutside =
-    "%1 (%2 s) lies outside the image's sound, from 0 s to %3 s";
+    QT_TRANSLATE_NOOP("oktu", "%1 (%2 s) lies outside the image's sound, from 0 s to %3 s");
 // The table's entries as the messages name them.
-inline constexpr std::string_view kSoundStart = "the sound's start";
-inline constexpr std::string_view kTrackEnd = "the end of track #%1";
-inline constexpr std::string_view kGunBeginning = "the gun track's beginning";
-inline constexpr std::string_view kBreechBackStart = "the breech back";
-inline constexpr std::string_view kShootEnd = "the end of shoot";
+inline constexpr std::string_view kSoundStart = QT_TRANSLATE_NOOP("oktu", "the sound's start");
+inline constexpr std::string_view kTrackEnd = QT_TRANSLATE_NOOP("oktu", "the end of track #%1");
+inline constexpr std::string_view kGunBeginning =
+    QT_TRANSLATE_NOOP("oktu", "the gun track's beginning");
+inline constexpr std::string_view kBreechBackStart = QT_TRANSLATE_NOOP("oktu", "the breech back");
+inline constexpr std::string_view kShootEnd = QT_TRANSLATE_NOOP("oktu", "the end of shoot");
 } // namespace text
 
 // Samples [begin, end) of the sound.

@@ -1,6 +1,8 @@
 // Reading and writing the program's byte files: sound files, image files (atomic saves).
 #pragma once
 
+#include "Translatable.h"
+
 #include "AtomicSave.h"
 #include "SoundImage.h"
 
@@ -17,19 +19,22 @@ namespace oktu {
 
 namespace text {
 // What the window and the command-line tool say about sound and image files.
-inline constexpr char kCannotOpenFile[] =
-    "The file could not be opened check if not already opened by an other program";
-inline constexpr char kSoundTooLong[] = "ERROR : File is greater than allowed duration";
-inline constexpr char kBadFlashSize[] = "ERROR : Bad flash size ! : ";
-inline constexpr char kNotAnImage[] = " : Is corrupted or not an Orvalen file";
+inline constexpr char kCannotOpenFile[] = QT_TRANSLATE_NOOP(
+    "oktu", "The file could not be opened check if not already opened by an other program");
+inline constexpr char kSoundTooLong[] =
+    QT_TRANSLATE_NOOP("oktu", "ERROR : File is greater than allowed duration");
+inline constexpr char kBadFlashSize[] = QT_TRANSLATE_NOOP("oktu", "ERROR : Bad flash size ! : ");
+inline constexpr char kNotAnImage[] =
+    QT_TRANSLATE_NOOP("oktu", " : Is corrupted or not an Orvalen file");
 inline constexpr char kCannotWrite[] =
-    "The file could not be writed, please check if not already opened";
-inline constexpr char kWriteFailed[] =
-    "ERROR during wrinting or corrupted File                        File not saved: ";
-inline constexpr char kSavedPrefix[] = "File : ";
-inline constexpr char kSavedSuffix[] = " is built and saved";
+    QT_TRANSLATE_NOOP("oktu", "The file could not be writed, please check if not already opened");
+inline constexpr char kWriteFailed[] = QT_TRANSLATE_NOOP(
+    "oktu", "ERROR during wrinting or corrupted File                        File not saved: ");
+inline constexpr char kSavedPrefix[] = QT_TRANSLATE_NOOP("oktu", "File : ");
+inline constexpr char kSavedSuffix[] = QT_TRANSLATE_NOOP("oktu", " is built and saved");
 // Why an input was refused before it was opened; the path follows.
-inline constexpr char kNotRegularFile[] = "Not a regular file (a folder, a device or a pipe): ";
+inline constexpr char kNotRegularFile[] =
+    QT_TRANSLATE_NOOP("oktu", "Not a regular file (a folder, a device or a pipe): ");
 } // namespace text
 
 // Why a file that could not be opened was refused without trying, for the status log or

@@ -2,6 +2,8 @@
 // pulse, the response wait, and the program / read / verify dialogues with the module.
 #pragma once
 
+#include "Translatable.h"
+
 #include "ModuleProtocol.h"
 #include "SerialPort.h"
 #include "SettingsFile.h"
@@ -17,52 +19,70 @@
 namespace oktu {
 
 namespace text {
-inline constexpr std::string_view kInitFileError = "Init File could not be opened";
-inline constexpr std::string_view kNoPortSelected = "No serial port selected";
-inline constexpr std::string_view kConnectedTo = "Connected to: ";
-inline constexpr std::string_view kConnectedAt = " at: ";
-inline constexpr std::string_view kDisconnectedTo = "Disconnected to:";
-inline constexpr std::string_view kRtsUnavailable = "RTS line not available on ";
-inline constexpr std::string_view kNoRespondLog = "No respond from the modul, operation aborted";
+inline constexpr std::string_view kInitFileError =
+    QT_TRANSLATE_NOOP("oktu", "Init File could not be opened");
+inline constexpr std::string_view kNoPortSelected =
+    QT_TRANSLATE_NOOP("oktu", "No serial port selected");
+inline constexpr std::string_view kConnectedTo = QT_TRANSLATE_NOOP("oktu", "Connected to: ");
+inline constexpr std::string_view kConnectedAt = QT_TRANSLATE_NOOP("oktu", " at: ");
+inline constexpr std::string_view kDisconnectedTo = QT_TRANSLATE_NOOP("oktu", "Disconnected to:");
+inline constexpr std::string_view kRtsUnavailable =
+    QT_TRANSLATE_NOOP("oktu", "RTS line not available on ");
+inline constexpr std::string_view kNoRespondLog =
+    QT_TRANSLATE_NOOP("oktu", "No respond from the modul, operation aborted");
 inline constexpr std::string_view kNoRespondMessage =
-    "Error : No respond from the modul, operation aborted";
+    QT_TRANSLATE_NOOP("oktu", "Error : No respond from the modul, operation aborted");
 // The next step after a module that said nothing: what most often keeps it silent.
-inline constexpr std::string_view kNoAnswerHint =
+inline constexpr std::string_view kNoAnswerHint = QT_TRANSLATE_NOOP(
+    "oktu",
     "The module did not answer: check that it is powered, that its cable is plugged in and wired "
-    "(TX, RX, ground and RTS), and that the baud rate is the module's";
+    "(TX, RX, ground and RTS), and that the baud rate is the module's");
 inline constexpr std::string_view kIncompleteBlock =
-    "Error : Incomplete block from the modul, operation aborted";
+    QT_TRANSLATE_NOOP("oktu", "Error : Incomplete block from the modul, operation aborted");
 inline constexpr std::string_view kUnexpectedData =
-    "Error : Unexpected data from the modul, operation aborted";
+    QT_TRANSLATE_NOOP("oktu", "Error : Unexpected data from the modul, operation aborted");
 // Programming
-inline constexpr std::string_view kModulNotReady = "ERROR : Modul not ready";
+inline constexpr std::string_view kModulNotReady =
+    QT_TRANSLATE_NOOP("oktu", "ERROR : Modul not ready");
 inline constexpr std::string_view kErasingNotPossible =
-    "ERROR : Connectiion failed, erasing not possible";
-inline constexpr std::string_view kErasingInProgress = "Erasing flash in progress";
-inline constexpr std::string_view kErasingCaption = "Erasing flash";
-inline constexpr std::string_view kErasingAborted = "ERROR : Connection failed, erasing aborted";
-inline constexpr std::string_view kErasingDone = "Erasing flash is done";
+    QT_TRANSLATE_NOOP("oktu", "ERROR : Connectiion failed, erasing not possible");
+inline constexpr std::string_view kErasingInProgress =
+    QT_TRANSLATE_NOOP("oktu", "Erasing flash in progress");
+inline constexpr std::string_view kErasingCaption = QT_TRANSLATE_NOOP("oktu", "Erasing flash");
+inline constexpr std::string_view kErasingAborted =
+    QT_TRANSLATE_NOOP("oktu", "ERROR : Connection failed, erasing aborted");
+inline constexpr std::string_view kErasingDone = QT_TRANSLATE_NOOP("oktu", "Erasing flash is done");
 inline constexpr std::string_view kProgrammationNotPossible =
-    "ERROR : Connection failed, programmation not possible";
-inline constexpr std::string_view kProgrammingFlash = "Programming Flash";
-inline constexpr std::string_view kProgrammingPage = "Programming page # ";
-inline constexpr std::string_view kWritingFailed = "ERROR : Writing failed";
-inline constexpr std::string_view kCheckingInProgress = "Checking flash in progress";
+    QT_TRANSLATE_NOOP("oktu", "ERROR : Connection failed, programmation not possible");
+inline constexpr std::string_view kProgrammingFlash =
+    QT_TRANSLATE_NOOP("oktu", "Programming Flash");
+inline constexpr std::string_view kProgrammingPage =
+    QT_TRANSLATE_NOOP("oktu", "Programming page # ");
+inline constexpr std::string_view kWritingFailed =
+    QT_TRANSLATE_NOOP("oktu", "ERROR : Writing failed");
+inline constexpr std::string_view kCheckingInProgress =
+    QT_TRANSLATE_NOOP("oktu", "Checking flash in progress");
 inline constexpr std::string_view kCheckingImpossible =
-    "ERROR : Connection failed, Checking impossible";
-inline constexpr std::string_view kProgrammingSuccessful = "Flash Programming successful";
-inline constexpr std::string_view kProgrammingFailed = "Flash Programing failed";
+    QT_TRANSLATE_NOOP("oktu", "ERROR : Connection failed, Checking impossible");
+inline constexpr std::string_view kProgrammingSuccessful =
+    QT_TRANSLATE_NOOP("oktu", "Flash Programming successful");
+inline constexpr std::string_view kProgrammingFailed =
+    QT_TRANSLATE_NOOP("oktu", "Flash Programing failed");
 // Read and verify
-inline constexpr std::string_view kReadingFlash = "Reading Flash";
-inline constexpr std::string_view kReadingAndChecking = "Reading and Checking Flash";
-inline constexpr std::string_view kReadindAndCheckingLog = "Readind and Checking file";
-inline constexpr std::string_view kCheckingFailedAt = "Flash checking  failed at adresse = 0x";
-inline constexpr std::string_view kCheckingSuccessful = "Flash Checking  successful";
-inline constexpr std::string_view kWaiting = "Waiting";
-inline constexpr char kTaskAborted[] = "Task aborted by user";
+inline constexpr std::string_view kReadingFlash = QT_TRANSLATE_NOOP("oktu", "Reading Flash");
+inline constexpr std::string_view kReadingAndChecking =
+    QT_TRANSLATE_NOOP("oktu", "Reading and Checking Flash");
+inline constexpr std::string_view kReadindAndCheckingLog =
+    QT_TRANSLATE_NOOP("oktu", "Readind and Checking file");
+inline constexpr std::string_view kCheckingFailedAt =
+    QT_TRANSLATE_NOOP("oktu", "Flash checking  failed at adresse = 0x");
+inline constexpr std::string_view kCheckingSuccessful =
+    QT_TRANSLATE_NOOP("oktu", "Flash Checking  successful");
+inline constexpr std::string_view kWaiting = QT_TRANSLATE_NOOP("oktu", "Waiting");
+inline constexpr char kTaskAborted[] = QT_TRANSLATE_NOOP("oktu", "Task aborted by user");
 // After a Program that the module took up but that did not end well.
 inline constexpr std::string_view kFlashIncomplete =
-    "The module's flash is now incomplete: program it again";
+    QT_TRANSLATE_NOOP("oktu", "The module's flash is now incomplete: program it again");
 } // namespace text
 
 // ---- What the link shows and how time passes ----------------------------------------------------

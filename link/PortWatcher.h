@@ -2,6 +2,8 @@
 // list following adapters as they are plugged in and out.
 #pragma once
 
+#include "Translatable.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,13 +14,13 @@
 namespace oktu {
 
 namespace text {
-inline constexpr std::string_view kPortAdded = "Port added: ";
-inline constexpr std::string_view kPortRemoved = "Port removed: ";
+inline constexpr std::string_view kPortAdded = QT_TRANSLATE_NOOP("oktu", "Port added: ");
+inline constexpr std::string_view kPortRemoved = QT_TRANSLATE_NOOP("oktu", "Port removed: ");
 // Between the device name and what the system knows of it: "ttyUSB0 – FT232R USB UART".
 inline constexpr std::string_view kPortTextSeparator = " \xE2\x80\x93 ";
 // Before the text of a selected port that is no longer there: at the front, where the narrow
 // list never cuts it off.
-inline constexpr std::string_view kPortGone = "(gone) ";
+inline constexpr std::string_view kPortGone = QT_TRANSLATE_NOOP("oktu", "(gone) ");
 } // namespace text
 
 struct SystemPort {

@@ -1,6 +1,8 @@
 // The serial layer on Qt SerialPort, and the system's list of serial ports.
 #pragma once
 
+#include "Translatable.h"
+
 #include "PortWatcher.h"
 #include "SerialPort.h"
 
@@ -14,17 +16,25 @@ namespace oktu {
 namespace text {
 // A failure reads "<what> '<port>': <the system's reason>"; a refused opening throws
 // PortOpenError, to which the front ends add the failed port checks, one a line.
-inline constexpr std::string_view kCannotOpenPort = "Cannot open the serial port";
-inline constexpr std::string_view kCannotSetPortRate = "Cannot set the rate of the serial port";
-inline constexpr std::string_view kPortRateWas = " (baud: ";
-inline constexpr std::string_view kCannotPurgePort = "Cannot purge the serial port";
-inline constexpr std::string_view kCannotSetPortRts = "Cannot set the RTS line of the serial port";
-inline constexpr std::string_view kCannotWritePort = "Cannot write to the serial port";
-inline constexpr std::string_view kCannotReadPort = "Cannot read from the serial port";
-inline constexpr std::string_view kPortNotOpen = "The serial port is not open";
-inline constexpr std::string_view kPortWriteTimedOut = "the write did not complete in time";
+inline constexpr std::string_view kCannotOpenPort =
+    QT_TRANSLATE_NOOP("oktu", "Cannot open the serial port");
+inline constexpr std::string_view kCannotSetPortRate =
+    QT_TRANSLATE_NOOP("oktu", "Cannot set the rate of the serial port");
+inline constexpr std::string_view kPortRateWas = QT_TRANSLATE_NOOP("oktu", " (baud: ");
+inline constexpr std::string_view kCannotPurgePort =
+    QT_TRANSLATE_NOOP("oktu", "Cannot purge the serial port");
+inline constexpr std::string_view kCannotSetPortRts =
+    QT_TRANSLATE_NOOP("oktu", "Cannot set the RTS line of the serial port");
+inline constexpr std::string_view kCannotWritePort =
+    QT_TRANSLATE_NOOP("oktu", "Cannot write to the serial port");
+inline constexpr std::string_view kCannotReadPort =
+    QT_TRANSLATE_NOOP("oktu", "Cannot read from the serial port");
+inline constexpr std::string_view kPortNotOpen =
+    QT_TRANSLATE_NOOP("oktu", "The serial port is not open");
+inline constexpr std::string_view kPortWriteTimedOut =
+    QT_TRANSLATE_NOOP("oktu", "the write did not complete in time");
 inline constexpr std::string_view kPortDeviceGone =
-    "the device is gone (unplugged, or closed at the other end)";
+    QT_TRANSLATE_NOOP("oktu", "the device is gone (unplugged, or closed at the other end)");
 // The description of the ports listed in OKTU_EXTRA_PORTS.
 inline constexpr std::string_view kExtraPortDescription = "extra port";
 } // namespace text

@@ -2,6 +2,8 @@
 // time it still needs: what the progress box and oktu-cli show beside their progress.
 #pragma once
 
+#include "Translatable.h"
+
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -13,7 +15,7 @@ namespace oktu {
 
 namespace text {
 inline constexpr std::string_view kRateUnit = " kB/s";
-inline constexpr std::string_view kTimeLeft = " left";
+inline constexpr std::string_view kTimeLeft = QT_TRANSLATE_NOOP("oktu", " left");
 } // namespace text
 
 class TransferRate {

@@ -1,6 +1,8 @@
 // The track-settings fields: table, text-to-number rule, number texts, checks and duration summary.
 #include "TrackSettings.h"
 
+#include "FillText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -37,10 +39,11 @@ namespace {
 std::string ConversionMessage(const std::string& text) {
     // Built from the two halves around %s (std::string::replace draws a false -Wrestrict
     // warning from g++ 12 at -O2).
-    const std::size_t at = text::kConversionError.find("%s");
-    std::string message(text::kConversionError.substr(0, at));
+    const std::string pattern = TranslatedPattern(text::kConversionError);
+    const std::size_t at = std::min(pattern.find("%s"), pattern.size());
+    std::string message(pattern.substr(0, at));
     message += text;
-    message += text::kConversionError.substr(at + 2);
+    message += pattern.substr(std::min(at + 2, pattern.size()));
     return message;
 }
 
@@ -316,15 +319,15 @@ std::optional<CheckFailure> CheckTracks(const TrackTimes& t) {
     for (int k = 1; k <= 17; ++k) {
         const std::string next = std::to_string(k + 1);
         if (!CheckTrackEnd(t[static_cast<std::size_t>(k)]))
-            return CheckFailure{"ERROR Track" + std::to_string(k) + " is too short", k};
+            return CheckFailure{FillText(text::kTrackEndTooShort, {std::to_string(k)}), k};
         switch (
             CheckTrackLength(t[static_cast<std::size_t>(k)], t[static_cast<std::size_t>(k + 1)])) {
         case TrackRule::NotValid:
-            return CheckFailure{"ERROR Track " + next + " is not valid", k + 1};
+            return CheckFailure{FillText(text::kTrackNotValid, {next}), k + 1};
         case TrackRule::TooShort:
-            return CheckFailure{"ERROR Track " + next + " is too short", k + 1};
+            return CheckFailure{FillText(text::kTrackTooShort, {next}), k + 1};
         case TrackRule::TooLong:
-            return CheckFailure{"ERROR Track " + next + " is too long", k + 1};
+            return CheckFailure{FillText(text::kTrackTooLong, {next}), k + 1};
         case TrackRule::Holds:
             break;
         }

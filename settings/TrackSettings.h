@@ -2,6 +2,8 @@
 // checks (which return their failure and show nothing) and the duration summary.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SoundImage.h"
 
 #include <array>
@@ -15,21 +17,39 @@ namespace oktu {
 
 // ---- Texts the user sees ---------------------------------------------------------------------
 namespace text {
-inline constexpr std::string_view kConversionError = "'%s' is not a valid floating point value";
-inline constexpr std::string_view kTrackOverMemory = "ERROR Track is over memory size";
-inline constexpr std::string_view kTrackOverRange = "ERROR Track is greater than maximum range";
-inline constexpr std::string_view kTimeOverLimits = "ERROR Time over limits";
+inline constexpr std::string_view kConversionError =
+    QT_TRANSLATE_NOOP("oktu", "'%s' is not a valid floating point value");
+inline constexpr std::string_view kTrackOverMemory =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Track is over memory size");
+inline constexpr std::string_view kTrackOverRange =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Track is greater than maximum range");
+inline constexpr std::string_view kTimeOverLimits =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Time over limits");
 inline constexpr std::string_view kGunBeginning =
-    "ERROR Beginning of gun track must be greateror equal to track 22";
-inline constexpr std::string_view kGunShootShort = "ERROR Gun shoot too short";
-inline constexpr std::string_view kBreechBackShort = "ERROR Breech back too short";
-inline constexpr std::string_view kGunShootLong = "ERROR Gun shoot too long";
-inline constexpr std::string_view kBreechBackLong = "ERROR Breech back too long";
-inline constexpr std::string_view kEscInitShort = "ERROR Waiting for ESC Init it too short";
-inline constexpr std::string_view kStopDelayShort = "ERROR Engine Stop Delay it too short";
-inline constexpr std::string_view kCrankingShort = "ERROR Cranking Delay it too short";
-// "ERROR Track" + k + " is too short", "ERROR Track " + k + " is not valid" / " is too short" /
-// " is too long": made by CheckTracks.
+    QT_TRANSLATE_NOOP("oktu", "ERROR Beginning of gun track must be greateror equal to track 22");
+inline constexpr std::string_view kGunShootShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Gun shoot too short");
+inline constexpr std::string_view kBreechBackShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Breech back too short");
+inline constexpr std::string_view kGunShootLong =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Gun shoot too long");
+inline constexpr std::string_view kBreechBackLong =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Breech back too long");
+inline constexpr std::string_view kEscInitShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Waiting for ESC Init it too short");
+inline constexpr std::string_view kStopDelayShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Engine Stop Delay it too short");
+inline constexpr std::string_view kCrankingShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Cranking Delay it too short");
+// A running track's end at or before its start; then the next track's length.
+inline constexpr std::string_view kTrackEndTooShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Track%1 is too short");
+inline constexpr std::string_view kTrackNotValid =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Track %1 is not valid");
+inline constexpr std::string_view kTrackTooShort =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Track %1 is too short");
+inline constexpr std::string_view kTrackTooLong =
+    QT_TRANSLATE_NOOP("oktu", "ERROR Track %1 is too long");
 } // namespace text
 
 // ---- The fields -----------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // for the whole set, joined in track order, with the 21 track ends where the pieces end.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SetFile.h"
 #include "SoundConvert.h"
 #include "SpeedSteps.h"
@@ -19,30 +21,39 @@
 namespace oktu::sound {
 
 namespace text {
-inline constexpr std::string_view kNoFileFor = "no file for %1";
-inline constexpr std::string_view kNoFileForGun =
-    "no file for the gun track: give gun (one file), or shoot and breech";
-inline constexpr std::string_view kPieceRefusal = "%1 (%2): %3";
-inline constexpr std::string_view kNoSuchFile = "there is no such file";
-inline constexpr std::string_view kNotRegular = "not a regular file (a folder, a device or a pipe)";
-inline constexpr std::string_view kCannotRead = "it cannot be opened for reading";
-inline constexpr std::string_view kNotASound = "not a sound file (%1)";
-inline constexpr std::string_view kCannotDecodePiece = "it cannot be decoded: %1";
-inline constexpr std::string_view kEmptyPiece = "it holds no sound (0 samples at 15625 Hz)";
-inline constexpr std::string_view kSetTooLong =
-    "the pieces last %1 s together, %2 s more than the module holds (%3 s); the longest: %4";
-inline constexpr std::string_view kLongPiece = "%1 (%2, %3 s)";
-inline constexpr std::string_view kStopped = "stopped";
-inline constexpr std::string_view kBadPeak = "the peak must be a level from %1 to %2 dBFS";
+inline constexpr std::string_view kNoFileFor = QT_TRANSLATE_NOOP("oktu", "no file for %1");
+inline constexpr std::string_view kNoFileForGun = QT_TRANSLATE_NOOP(
+    "oktu", "no file for the gun track: give gun (one file), or shoot and breech");
+inline constexpr std::string_view kPieceRefusal = QT_TRANSLATE_NOOP("oktu", "%1 (%2): %3");
+inline constexpr std::string_view kNoSuchFile = QT_TRANSLATE_NOOP("oktu", "there is no such file");
+inline constexpr std::string_view kNotRegular =
+    QT_TRANSLATE_NOOP("oktu", "not a regular file (a folder, a device or a pipe)");
+inline constexpr std::string_view kCannotRead =
+    QT_TRANSLATE_NOOP("oktu", "it cannot be opened for reading");
+inline constexpr std::string_view kNotASound = QT_TRANSLATE_NOOP("oktu", "not a sound file (%1)");
+inline constexpr std::string_view kCannotDecodePiece =
+    QT_TRANSLATE_NOOP("oktu", "it cannot be decoded: %1");
+inline constexpr std::string_view kEmptyPiece =
+    QT_TRANSLATE_NOOP("oktu", "it holds no sound (0 samples at 15625 Hz)");
+inline constexpr std::string_view kSetTooLong = QT_TRANSLATE_NOOP(
+    "oktu",
+    "the pieces last %1 s together, %2 s more than the module holds (%3 s); the longest: %4");
+inline constexpr std::string_view kLongPiece = QT_TRANSLATE_NOOP("oktu", "%1 (%2, %3 s)");
+inline constexpr std::string_view kStopped = QT_TRANSLATE_NOOP("oktu", "stopped");
+inline constexpr std::string_view kBadPeak =
+    QT_TRANSLATE_NOOP("oktu", "the peak must be a level from %1 to %2 dBFS");
 // The report of an assembly.
 inline constexpr std::string_view kAssembledLine =
-    "Assembled %1 pieces: %2 samples, %3 s of the module's %4 s";
-inline constexpr std::string_view kPieceLine = "%1: %2 s from %3 (%4)";
-inline constexpr std::string_view kTrimmedTail = ", its end trimmed by %1 ms for a smooth loop";
+    QT_TRANSLATE_NOOP("oktu", "Assembled %1 pieces: %2 samples, %3 s of the module's %4 s");
+inline constexpr std::string_view kPieceLine = QT_TRANSLATE_NOOP("oktu", "%1: %2 s from %3 (%4)");
+inline constexpr std::string_view kTrimmedTail =
+    QT_TRANSLATE_NOOP("oktu", ", its end trimmed by %1 ms for a smooth loop");
 inline constexpr std::string_view kLevelLine =
-    "Level: gain %1 dB, the loudest sample from %2 to %3, %4";
-inline constexpr std::string_view kSilentSet = "Level: the set is silent, no gain";
-inline constexpr std::string_view kClippedHint = ": choose a lower peak to avoid distortion";
+    QT_TRANSLATE_NOOP("oktu", "Level: gain %1 dB, the loudest sample from %2 to %3, %4");
+inline constexpr std::string_view kSilentSet =
+    QT_TRANSLATE_NOOP("oktu", "Level: the set is silent, no gain");
+inline constexpr std::string_view kClippedHint =
+    QT_TRANSLATE_NOOP("oktu", ": choose a lower peak to avoid distortion");
 } // namespace text
 
 inline constexpr double kDefaultPeakDbfs = -1.0;

@@ -2,6 +2,8 @@
 // writing the tracks as one.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SoundImage.h"
 #include "TrackSettings.h"
 
@@ -22,33 +24,38 @@ inline constexpr std::array<std::string_view, 20> kRegionNames = {
     "Track 8",  "Track 9",  "Track 10", "Track 11", "Track 12",  "Track 13",   "Track 14",
     "Track 15", "Track 16", "Track 17", "Stop",     "Gun shoot", "Breech back"};
 // Why a label file is refused; "%1", "%2", ... are filled in.
-inline constexpr std::string_view kLabelRefusal = "%1: line %2: %3";
-inline constexpr std::string_view kLabelFileRefusal = "%1: %2";
-inline constexpr std::string_view kNotALabel =
-    "not a label; a label is a start time, a tab, an end time, a tab and a name";
-inline constexpr std::string_view kNotATime = "'%1' is not a time in seconds";
+inline constexpr std::string_view kLabelRefusal = QT_TRANSLATE_NOOP("oktu", "%1: line %2: %3");
+inline constexpr std::string_view kLabelFileRefusal = QT_TRANSLATE_NOOP("oktu", "%1: %2");
+inline constexpr std::string_view kNotALabel = QT_TRANSLATE_NOOP(
+    "oktu", "not a label; a label is a start time, a tab, an end time, a tab and a name");
+inline constexpr std::string_view kNotATime =
+    QT_TRANSLATE_NOOP("oktu", "'%1' is not a time in seconds");
 inline constexpr std::string_view kCommaMark =
-    "'%1' is not a time in seconds; the decimal mark is \".\"";
-inline constexpr std::string_view kNoLabels = "the file holds no labels";
-inline constexpr std::string_view kTooFewLabels =
+    QT_TRANSLATE_NOOP("oktu", "'%1' is not a time in seconds; the decimal mark is \".\"");
+inline constexpr std::string_view kNoLabels = QT_TRANSLATE_NOOP("oktu", "the file holds no labels");
+inline constexpr std::string_view kTooFewLabels = QT_TRANSLATE_NOOP(
+    "oktu",
     "the file ends after %1 labels; a label file holds 20 regions (the 18 tracks back to back "
-    "from 0, the gun shoot, the breech back) or 21 points (the 21 track ends)";
-inline constexpr std::string_view kTooManyLabels =
+    "from 0, the gun shoot, the breech back) or 21 points (the 21 track ends)");
+inline constexpr std::string_view kTooManyLabels = QT_TRANSLATE_NOOP(
+    "oktu",
     "a 22nd label; a label file holds 20 regions (the 18 tracks back to back from 0, the gun "
-    "shoot, the breech back) or 21 points (the 21 track ends)";
-inline constexpr std::string_view kNotAPoint =
-    "21 labels are the 21 track ends, and this one does not end where it starts";
+    "shoot, the breech back) or 21 points (the 21 track ends)");
+inline constexpr std::string_view kNotAPoint = QT_TRANSLATE_NOOP(
+    "oktu", "21 labels are the 21 track ends, and this one does not end where it starts");
 inline constexpr std::string_view kFirstRegionStart =
-    "the first region, %1, starts at %2 s; the cranking starts at 0";
-inline constexpr std::string_view kRegionGap =
-    "a gap of %1 ms between %2 and %3; regions that follow each other must meet within 0.5 ms";
-inline constexpr std::string_view kRegionOverlap =
-    "%2 and %3 overlap by %1 ms; regions that follow each other must meet within 0.5 ms";
-inline constexpr std::string_view kNamedLabel = "\"%1\" (line %2)";
-inline constexpr std::string_view kUnnamedLabel = "the label on line %1";
-inline constexpr std::string_view kLabelFileTooLarge = "larger than 1 MiB, not a label file";
-inline constexpr std::string_view kBeforeTheSound =
-    "%1 s lies in the first %2 samples of the sound file, which its import skips";
+    QT_TRANSLATE_NOOP("oktu", "the first region, %1, starts at %2 s; the cranking starts at 0");
+inline constexpr std::string_view kRegionGap = QT_TRANSLATE_NOOP(
+    "oktu",
+    "a gap of %1 ms between %2 and %3; regions that follow each other must meet within 0.5 ms");
+inline constexpr std::string_view kRegionOverlap = QT_TRANSLATE_NOOP(
+    "oktu", "%2 and %3 overlap by %1 ms; regions that follow each other must meet within 0.5 ms");
+inline constexpr std::string_view kNamedLabel = QT_TRANSLATE_NOOP("oktu", "\"%1\" (line %2)");
+inline constexpr std::string_view kUnnamedLabel = QT_TRANSLATE_NOOP("oktu", "the label on line %1");
+inline constexpr std::string_view kLabelFileTooLarge =
+    QT_TRANSLATE_NOOP("oktu", "larger than 1 MiB, not a label file");
+inline constexpr std::string_view kBeforeTheSound = QT_TRANSLATE_NOOP(
+    "oktu", "%1 s lies in the first %2 samples of the sound file, which its import skips");
 } // namespace text
 
 // A label file is a few hundred bytes; anything this large is some other file.

@@ -3,6 +3,8 @@
 // jump of the sound inside a loop.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SeamMeasure.h"
 
 #include <array>
@@ -19,13 +21,15 @@ namespace oktu::sound {
 
 namespace text {
 // Why a running track's seam is not measured; "%1", "%2", ... are filled in.
-inline constexpr std::string_view kSeamEmptySound = "track %1: the sound is empty";
-inline constexpr std::string_view kSeamOutsideSound =
-    "track %1: from %2 s to %3 s lies outside the sound, which is %4 s long";
+inline constexpr std::string_view kSeamEmptySound =
+    QT_TRANSLATE_NOOP("oktu", "track %1: the sound is empty");
+inline constexpr std::string_view kSeamOutsideSound = QT_TRANSLATE_NOOP(
+    "oktu", "track %1: from %2 s to %3 s lies outside the sound, which is %4 s long");
 inline constexpr std::string_view kSeamTooShort =
-    "track %1: %2 ms long, shorter than the seam window of %3 ms";
-inline constexpr std::string_view kSeamWrongOrder =
-    "track %1: its ends are in the wrong order, it would end at %3 s before it starts at %2 s";
+    QT_TRANSLATE_NOOP("oktu", "track %1: %2 ms long, shorter than the seam window of %3 ms");
+inline constexpr std::string_view kSeamWrongOrder = QT_TRANSLATE_NOOP(
+    "oktu",
+    "track %1: its ends are in the wrong order, it would end at %3 s before it starts at %2 s");
 } // namespace text
 
 // Seams measuring less are all as clean as one another to the finder: it moves no end for a

@@ -1,6 +1,8 @@
 // Set files: a sound described as one file per track, "TRACK PATH" a line, read and written.
 #pragma once
 
+#include "Translatable.h"
+
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -12,25 +14,32 @@ namespace oktu::sound {
 
 namespace text {
 // "%1", "%2", ... are filled in.
-inline constexpr std::string_view kSetRefusal = "%1: line %2: %3";
-inline constexpr std::string_view kSetFileRefusal = "%1: %2";
+inline constexpr std::string_view kSetRefusal = QT_TRANSLATE_NOOP("oktu", "%1: line %2: %3");
+inline constexpr std::string_view kSetFileRefusal = QT_TRANSLATE_NOOP("oktu", "%1: %2");
 inline constexpr std::string_view kUnknownTrack =
-    "unknown track '%1'; a track is 1 to 18, gun, shoot or breech";
-inline constexpr std::string_view kNoPath = "no file after the track; a line is TRACK PATH";
-inline constexpr std::string_view kGivenTwice = "%1 is given twice (first on line %2)";
-inline constexpr std::string_view kGunAndParts =
+    QT_TRANSLATE_NOOP("oktu", "unknown track '%1'; a track is 1 to 18, gun, shoot or breech");
+inline constexpr std::string_view kNoPath =
+    QT_TRANSLATE_NOOP("oktu", "no file after the track; a line is TRACK PATH");
+inline constexpr std::string_view kGivenTwice =
+    QT_TRANSLATE_NOOP("oktu", "%1 is given twice (first on line %2)");
+inline constexpr std::string_view kGunAndParts = QT_TRANSLATE_NOOP(
+    "oktu",
     "%1 and %2 (line %3) exclude each other: the gun track is one file (gun) or two (shoot and "
-    "breech)";
+    "breech)");
 // The same, where the other piece stands on no line of a file (a set being edited).
-inline constexpr std::string_view kGunAndPartsNoLine =
-    "%1 and %2 exclude each other: the gun track is one file (gun) or two (shoot and breech)";
-inline constexpr std::string_view kZeroByte = "the path holds a zero byte";
+inline constexpr std::string_view kGunAndPartsNoLine = QT_TRANSLATE_NOOP(
+    "oktu",
+    "%1 and %2 exclude each other: the gun track is one file (gun) or two (shoot and breech)");
+inline constexpr std::string_view kZeroByte =
+    QT_TRANSLATE_NOOP("oktu", "the path holds a zero byte");
 inline constexpr std::string_view kNoRunningTrack =
-    "the set names no running track (2 to 17); a line is TRACK PATH";
-inline constexpr std::string_view kSetFileTooLarge = "larger than 64 KiB, not a set file";
-inline constexpr std::string_view kUnwritablePath =
+    QT_TRANSLATE_NOOP("oktu", "the set names no running track (2 to 17); a line is TRACK PATH");
+inline constexpr std::string_view kSetFileTooLarge =
+    QT_TRANSLATE_NOOP("oktu", "larger than 64 KiB, not a set file");
+inline constexpr std::string_view kUnwritablePath = QT_TRANSLATE_NOOP(
+    "oktu",
     "%1: the path '%2' cannot be written in a set file (a line break, or a blank at its start "
-    "or end)";
+    "or end)");
 inline constexpr std::string_view kSetFileHeader =
     "# One file per track: TRACK PATH, the path relative to this file's folder.\n"
     "# TRACK is 1 to 18, gun (the whole gun track), or shoot and breech (its two parts).\n";
@@ -38,34 +47,38 @@ inline constexpr std::string_view kSetFileHeader =
 inline constexpr std::string_view kSetFileRangeHeader =
     "# A-B PATH @FROM-TO LENGTHs: running tracks A to B made from one recording played at speeds "
     "rising from FROM to TO.\n";
-inline constexpr std::string_view kRangeWords = "tracks %1 to %2";
+inline constexpr std::string_view kRangeWords = QT_TRANSLATE_NOOP("oktu", "tracks %1 to %2");
 inline constexpr std::string_view kBadRange =
-    "'%1' is no range of running tracks; a range is A-B, from 2 to 17";
+    QT_TRANSLATE_NOOP("oktu", "'%1' is no range of running tracks; a range is A-B, from 2 to 17");
 inline constexpr std::string_view kRangeOutside =
-    "the range %1 reaches beyond the running tracks 2 to 17";
+    QT_TRANSLATE_NOOP("oktu", "the range %1 reaches beyond the running tracks 2 to 17");
 inline constexpr std::string_view kRangeBackwards =
-    "the range %1 must hold two tracks or more, the lower first";
-inline constexpr std::string_view kTheRange = "the range %1";
-inline constexpr std::string_view kOverlaps = "%1 overlaps %2 (line %3)";
-inline constexpr std::string_view kOverlapsNoLine = "%1 overlaps %2";
-inline constexpr std::string_view kTrackInRange = "%1 lies in %2 (line %3)";
+    QT_TRANSLATE_NOOP("oktu", "the range %1 must hold two tracks or more, the lower first");
+inline constexpr std::string_view kTheRange = QT_TRANSLATE_NOOP("oktu", "the range %1");
+inline constexpr std::string_view kOverlaps = QT_TRANSLATE_NOOP("oktu", "%1 overlaps %2 (line %3)");
+inline constexpr std::string_view kOverlapsNoLine = QT_TRANSLATE_NOOP("oktu", "%1 overlaps %2");
+inline constexpr std::string_view kTrackInRange =
+    QT_TRANSLATE_NOOP("oktu", "%1 lies in %2 (line %3)");
 inline constexpr std::string_view kBadSpeeds =
-    "'%1' gives no speeds; write @FROM-TO, for example @1.0-2.0";
-inline constexpr std::string_view kSpeedsOutside =
-    "the speeds %1 must lie above 0 and at most %2 (1 plays the recording as it is)";
+    QT_TRANSLATE_NOOP("oktu", "'%1' gives no speeds; write @FROM-TO, for example @1.0-2.0");
+inline constexpr std::string_view kSpeedsOutside = QT_TRANSLATE_NOOP(
+    "oktu", "the speeds %1 must lie above 0 and at most %2 (1 plays the recording as it is)");
 inline constexpr std::string_view kSpeedsBackwards =
-    "the speeds %1 run down; write the lower first";
+    QT_TRANSLATE_NOOP("oktu", "the speeds %1 run down; write the lower first");
 inline constexpr std::string_view kBadLength =
-    "'%1' gives no length; write seconds with an s, for example 1.2s";
-inline constexpr std::string_view kLengthOutside =
-    "the length %1 s lies outside %2 s to %3 s, the lengths a running track may have";
-inline constexpr std::string_view kSpeedsTwice = "the speeds are given twice: '%1' and '%2'";
-inline constexpr std::string_view kLengthTwice = "the length is given twice: '%1' and '%2'";
-inline constexpr std::string_view kUnwritableRangePath =
+    QT_TRANSLATE_NOOP("oktu", "'%1' gives no length; write seconds with an s, for example 1.2s");
+inline constexpr std::string_view kLengthOutside = QT_TRANSLATE_NOOP(
+    "oktu", "the length %1 s lies outside %2 s to %3 s, the lengths a running track may have");
+inline constexpr std::string_view kSpeedsTwice =
+    QT_TRANSLATE_NOOP("oktu", "the speeds are given twice: '%1' and '%2'");
+inline constexpr std::string_view kLengthTwice =
+    QT_TRANSLATE_NOOP("oktu", "the length is given twice: '%1' and '%2'");
+inline constexpr std::string_view kUnwritableRangePath = QT_TRANSLATE_NOOP(
+    "oktu",
     "%1: the path '%2' cannot be written in a range line (its last word would read as speeds or "
-    "a length)";
+    "a length)");
 inline constexpr std::string_view kBrokenRange =
-    "%1: the range %2 does not hold the same file on each of its tracks";
+    QT_TRANSLATE_NOOP("oktu", "%1: the range %2 does not hold the same file on each of its tracks");
 } // namespace text
 
 // A set file is a few lines of paths; anything this large is some other file.

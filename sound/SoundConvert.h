@@ -2,6 +2,8 @@
 // the words that tell the user about it.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SoundImage.h"
 #include "SoundSource.h"
 
@@ -16,7 +18,7 @@ namespace oktu::sound {
 
 namespace text {
 // Why a sound that decodes to no sample at all is refused.
-inline constexpr char kNoSound[] = "it holds no sound";
+inline constexpr char kNoSound[] = QT_TRANSLATE_NOOP("oktu", "it holds no sound");
 } // namespace text
 
 inline constexpr std::uint8_t kSilence = 128;

@@ -3,6 +3,8 @@
 // by the resampler) and cut to a whole number of periods where it loops cleanest.
 #pragma once
 
+#include "Translatable.h"
+
 #include "SetFile.h"
 #include "SoundSource.h"
 
@@ -18,19 +20,20 @@ namespace oktu::sound {
 namespace text {
 // Why a range's tracks cannot be made; "%1", "%2", ... are filled in.
 inline constexpr std::string_view kRecordingSilent =
-    "the recording is silent: there is no engine to hear";
-inline constexpr std::string_view kNoPeriod =
-    "no steady period found in the recording: an engine running steadily repeats its sound "
-    "every %1 to %2 ms, noise does not";
-inline constexpr std::string_view kRecordingTooShort =
-    "the recording lasts %1 ms, too short to find the engine's period (at least %2 ms)";
-inline constexpr std::string_view kPeriodTooLong =
-    "at speed %1 one period lasts %2 ms: no whole number of periods makes a track of %3 s to %4 s";
+    QT_TRANSLATE_NOOP("oktu", "the recording is silent: there is no engine to hear");
+inline constexpr std::string_view kNoPeriod = QT_TRANSLATE_NOOP(
+    "oktu", "no steady period found in the recording: an engine running steadily repeats its sound "
+            "every %1 to %2 ms, noise does not");
+inline constexpr std::string_view kRecordingTooShort = QT_TRANSLATE_NOOP(
+    "oktu", "the recording lasts %1 ms, too short to find the engine's period (at least %2 ms)");
+inline constexpr std::string_view kPeriodTooLong = QT_TRANSLATE_NOOP(
+    "oktu",
+    "at speed %1 one period lasts %2 ms: no whole number of periods makes a track of %3 s to %4 s");
 inline constexpr std::string_view kNeedsMoreSound =
-    "at speed %1 it needs %2 s of the recording, which holds %3 s";
+    QT_TRANSLATE_NOOP("oktu", "at speed %1 it needs %2 s of the recording, which holds %3 s");
 // What the report adds to a made track's line.
 inline constexpr std::string_view kStepDetail =
-    ", at speed %1: %2 periods of %3 ms (%4 Hz firing), seam %5 (%6)";
+    QT_TRANSLATE_NOOP("oktu", ", at speed %1: %2 periods of %3 ms (%4 Hz firing), seam %5 (%6)");
 } // namespace text
 
 // The periods searched for: an engine's sound repeats every 2 ms (a fast many-cylinder engine) to

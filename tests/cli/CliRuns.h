@@ -39,6 +39,9 @@ class CliRuns {
         const QString exitCode = "exitcode=" + QString::number(kSanitizerExit);
         env.insert("ASAN_OPTIONS", exitCode);
         env.insert("LSAN_OPTIONS", exitCode);
+        // The texts as written, whatever language the machine's user reads: a test that wants
+        // another sets the locale variables itself.
+        env.insert("LANGUAGE", "C");
         for (const QString& key : extra.keys()) {
             env.insert(key, extra.value(key));
         }

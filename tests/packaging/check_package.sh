@@ -60,7 +60,9 @@ usr/share/man/man1/oktu-cli.1.gz
 usr/share/man/man1/oktu-module-sim.1.gz
 usr/share/man/man1/oktu.1.gz
 usr/share/metainfo/io.github.oktu.oktu.metainfo.xml
-usr/share/oktu/oktu-guide.html"
+usr/share/oktu/oktu-guide.html
+usr/share/oktu/translations/oktu_de.qm
+usr/share/oktu/translations/oktu_fr.qm"
 # The guide's pictures, as many as the sources hold.
 pictures=$(cd "$(dirname "$0")/../../app/guide/pictures" && ls -- *.png)
 expected=$(printf '%s\n' "$expected" $(printf 'usr/share/oktu/pictures/%s ' $pictures) | LC_ALL=C sort)

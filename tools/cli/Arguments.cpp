@@ -4,6 +4,7 @@
 #include "Assemble.h"
 #include "CliTexts.h"
 #include "DriveTexts.h"
+#include "Language.h"
 #include "ModuleLink.h"
 #include "TrackSettings.h"
 #include "UserText.h"
@@ -449,11 +450,11 @@ Arguments ParseArguments(const QStringList& arguments) {
             static const QStringList kGlobal = {"-h", "--help", "-v", "--version", "--quiet"};
             const bool optionFirst = std::any_of(
                 arguments.begin() + 1, word, [](const QString& a) { return !kGlobal.contains(a); });
-            return Usage(optionFirst ? QString(text::kCommandFirst)
-                                     : text::kUnknownCommand + *word);
+            return Usage(optionFirst ? Shown(text::kCommandFirst)
+                                     : Shown(text::kUnknownCommand) + *word);
         }
         command = &*found;
-        parser.setApplicationDescription(QString::fromUtf8(command->description));
+        parser.setApplicationDescription(Shown(command->description));
         AddCommandOptions(parser, command->job);
     }
 
@@ -461,7 +462,7 @@ Arguments ParseArguments(const QStringList& arguments) {
         return Usage(parser.errorText());
     }
     if (parser.isSet(help)) {
-        QString about = QString(text::kUsage) + '\n' + text::kAbout;
+        QString about = Shown(text::kUsage) + '\n' + Shown(text::kAbout);
         if (command != nullptr) {
             // Qt names the program by the path it was started with.
             about = parser.helpText();

@@ -2,11 +2,14 @@
 // and the module are the texts of the files and link rooms, shared with the window.
 #pragma once
 
+#include "Translatable.h"
+
 namespace oktu::cli::text {
 
 // ---- The tool's own texts ---------------------------------------------------------------------
 inline constexpr char kProgram[] = "oktu-cli";
-inline constexpr char kUsage[] =
+inline constexpr char kUsage[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Usage:\n"
     "  oktu-cli build (--sound FILE [--raw] | --image FILE) (--tracks T1,...,T21 | --labels FILE)\n"
     "                 [--params P1,P2,P3] [--no-checks] [--smooth-loops [--loop-range MS]]\n"
@@ -27,61 +30,79 @@ inline constexpr char kUsage[] =
     "  oktu-cli drive IMAGE.bin --throttle T:P,... [--stop-at S] [--gun-at S]\n"
     "                 [--switch loop-end|at-once|crossfade:MS] [--length S] -o RUN.wav [--json]\n"
     "Global options: --quiet (no progress), --help, --version.\n"
-    "'oktu-cli COMMAND --help' describes a command.\n";
-inline constexpr char kAbout[] =
+    "'oktu-cli COMMAND --help' describes a command.\n");
+inline constexpr char kAbout[] = QT_TRANSLATE_NOOP(
+    "oktu",
     "Prepares the 1 MiB sound image of an engine-sound module and programs, reads or verifies "
     "the module's flash over a serial port; converts sound files to the module's sound.\n"
     "Exit codes: 0 success; 1 the job failed (a refused file, a sound that cannot be decoded or "
-    "is too long, a failed check, a module fault, a serial error); 2 wrong usage.\n";
+    "is too long, a failed check, a module fault, a serial error); 2 wrong usage.\n");
 
 // Usage errors. Each is followed by the usage text.
-inline constexpr char kMissingCommand[] = "missing command";
-inline constexpr char kUnknownCommand[] = "unknown command: ";
+inline constexpr char kMissingCommand[] = QT_TRANSLATE_NOOP("oktu", "missing command");
+inline constexpr char kUnknownCommand[] = QT_TRANSLATE_NOOP("oktu", "unknown command: ");
 inline constexpr char kCommandFirst[] =
-    "missing command: the command comes first, then its options";
-inline constexpr char kTooManyArguments[] = "unexpected argument: ";
-inline constexpr char kGivenTwice[] = "option given more than once: --";
-inline constexpr char kMissingFile[] = "missing file argument";
-inline constexpr char kSoundAndImage[] = "--sound and --image exclude each other";
-inline constexpr char kNoSource[] = "one of --sound FILE or --image FILE is required";
-inline constexpr char kRawWithoutSound[] = "--raw applies to --sound FILE only";
-inline constexpr char kMissingWaveOutput[] = "missing OUT.wav argument";
-inline constexpr char kMissingTracks[] = "--tracks T1,...,T21 or --labels FILE is required";
-inline constexpr char kTracksAndLabels[] = "--tracks and --labels exclude each other";
-inline constexpr char kJsonAndLabels[] = "--json and --labels exclude each other";
-inline constexpr char kMissingOutput[] = "-o OUT.bin is required";
-inline constexpr char kTrackCount[] = "--tracks needs 21 comma-separated values, got ";
-inline constexpr char kParameterCount[] = "--params needs 3 comma-separated values, got ";
-inline constexpr char kMissingPort[] = "--port PORT is required";
-inline constexpr char kSetExcludes[] = "--set gives the sound and the tracks; it excludes --";
-inline constexpr char kSetOptionsAlone[] = "--peak and --no-trim apply to --set SET.txt only";
-inline constexpr char kBadPeak[] = "--peak must be a level from -40 to 12 dBFS, not ";
-inline constexpr char kMissingWaveOption[] = "-o OUT.wav is required";
+    QT_TRANSLATE_NOOP("oktu", "missing command: the command comes first, then its options");
+inline constexpr char kTooManyArguments[] = QT_TRANSLATE_NOOP("oktu", "unexpected argument: ");
+inline constexpr char kGivenTwice[] = QT_TRANSLATE_NOOP("oktu", "option given more than once: --");
+inline constexpr char kMissingFile[] = QT_TRANSLATE_NOOP("oktu", "missing file argument");
+inline constexpr char kSoundAndImage[] =
+    QT_TRANSLATE_NOOP("oktu", "--sound and --image exclude each other");
+inline constexpr char kNoSource[] =
+    QT_TRANSLATE_NOOP("oktu", "one of --sound FILE or --image FILE is required");
+inline constexpr char kRawWithoutSound[] =
+    QT_TRANSLATE_NOOP("oktu", "--raw applies to --sound FILE only");
+inline constexpr char kMissingWaveOutput[] = QT_TRANSLATE_NOOP("oktu", "missing OUT.wav argument");
+inline constexpr char kMissingTracks[] =
+    QT_TRANSLATE_NOOP("oktu", "--tracks T1,...,T21 or --labels FILE is required");
+inline constexpr char kTracksAndLabels[] =
+    QT_TRANSLATE_NOOP("oktu", "--tracks and --labels exclude each other");
+inline constexpr char kJsonAndLabels[] =
+    QT_TRANSLATE_NOOP("oktu", "--json and --labels exclude each other");
+inline constexpr char kMissingOutput[] = QT_TRANSLATE_NOOP("oktu", "-o OUT.bin is required");
+inline constexpr char kTrackCount[] =
+    QT_TRANSLATE_NOOP("oktu", "--tracks needs 21 comma-separated values, got ");
+inline constexpr char kParameterCount[] =
+    QT_TRANSLATE_NOOP("oktu", "--params needs 3 comma-separated values, got ");
+inline constexpr char kMissingPort[] = QT_TRANSLATE_NOOP("oktu", "--port PORT is required");
+inline constexpr char kSetExcludes[] =
+    QT_TRANSLATE_NOOP("oktu", "--set gives the sound and the tracks; it excludes --");
+inline constexpr char kSetOptionsAlone[] =
+    QT_TRANSLATE_NOOP("oktu", "--peak and --no-trim apply to --set SET.txt only");
+inline constexpr char kBadPeak[] =
+    QT_TRANSLATE_NOOP("oktu", "--peak must be a level from -40 to 12 dBFS, not ");
+inline constexpr char kMissingWaveOption[] = QT_TRANSLATE_NOOP("oktu", "-o OUT.wav is required");
 inline constexpr char kBadLoopRange[] =
-    "--loop-range must be a number of milliseconds from 0 to 50, not ";
-inline constexpr char kLoopRangeWithoutSmoothing[] = "--loop-range applies to --smooth-loops only";
-inline constexpr char kBadBaud[] = "--baud must be one of 38400, 56000, 57600, 115200, not ";
+    QT_TRANSLATE_NOOP("oktu", "--loop-range must be a number of milliseconds from 0 to 50, not ");
+inline constexpr char kLoopRangeWithoutSmoothing[] =
+    QT_TRANSLATE_NOOP("oktu", "--loop-range applies to --smooth-loops only");
+inline constexpr char kBadBaud[] =
+    QT_TRANSLATE_NOOP("oktu", "--baud must be one of 38400, 56000, 57600, 115200, not ");
 inline constexpr char kEmptyFileName[] = "an empty name names no file: ";
 // Two files of one command that are one file: an output over an input, or two outputs.
-inline constexpr char kSameFileJoin[] = " and ";
-inline constexpr char kSameFile[] =
-    " are the same file; an output may replace no input and no other output";
+inline constexpr char kSameFileJoin[] = QT_TRANSLATE_NOOP("oktu", " and ");
+inline constexpr char kSameFile[] = QT_TRANSLATE_NOOP(
+    "oktu", " are the same file; an output may replace no input and no other output");
 
 // Job texts.
-inline constexpr char kInternalError[] = "internal error: ";
-inline constexpr char kOutputExists[] = " exists: add --force to replace it";
-inline constexpr char kWaveSaved[] = "Saved ";
-inline constexpr char kWaveTooLong[] = "The sound is too long for a WAV file";
-inline constexpr char kTrackEnds[] = "Track ends: ";
-inline constexpr char kLabelsSaved[] = "Saved the track ends to ";
+inline constexpr char kInternalError[] = QT_TRANSLATE_NOOP("oktu", "internal error: ");
+inline constexpr char kOutputExists[] =
+    QT_TRANSLATE_NOOP("oktu", " exists: add --force to replace it");
+inline constexpr char kWaveSaved[] = QT_TRANSLATE_NOOP("oktu", "Saved ");
+inline constexpr char kWaveTooLong[] =
+    QT_TRANSLATE_NOOP("oktu", "The sound is too long for a WAV file");
+inline constexpr char kTrackEnds[] = QT_TRANSLATE_NOOP("oktu", "Track ends: ");
+inline constexpr char kLabelsSaved[] = QT_TRANSLATE_NOOP("oktu", "Saved the track ends to ");
 // A running track's loop seam: its number, its end, the seam's grade and measure, then the
 // proposed end with the grade and measure it gives.
-inline constexpr char kSeamLine[] = "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f";
-inline constexpr char kSeamNotMeasured[] = "#%d  end %s  not measured";
+inline constexpr char kSeamLine[] =
+    QT_TRANSLATE_NOOP("oktu", "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f");
+inline constexpr char kSeamNotMeasured[] = QT_TRANSLATE_NOOP("oktu", "#%d  end %s  not measured");
 // The cranking's end, which is the first running track's start: no loop of its own to grade.
-inline constexpr char kCrankingEndLine[] = "#1  end %s s  proposed %s s";
-inline constexpr char kNoSeamMeasured[] = "No loop seam could be measured";
-inline constexpr char kSetSaved[] = " and the 20 sound files it names";
+inline constexpr char kCrankingEndLine[] = QT_TRANSLATE_NOOP("oktu", "#1  end %s s  proposed %s s");
+inline constexpr char kNoSeamMeasured[] =
+    QT_TRANSLATE_NOOP("oktu", "No loop seam could be measured");
+inline constexpr char kSetSaved[] = QT_TRANSLATE_NOOP("oktu", " and the 20 sound files it names");
 inline constexpr char kSetFileName[] = "set.txt";
 
 } // namespace oktu::cli::text

@@ -150,7 +150,8 @@ std::optional<QStringList> TrackEndTexts(const Options& o) {
 }
 
 int UsageError(const std::string& what) {
-    Print(stderr, std::string(text::kProgram) + ": " + what + "\n\n" + text::kUsage);
+    Print(stderr, std::string(text::kProgram) + ": " + ShownMessage(what) + "\n\n" +
+                      Shown(text::kUsage).toStdString());
     return kExitUsage;
 }
 

@@ -5,6 +5,7 @@
 #include "Doctor.h"
 #include "DriveJob.h"
 #include "Jobs.h"
+#include "Language.h"
 #include "PathNames.h"
 #include "SeamJobs.h"
 #include "SoundJobs.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(text::kProgram);
         QCoreApplication::setApplicationVersion(OKTU_VERSION);
+        oktu::InstallTranslations(app);
         // The words as the system gives them: a path need not be UTF-8, and Qt's own list of
         // them would replace what is not.
         QStringList arguments;

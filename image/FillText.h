@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TextBytes.h"
+#include "Translatable.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -10,10 +11,12 @@
 
 namespace oktu {
 
-// `pattern` with %1, %2, ... replaced by args in order; a number beyond args gives nothing. An
+// `pattern`, in the user's language, with %1, %2, ... replaced by args in order; a number beyond
+// args gives nothing. An
 // argument may come from a file (a name, a path, a label's time): its control bytes and the
 // bytes that are no UTF-8 are written out (EscapedText).
-inline std::string FillText(std::string_view pattern, std::initializer_list<std::string> args) {
+inline std::string FillText(std::string_view written, std::initializer_list<std::string> args) {
+    const std::string pattern = TranslatedPattern(written);
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&

@@ -1,0 +1,323 @@
+// The user's language: which one the locale variables ask for, the translation files complete and
+// loaded from beside the program, a broken file leaving English, the window and oktu-cli speaking
+// French and German, and English as it is written when no translation is loaded.
+#include "Assemble.h"
+#include "CliRuns.h"
+#include "FillText.h"
+#include "Language.h"
+#include "TestFiles.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <map>
+
+using namespace oktu;
+using namespace oktu::test;
+
+namespace {
+
+struct Message {
+    QString source;
+    QString translation;
+    bool unfinished = false;
+};
+
+// The messages of a .ts file, as a translator's tool reads them.
+QList<Message> ReadTs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QList<Message> messages;
+    QXmlStreamReader xml(&file);
+    Message m;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
+            m = Message{};
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
+            m.source = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
+            m.unfinished = xml.attributes().hasAttribute("type");
+            m.translation = xml.readElementText();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            messages << m;
+        }
+    }
+    return xml.hasError() ? QList<Message>{} : messages;
+}
+
+// The places a text is filled at, in a form that ignores their order: Qt's %1 to %99 counted,
+// printf's conversions (%d, %s, %.3f) in their order, since printf fills them by position.
+QString Placeholders(const QString& text) {
+    QStringList qt;
+    QStringList printf;
+    static const QRegularExpression place(R"(%(\d{1,2})|%([-+ #0]*\d*(?:\.\d+)?[dsfu]))");
+    for (const auto& match : place.globalMatch(text)) {
+        if (!match.captured(1).isEmpty()) {
+            qt << "%" + match.captured(1);
+        } else {
+            printf << "%" + match.captured(2);
+        }
+    }
+    qt.sort();
+    return qt.join(',') + " | " + printf.join(',');
+}
+
+// The spaces and line ends a text is joined by: the translation keeps them. French may put a
+// space before a colon where the English has none, so only a space the English has is required.
+bool KeepsEdges(const QString& source, const QString& translation) {
+    const auto trailing = [](const QString& t) {
+        return t.endsWith('\n') ? 2 : (!t.isEmpty() && t.back().isSpace() ? 1 : 0);
+    };
+    const bool leading = !source.isEmpty() && source.front().isSpace();
+    return trailing(source) == trailing(translation) &&
+           (!leading || (!translation.isEmpty() && translation.front().isSpace()));
+}
+
+void RemoveTranslations() {
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+} // namespace
+
+class TestLanguages : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { RemoveTranslations(); }
+
+    void wantedLanguages_data();
+    void wantedLanguages();
+    void translationsAreComplete_data();
+    void translationsAreComplete();
+    void brokenFilesLeaveEnglish_data();
+    void brokenFilesLeaveEnglish();
+    void linesAreTranslatedApart();
+    void windowSpeaksTheLanguage_data();
+    void windowSpeaksTheLanguage();
+    void cliSpeaksTheLanguage_data();
+    void cliSpeaksTheLanguage();
+};
+
+void TestLanguages::wantedLanguages_data() {
+    QTest::addColumn<QStringList>("variables"); // NAME=VALUE
+    QTest::addColumn<QStringList>("wanted");
+    QTest::newRow("nothing set") << QStringList{} << QStringList{};
+    QTest::newRow("LANG") << QStringList{"LANG=fr_FR.UTF-8"} << QStringList{"fr_FR", "fr"};
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{"LANG=fr_FR.UTF-8", "LC_MESSAGES=de_AT.UTF-8"} << QStringList{"de_AT", "de"};
+    QTest::newRow("LC_ALL before LC_MESSAGES")
+        << QStringList{"LC_MESSAGES=de_DE.UTF-8", "LC_ALL=fr_CA.ISO-8859-1"}
+        << QStringList{"fr_CA", "fr"};
+    QTest::newRow("LANGUAGE first, as a list")
+        << QStringList{"LANG=de_DE.UTF-8", "LANGUAGE=fr_BE:de"} << QStringList{"fr_BE", "fr", "de"};
+    QTest::newRow("the modifier left off")
+        << QStringList{"LANG=de_DE@euro"} << QStringList{"de_DE", "de"};
+    QTest::newRow("C asks for the texts as written")
+        << QStringList{"LC_ALL=C", "LANG=fr_FR.UTF-8"} << QStringList{};
+    QTest::newRow("POSIX too") << QStringList{"LANG=POSIX"} << QStringList{};
+    QTest::newRow("C inside LANGUAGE ends the list")
+        << QStringList{"LANGUAGE=de:C:fr"} << QStringList{"de"};
+    QTest::newRow("an empty variable is not set")
+        << QStringList{"LANGUAGE=", "LC_ALL=", "LANG=de_CH.UTF-8"} << QStringList{"de_CH", "de"};
+    QTest::newRow("a broken value") << QStringList{"LANG=::.@"} << QStringList{};
+}
+
+void TestLanguages::wantedLanguages() {
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, wanted);
+    std::map<QString, QString> set;
+    for (const QString& v : variables) {
+        set[v.section('=', 0, 0)] = v.section('=', 1);
+    }
+    const auto variable = [&](const char* name) {
+        const auto it = set.find(QString::fromLatin1(name));
+        return it == set.end() ? QString() : it->second;
+    };
+    QCOMPARE(WantedLanguages(variable), wanted);
+}
+
+void TestLanguages::translationsAreComplete_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("French") << "fr";
+    QTest::newRow("German") << "de";
+}
+
+// Every text has its translation, finished, with the same places to fill and the same spaces
+// at its edges; a text that is its own translation is allowed (a sign, a word alike in both).
+void TestLanguages::translationsAreComplete() {
+    QFETCH(QString, language);
+    const QList<Message> messages =
+        ReadTs(QStringLiteral(OKTU_SOURCE_DIR "/translations/oktu_%1.ts").arg(language));
+    QVERIFY2(messages.size() > 100, "the translation file is missing or no translation file");
+    QStringList faults;
+    for (const Message& m : messages) {
+        if (m.unfinished || m.translation.isEmpty()) {
+            faults << "unfinished: " + m.source;
+        } else if (Placeholders(m.source) != Placeholders(m.translation)) {
+            faults << "places differ: " + m.source + " -> " + m.translation;
+        } else if (!KeepsEdges(m.source, m.translation)) {
+            faults << "edges differ: " + m.source + " -> " + m.translation;
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void TestLanguages::brokenFilesLeaveEnglish_data() {
+    QTest::addColumn<QByteArray>("content"); // "<folder>" for a folder of that name
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no translation") << QByteArray("this is no translation file");
+    QTest::newRow("cut") << QByteArray(
+        "<\xb8\xdc\x18\x94\xc9\xa3\x9e\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd", 16);
+    QTest::newRow("a folder") << QByteArray("<folder>");
+}
+
+// A wanted language whose file is broken gives English, without a word; the next wanted
+// language with a good file is taken.
+void TestLanguages::brokenFilesLeaveEnglish() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString broken = dir.filePath("oktu_fr.qm");
+    if (content == "<folder>") {
+        QVERIFY(QDir().mkpath(broken));
+    } else {
+        QVERIFY(WriteFile(broken, content));
+    }
+    QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {"fr"}, {dir.path()}), QString());
+    QCOMPARE(Shown("Verify"), QString("Verify"));
+    // The same language from the next folder where its file is good.
+    QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {"fr"},
+                                 {dir.path(), QStringLiteral(OKTU_BUILT_TRANSLATIONS)}),
+             QString("fr"));
+    QCOMPARE(Shown("Verify"), QString("Vérifier"));
+    RemoveTranslations();
+    // The next wanted language where no folder has a good file for the first.
+    QVERIFY(QFile::copy(QStringLiteral(OKTU_BUILT_TRANSLATIONS "/oktu_de.qm"),
+                        dir.filePath("oktu_de.qm")));
+    QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {"fr", "de"}, {dir.path()}),
+             QString("de"));
+    QCOMPARE(Shown("Verify"), QString("Prüfen"));
+}
+
+void TestLanguages::linesAreTranslatedApart() {
+    QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {"fr_FR", "fr"},
+                                 {QStringLiteral(OKTU_BUILT_TRANSLATIONS)}),
+             QString("fr"));
+    QCOMPARE(ShownLines("Label file written: \n/tmp/Verify\r\nVerify"),
+             QString("Fichier d’étiquettes écrit : \n/tmp/Verify\r\nVérifier"));
+    // A pattern filled below the window reads in the language, its file name as it is.
+    QCOMPARE(QString::fromStdString(FillText(sound::text::kNotASound, {"Verify"})),
+             QString("pas un fichier son (Verify)"));
+    QCOMPARE(ShownLines("Do you really want to clear all data tracks"),
+             QString("Voulez-vous vraiment vider toutes les pistes"));
+    // English asked: nothing loaded, even where a file for it would be found.
+    RemoveTranslations();
+    QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {"en_GB", "en", "fr"},
+                                 {QStringLiteral(OKTU_BUILT_TRANSLATIONS)}),
+             QString());
+    QCOMPARE(Shown("Verify"), QString("Verify"));
+}
+
+void TestLanguages::windowSpeaksTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("openWave");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("trackEnds");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("as written") << ""
+                                << "Open Original  Sound File"
+                                << "Program"
+                                << "Track End  ....  sec . ms"
+                                << "STATUS INFORMATIONS";
+    QTest::newRow("French") << "fr"
+                            << "Ouvrir le son  d’origine"
+                            << "Écrire"
+                            << "Fin de piste  ..  s . ms"
+                            << "INFORMATIONS D’ÉTAT";
+    QTest::newRow("German") << "de"
+                            << "Originalsound  öffnen"
+                            << "Flashen"
+                            << "Spurende  .....  s . ms"
+                            << "STATUSMELDUNGEN";
+}
+
+// The captions are translated; a label sized to its text is sized to the translation, and no
+// caption of the fixed control block is wider than its control.
+void TestLanguages::windowSpeaksTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, openWave);
+    QFETCH(QString, program);
+    QFETCH(QString, trackEnds);
+    QFETCH(QString, status);
+    if (!language.isEmpty()) {
+        QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {language},
+                                     {QStringLiteral(OKTU_BUILT_TRANSLATIONS)}),
+                 language);
+    }
+    WindowFixture f;
+    TForm1& form = f.Make();
+    QCOMPARE(form.Controls().OpenWave->text(), openWave);
+    QCOMPARE(form.Controls().ProgramFlash->text(), program);
+    QCOMPARE(form.Controls().GroupBox1->title(), trackEnds);
+    QCOMPARE(form.Controls().Panel3->text(), status);
+    for (const QLabel* label : form.Controls().GroupBox2->findChildren<QLabel*>()) {
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
+    for (const QToolButton* button : form.findChildren<QToolButton*>()) {
+        if (!button->text().isEmpty() && button->isVisible()) {
+            QVERIFY2(button->width() >= button->sizeHint().width() - 12,
+                     qPrintable(button->text()));
+        }
+    }
+}
+
+void TestLanguages::cliSpeaksTheLanguage_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("as written") << "C"
+                                << "Usage:"
+                                << "oktu-cli: missing command";
+    QTest::newRow("French") << "fr_FR.UTF-8"
+                            << "Utilisation :"
+                            << "oktu-cli: commande manquante";
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "Aufruf:"
+                            << "oktu-cli: Befehl fehlt";
+}
+
+void TestLanguages::cliSpeaksTheLanguage() {
+    QFETCH(QString, lang);
+    QFETCH(QString, usage);
+    QFETCH(QString, missing);
+    CliRuns cli(OKTU_CLI);
+    QProcessEnvironment env;
+    env.insert("LANGUAGE", "");
+    env.insert("LC_ALL", "");
+    env.insert("LC_MESSAGES", "");
+    env.insert("LANG", lang);
+    const Result help = cli.Run({"--help"}, env);
+    QCOMPARE(help.code, 0);
+    QVERIFY2(help.out.startsWith(usage + "\n"), qPrintable(help.out));
+    const Result none = cli.Run({}, env);
+    QCOMPARE(none.code, 2);
+    QVERIFY2(none.err.startsWith(missing + "\n\n" + usage + "\n"), qPrintable(none.err));
+}
+
+QTEST_MAIN(TestLanguages)
+#include "test_languages.moc"
