@@ -1,6 +1,8 @@
 // The guide's place and the link that opens it.
 #include "GuideLink.h"
 
+#include "Language.h"
+
 #include "Prompter.h"
 
 #include <QCoreApplication>
@@ -30,9 +32,9 @@ void GuideLink::Open() const {
     const bool opened = openUrl_ ? openUrl_(url) : QDesktopServices::openUrl(url);
     if (!opened) {
         // Qt tells only stderr why; the user gets the place to open by hand.
-        boxes_.Message(text::kNoBrowser + (url.isLocalFile()
-                                               ? QDir::toNativeSeparators(url.toLocalFile())
-                                               : url.toString()));
+        boxes_.Message(Shown(text::kNoBrowser) + (url.isLocalFile()
+                                                      ? QDir::toNativeSeparators(url.toLocalFile())
+                                                      : url.toString()));
     }
 }
 

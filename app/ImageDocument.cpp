@@ -215,8 +215,8 @@ bool ImageDocument::SaveImage(ConstImage image, const QString& name) {
             boxes_.Message(Shown(text::kWriteFailed) + QDir::toNativeSeparators(*path));
             return false;
         case SaveStatus::Saved:
-            view_.AddLogLine(text::kSavedPrefix + QDir::toNativeSeparators(*path) +
-                             text::kSavedSuffix);
+            view_.AddLogLine(Shown(text::kSavedPrefix) + QDir::toNativeSeparators(*path) +
+                             Shown(text::kSavedSuffix));
             ShowFile(*path);
             view_.ResetProgress();
             emit fileTaken(*path);

@@ -1,6 +1,8 @@
 // Label files read into the fields and written from them, with their boxes and log lines.
 #include "LabelFiles.h"
 
+#include "Language.h"
+
 #include "LabelFile.h"
 #include "Prompter.h"
 #include "StatusLog.h"
@@ -33,7 +35,7 @@ void LabelFiles::Import(std::int64_t offset) {
     }
     // As an image open fills the fields: one summary once all of them hold their new times.
     fields_.ShowTexts(FieldOrigin::Labels, labels.tracks, true);
-    log_.Add(text::kLabelsRead + QString::fromStdString(name));
+    log_.Add(Shown(text::kLabelsRead) + QString::fromStdString(name));
 }
 
 void LabelFiles::Export(std::int64_t offset) {
@@ -49,10 +51,10 @@ void LabelFiles::Export(std::int64_t offset) {
     }
     const QString name = QDir::toNativeSeparators(*path);
     if (SaveTextFile(*path, LabelFileForTimes(times, offset)) != SaveStatus::Saved) {
-        boxes_.Message(text::kLabelsNotWritten + name);
+        boxes_.Message(Shown(text::kLabelsNotWritten) + name);
         return;
     }
-    log_.Add(text::kLabelsWritten + name);
+    log_.Add(Shown(text::kLabelsWritten) + name);
 }
 
 } // namespace oktu

@@ -36,7 +36,7 @@ namespace {
 const QStringList kSoundExtensions = {"wav", "flac", "ogg",  "oga", "opus",
                                       "mp3", "aif",  "aiff", "aifc"};
 
-QString Shown(const QString& path) {
+QString ShownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
@@ -93,18 +93,19 @@ FileJudgement JudgeFile(const QString& path) {
     // Links followed, as opening the file follows them; the name as the system's bytes.
     struct stat info {};
     if (::stat(PathBytes(path).constData(), &info) != 0) {
-        return {std::nullopt, Shown(text::kNoSuchFile).arg(Shown(path))};
+        return {std::nullopt, Shown(text::kNoSuchFile).arg(ShownPath(path))};
     }
     if (!S_ISREG(info.st_mode)) {
-        return {std::nullopt, text::kNotRegularFile + Shown(path)};
+        return {std::nullopt, Shown(text::kNotRegularFile) + ShownPath(path)};
     }
     // An image's size and one byte more: enough to tell an image by its size.
     const auto start = ReadFileStart(path, kImageSize + 1);
     if (!start) {
         const QString why = ReadRefusal(path);
         // What opens but gives no bytes was swapped for no regular file in the meantime.
-        return {std::nullopt, why.isEmpty() ? text::kNotRegularFile + Shown(path)
-                                            : Shown(text::kCannotReadFile).arg(Shown(path), why)};
+        return {std::nullopt, why.isEmpty()
+                                  ? Shown(text::kNotRegularFile) + ShownPath(path)
+                                  : Shown(text::kCannotReadFile).arg(ShownPath(path), why)};
     }
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == "bin" ||
@@ -126,7 +127,7 @@ FileJudgement JudgeFile(const QString& path) {
         const bool tabbed = FirstLine(content).find('\t') != std::string_view::npos;
         return {tabbed ? FileKind::Labels : FileKind::Set, {}};
     }
-    return {std::nullopt, Shown(text::kNoKnownKind).arg(Shown(path))};
+    return {std::nullopt, Shown(text::kNoKnownKind).arg(ShownPath(path))};
 }
 
 void FileOpener::Run(const QString& path, const std::function<void()>& command) {

@@ -6,6 +6,7 @@
 #include "TemporaryFolder.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
     // The usage and the version need no window, nor a display to show one.
     const oktu::StartWords asked = oktu::ReadStartWords(argc, argv);
     if (asked.help) {
-        std::printf("%s\n", oktu::text::kUsage);
+        QCoreApplication words(argc, argv); // the translations, without a display
+        oktu::InstallTranslations(words);
+        std::printf("%s\n", qPrintable(oktu::Shown(oktu::text::kUsage)));
         return 0;
     }
     if (asked.version) {

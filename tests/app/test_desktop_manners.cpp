@@ -312,6 +312,7 @@ void TestDesktopManners::commandLineOfTheProgram() {
     QProcess oktu;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANGUAGE", "C"); // the texts as written, whatever the machine's language
     const QTemporaryDir runtime; // the toolkit's own notice of a missing one stays off stderr
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     oktu.setProcessEnvironment(env);

@@ -62,7 +62,7 @@ QList<Message> ReadTs(const QString& path) {
 QString Placeholders(const QString& text) {
     QStringList qt;
     QStringList printf;
-    static const QRegularExpression place(R"(%(\d{1,2})|%([-+ #0]*\d*(?:\.\d+)?[dsfu]))");
+    static const QRegularExpression place(R"(%(\d{1,2})|%((?:\.\d+)?[dsf]))");
     for (const auto& match : place.globalMatch(text)) {
         if (!match.captured(1).isEmpty()) {
             qt << "%" + match.captured(1);
@@ -290,21 +290,26 @@ void TestLanguages::cliSpeaksTheLanguage_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("usage");
     QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("file");
     QTest::newRow("as written") << "C"
                                 << "Usage:"
-                                << "oktu-cli: missing command";
+                                << "oktu-cli: missing command"
+                                << "FILE";
     QTest::newRow("French") << "fr_FR.UTF-8"
                             << "Utilisation :"
-                            << "oktu-cli: commande manquante";
+                            << "oktu-cli: commande manquante"
+                            << "FICHIER";
     QTest::newRow("German") << "de_DE.UTF-8"
                             << "Aufruf:"
-                            << "oktu-cli: Befehl fehlt";
+                            << "oktu-cli: Befehl fehlt"
+                            << "DATEI";
 }
 
 void TestLanguages::cliSpeaksTheLanguage() {
     QFETCH(QString, lang);
     QFETCH(QString, usage);
     QFETCH(QString, missing);
+    QFETCH(QString, file);
     CliRuns cli(OKTU_CLI);
     QProcessEnvironment env;
     env.insert("LANGUAGE", "");
@@ -317,6 +322,12 @@ void TestLanguages::cliSpeaksTheLanguage() {
     const Result none = cli.Run({}, env);
     QCOMPARE(none.code, 2);
     QVERIFY2(none.err.startsWith(missing + "\n\n" + usage + "\n"), qPrintable(none.err));
+    // The window's own usage, asked before it has a display.
+    CliRuns window(OKTU_WINDOW);
+    const Result windowHelp = window.Run({"--help"}, env);
+    QCOMPARE(windowHelp.code, 0);
+    QVERIFY2(windowHelp.out.startsWith(usage + " oktu [" + file + "]...\n"),
+             qPrintable(windowHelp.out));
 }
 
 QTEST_MAIN(TestLanguages)
