@@ -48,8 +48,8 @@ inline constexpr char kAssembleDropHint[] = QT_TRANSLATE_NOOP(
     "oktu",
     "Drop sound files onto the rows, or choose each; the gun track is one file (the gun track) "
     "or two (the gun shoot and the breech back).");
-inline constexpr char kAssembleKeysHint[] =
-    "In the table: Enter chooses a row's file, Space plays it, Delete clears it.";
+inline constexpr char kAssembleKeysHint[] = QT_TRANSLATE_NOOP(
+    "oktu", "In the table: Enter chooses a row's file, Space plays it, Delete clears it.");
 // A track that a range row makes: its recording, its speed and the range.
 inline constexpr char kMadeByRange[] = QT_TRANSLATE_NOOP("oktu", "%1 at speed %2 (%3)");
 inline constexpr char kPieceFilter[] =

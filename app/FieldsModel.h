@@ -51,7 +51,7 @@ inline constexpr char kAssembledStep[] = QT_TRANSLATE_NOOP("oktu", "assembled tr
 inline constexpr char kClearedStep[] = QT_TRANSLATE_NOOP("oktu", "Clear tracks");
 inline constexpr char kSmoothedStep[] = QT_TRANSLATE_NOOP("oktu", "Smooth loops");
 // The fields as the undo steps name them: "track 5" for Edit1 to Edit18, then these.
-inline constexpr char kTrackName[] = "track %1";
+inline constexpr char kTrackName[] = QT_TRANSLATE_NOOP("oktu", "track %1");
 inline constexpr std::array<const char*, 6> kFieldNames = {
     "gun track beginning",  "breech back",       "end of shoot",
     "Waiting for ESC Init", "Engine Stop Delay", "Cranking Filter"};

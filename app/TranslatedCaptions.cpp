@@ -32,12 +32,14 @@ void TranslateOne(QWidget* w) {
         if (label->text().isEmpty() || label->textFormat() == Qt::RichText) {
             return;
         }
-        const bool fitted = !label->parentWidget() || !label->parentWidget()->layout()
-                                ? label->size() == label->sizeHint()
-                                : false;
+        const bool free = !label->parentWidget() || !label->parentWidget()->layout();
+        const bool fitted = free && label->size() == label->sizeHint();
         label->setText(ShownLines(label->text()));
         if (fitted) {
             label->adjustSize();
+        } else if (free && !label->wordWrap() && label->width() < label->sizeHint().width()) {
+            // A longer word than the English never cut: the label grows to its right.
+            label->resize(label->sizeHint().width(), label->height());
         }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(Shown(button->text()));

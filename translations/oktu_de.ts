@@ -5,7 +5,7 @@
     <name>oktu</name>
     <message>
         <source>Assemble…</source>
-        <translation>Zusammenstellen…</translation>
+        <translation>Montage…</translation>
     </message>
     <message>
         <source>Assemble a sound from one file per track</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Play</source>
-        <translation>Abspielen</translation>
+        <translation>Hören</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -1592,6 +1592,18 @@ Try 'oktu --help'.</source>
     <message>
         <source>%1 overlaps %2</source>
         <translation>%1 überschneidet sich mit %2</translation>
+    </message>
+    <message>
+        <source>In the table: Enter chooses a row's file, Space plays it, Delete clears it.</source>
+        <translation>In der Tabelle: Eingabe wählt die Datei einer Zeile, Leertaste spielt sie, Entf leert sie.</translation>
+    </message>
+    <message>
+        <source>track %1</source>
+        <translation>Spur %1</translation>
+    </message>
+    <message>
+        <source>an empty name names no file: </source>
+        <translation>ein leerer Name nennt keine Datei: </translation>
     </message>
 </context>
 </TS>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Play</source>
-        <translation>Écouter</translation>
+        <translation>Jouer</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -275,11 +275,11 @@
     </message>
     <message>
         <source>Import labels…</source>
-        <translation>Importer les étiquettes…</translation>
+        <translation>Lire étiquettes…</translation>
     </message>
     <message>
         <source>Export labels…</source>
-        <translation>Exporter les étiquettes…</translation>
+        <translation>Écrire étiquettes…</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -1592,6 +1592,18 @@ Essayez « oktu --help ».</translation>
     <message>
         <source>%1 overlaps %2</source>
         <translation>%1 chevauche %2</translation>
+    </message>
+    <message>
+        <source>In the table: Enter chooses a row's file, Space plays it, Delete clears it.</source>
+        <translation>Dans le tableau : Entrée choisit le fichier d’une ligne, Espace l’écoute, Suppr le vide.</translation>
+    </message>
+    <message>
+        <source>track %1</source>
+        <translation>piste %1</translation>
+    </message>
+    <message>
+        <source>an empty name names no file: </source>
+        <translation>un nom vide ne nomme aucun fichier : </translation>
     </message>
 </context>
 </TS>

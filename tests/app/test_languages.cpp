@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -275,15 +276,21 @@ void TestLanguages::windowSpeaksTheLanguage() {
     QCOMPARE(form.Controls().ProgramFlash->text(), program);
     QCOMPARE(form.Controls().GroupBox1->title(), trackEnds);
     QCOMPARE(form.Controls().Panel3->text(), status);
-    for (const QLabel* label : form.Controls().GroupBox2->findChildren<QLabel*>()) {
-        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
-    }
-    for (const QToolButton* button : form.findChildren<QToolButton*>()) {
-        if (!button->text().isEmpty() && button->isVisible()) {
-            QVERIFY2(button->width() >= button->sizeHint().width() - 12,
-                     qPrintable(button->text()));
+    // No caption cut: every label and button that the window shows is as wide as its text.
+    QStringList cut;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&form) && !label->text().isEmpty() && !label->wordWrap() &&
+            label->width() < label->sizeHint().width()) {
+            cut << label->text();
         }
     }
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&form) && !button->text().isEmpty() &&
+            button->width() < button->sizeHint().width() - 12) {
+            cut << button->text();
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
 }
 
 void TestLanguages::cliSpeaksTheLanguage_data() {

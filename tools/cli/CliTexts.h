@@ -78,7 +78,7 @@ inline constexpr char kLoopRangeWithoutSmoothing[] =
     QT_TRANSLATE_NOOP("oktu", "--loop-range applies to --smooth-loops only");
 inline constexpr char kBadBaud[] =
     QT_TRANSLATE_NOOP("oktu", "--baud must be one of 38400, 56000, 57600, 115200, not ");
-inline constexpr char kEmptyFileName[] = "an empty name names no file: ";
+inline constexpr char kEmptyFileName[] = QT_TRANSLATE_NOOP("oktu", "an empty name names no file: ");
 // Two files of one command that are one file: an output over an input, or two outputs.
 inline constexpr char kSameFileJoin[] = QT_TRANSLATE_NOOP("oktu", " and ");
 inline constexpr char kSameFile[] = QT_TRANSLATE_NOOP(
