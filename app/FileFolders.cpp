@@ -40,7 +40,7 @@ std::optional<FileKind> KindOfFilter(const QString& filter) {
 }
 
 FileFolders::FileFolders(Prompter& inner, QString settingsFile)
-    : inner_(inner), settingsFile_(std::move(settingsFile)) {
+    : ForwardingPrompter(inner), settingsFile_(std::move(settingsFile)) {
     if (settingsFile_.isEmpty()) {
         return;
     }

@@ -22,17 +22,12 @@ std::optional<FileKind> KindOfFilter(const QString& filter);
 // Between the window's boxes and the dialogs: a dialog given no folder opens in the folder of
 // the last file of its kind, else of the last file of any kind; every file chosen (by a
 // dialog, or handed in place of one) is remembered as the last of its kind.
-class FileFolders : public Prompter {
+class FileFolders : public ForwardingPrompter {
   public:
     // settingsFile: where the folders are kept between starts; empty: only while the window
     // lives.
     FileFolders(Prompter& inner, QString settingsFile);
 
-    void Message(const QString& text) override { inner_.Message(text); }
-    Answer Question(const QString& text, Buttons buttons) override {
-        return inner_.Question(text, buttons);
-    }
-    void Error(const QString& text) override { inner_.Error(text); }
     using Prompter::OpenFile;
     using Prompter::SaveFile;
     std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
@@ -50,7 +45,6 @@ class FileFolders : public Prompter {
     QString StartFor(const QString& filter, const QString& start) const;
     void Chosen(const QString& filter, const std::optional<QString>& path);
 
-    Prompter& inner_;
     QString settingsFile_;
     std::array<QString, kFileKindCount> folders_;
     QString last_; // the folder of the last file of any kind

@@ -70,6 +70,29 @@ class BoxWatcher {
     virtual void BoxClosed() = 0;
 };
 
+// Every box passed on to the prompter inside; a prompter that changes some boxes overrides those.
+class ForwardingPrompter : public Prompter {
+  public:
+    explicit ForwardingPrompter(Prompter& inner) : inner_(inner) {}
+    void Message(const QString& text) override { inner_.Message(text); }
+    Answer Question(const QString& text, Buttons buttons) override {
+        return inner_.Question(text, buttons);
+    }
+    void Error(const QString& text) override { inner_.Error(text); }
+    using Prompter::OpenFile;
+    using Prompter::SaveFile;
+    std::optional<QString> OpenFile(const QString& filter, const QString& start) override {
+        return inner_.OpenFile(filter, start);
+    }
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
+                                    const QString& start) override {
+        return inner_.SaveFile(filter, defaultExtension, start);
+    }
+
+  protected:
+    Prompter& inner_;
+};
+
 // The window's boxes: those of the prompter inside, each told to the watcher while it is open.
 class WatchedPrompter : public Prompter {
   public:

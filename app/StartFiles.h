@@ -58,25 +58,14 @@ StartFiles WriteDemoFiles(const QString& dir);
 
 // Hands the window's file choices the paths given, one per choice, while it holds any; every
 // other box, and the choices after them, go to the inner prompter.
-class PresetChoices : public Prompter {
+class PresetChoices : public ForwardingPrompter {
   public:
-    explicit PresetChoices(Prompter& inner) : inner_(inner) {}
+    explicit PresetChoices(Prompter& inner) : ForwardingPrompter(inner) {}
     void Preset(QStringList paths) { paths_ = std::move(paths); }
-    void Message(const QString& text) override { inner_.Message(text); }
-    Answer Question(const QString& text, Buttons buttons) override {
-        return inner_.Question(text, buttons);
-    }
-    void Error(const QString& text) override { inner_.Error(text); }
     using Prompter::OpenFile;
-    using Prompter::SaveFile;
     std::optional<QString> OpenFile(const QString& filter, const QString& start) override;
-    std::optional<QString> SaveFile(const QString& filter, const QString& defaultExtension,
-                                    const QString& start) override {
-        return inner_.SaveFile(filter, defaultExtension, start);
-    }
 
   private:
-    Prompter& inner_;
     QStringList paths_;
 };
 
