@@ -91,7 +91,7 @@ bool CheckAccess(Context& c, const std::string& device, const std::string& tty, 
         if (c.accounts.Listed(me.user, info.st_gid)) {
             c.Add(Verdict::Fail, text::kCheckAccess,
                   Fill(text::kAccessGroupNotActive, {me.user, group, device, mode, owner, group}),
-                  std::string(text::kAccessGroupNotActiveFix),
+                  TranslatedPattern(text::kAccessGroupNotActiveFix),
                   Fill(text::kAccessGroupNotActiveCommand, {group}));
         } else {
             c.Add(Verdict::Fail, text::kCheckAccess,
@@ -164,7 +164,7 @@ void CheckHolders(Context& c, const std::string& path, const std::string& device
                 const bool mine = ::stat(file.c_str(), &info) == 0 && info.st_uid == me.uid;
                 c.Add(mine || me.uid == 0 ? Verdict::Warn : Verdict::Fail, text::kCheckHolders,
                       Fill(text::kStaleLock, {shown, std::to_string(*pid)}),
-                      std::string(text::kStaleLockFix),
+                      TranslatedPattern(text::kStaleLockFix),
                       Fill(text::kStaleLockCommand, {c.Sudo(!mine), shown}));
                 continue;
             }
@@ -207,7 +207,7 @@ void CheckHolders(Context& c, const std::string& path, const std::string& device
     }
     c.Add(Verdict::Fail, text::kCheckHolders,
           Fill(text::kHoldersBusy, {device, Join(items, text::kListSeparator)}),
-          std::string(text::kHoldersBusyFix),
+          TranslatedPattern(text::kHoldersBusyFix),
           Fill(text::kHoldersBusyCommand, {c.Sudo(othersOwn), Join(pids, " ")}));
 }
 
@@ -226,16 +226,16 @@ bool BrlttyInstalled(const Context& c) {
 void CheckBrltty(Context& c, const std::vector<Adapter>& adapters) {
     for (const Adapter& a : adapters) {
         if (const RulesFile* rule = RuleFor(c.rules, a, "brltty", "")) {
-            c.Add(Verdict::Fail, text::kCheckBrltty,
-                  Fill(text::kBrlttyClaims, {a.Ids(), rule->path}),
-                  std::string(text::kBrlttyClaimsFix), Fill(text::kBrlttyCommand, {c.Sudo()}));
+            c.Add(
+                Verdict::Fail, text::kCheckBrltty, Fill(text::kBrlttyClaims, {a.Ids(), rule->path}),
+                TranslatedPattern(text::kBrlttyClaimsFix), Fill(text::kBrlttyCommand, {c.Sudo()}));
             return;
         }
     }
     if (const Process* p = c.processes.Named("brltty")) {
         c.Add(Verdict::Warn, text::kCheckBrltty,
               Fill(text::kBrlttyRunning, {std::to_string(p->pid)}),
-              std::string(text::kBrlttyRunningFix), Fill(text::kBrlttyCommand, {c.Sudo()}));
+              TranslatedPattern(text::kBrlttyRunningFix), Fill(text::kBrlttyCommand, {c.Sudo()}));
     } else if (!BrlttyInstalled(c)) {
         c.Add(Verdict::Ok, text::kCheckBrltty, std::string(text::kBrlttyNotInstalled));
     } else if (!adapters.empty()) {
@@ -257,7 +257,7 @@ void CheckModemManager(Context& c, const Adapter& a, const std::string& device) 
     } else {
         c.Add(Verdict::Warn, text::kCheckModemManager,
               Fill(text::kModemManagerProbes, {std::to_string(p->pid), device}),
-              std::string(text::kModemManagerFix),
+              TranslatedPattern(text::kModemManagerFix),
               Fill(text::kModemManagerCommand, {a.vendor, a.product, c.Sudo()}));
     }
 }
@@ -276,7 +276,8 @@ void CheckLatency(Context& c, const std::string& tty, bool access) {
     } else {
         c.Add(Verdict::Warn, text::kCheckLatency,
               Fill(text::kLatencyHigh, {value, std::to_string(*ms * kPageAnswers / 1000)}),
-              std::string(text::kLatencyHighFix), Fill(text::kLatencyHighCommand, {c.Sudo(), tty}));
+              TranslatedPattern(text::kLatencyHighFix),
+              Fill(text::kLatencyHighCommand, {c.Sudo(), tty}));
     }
 }
 
@@ -326,10 +327,11 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
         const std::vector<std::string> ports = ExistingPorts(tree);
         const std::vector<Adapter> adapters = PluggedAdapters(tree);
         c.Add(Verdict::Fail, text::kCheckDevice,
-              Fill(text::kDeviceMissing,
-                   {path, ports.empty() ? text::kNone : Join(ports, text::kListSeparator),
-                    AdapterList(adapters)}),
-              std::string(text::kDeviceMissingFix), std::string(text::kListAdaptersCommand));
+              Fill(text::kDeviceMissing, {path,
+                                          ports.empty() ? TranslatedPattern(text::kNone)
+                                                        : Join(ports, text::kListSeparator),
+                                          AdapterList(adapters)}),
+              TranslatedPattern(text::kDeviceMissingFix), std::string(text::kListAdaptersCommand));
         // An adapter without a port is the likely one, and brltty the likely taker.
         if (const auto stranded = WithoutPort(adapters); !stranded.empty())
             CheckBrltty(c, stranded);
@@ -342,8 +344,9 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
                                   : fs::is_block_file(status) ? text::kBlockDevice
                                                               : std::string_view();
     if (!kind.empty()) {
-        c.Add(Verdict::Fail, text::kCheckDevice, Fill(text::kNotADevice, {path, kind}),
-              std::string(text::kNotADeviceFix));
+        c.Add(Verdict::Fail, text::kCheckDevice,
+              Fill(text::kNotADevice, {path, TranslatedPattern(kind)}),
+              TranslatedPattern(text::kNotADeviceFix));
         return c.findings;
     }
 
@@ -354,8 +357,9 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
                              : Fill(text::kDeviceExists, {path}));
         c.Add(Verdict::Fail, text::kCheckTerminal,
               Fill(text::kNotATerminal,
-                   {device, S_ISREG(info.st_mode) ? text::kRegularFile : text::kCharacterDevice}),
-              std::string(text::kNotATerminalFix));
+                   {device, TranslatedPattern(S_ISREG(info.st_mode) ? text::kRegularFile
+                                                                    : text::kCharacterDevice)}),
+              TranslatedPattern(text::kNotATerminalFix));
         return c.findings;
     }
 
@@ -367,7 +371,7 @@ std::vector<Finding> DiagnosePort(const SystemView& system, const std::string& p
     if (device != path)
         details.push_back(device);
     if (pty)
-        details.emplace_back(text::kPseudoTerminal);
+        details.push_back(TranslatedPattern(text::kPseudoTerminal));
     if (adapter) {
         details.push_back(Fill(text::kUsb, {adapter->Ids()}) +
                           (adapter->maker.empty() ? "" : " " + adapter->maker) +
@@ -395,7 +399,7 @@ std::vector<Finding> DiagnoseNoPorts(const SystemView& system) {
     Context c{system, tree, Accounts(tree), ScanProcesses(tree, {}), LoadRules(tree), {}};
     const std::vector<Adapter> adapters = PluggedAdapters(tree);
     c.Add(Verdict::Fail, text::kCheckPorts, Fill(text::kNoPorts, {AdapterList(adapters)}),
-          std::string(text::kNoPortsFix), std::string(text::kListAdaptersCommand));
+          TranslatedPattern(text::kNoPortsFix), std::string(text::kListAdaptersCommand));
     if (const auto stranded = WithoutPort(adapters); !stranded.empty())
         CheckBrltty(c, stranded);
     return c.findings;
@@ -421,12 +425,12 @@ std::string FindingLine(const Finding& f) {
     line += ": ";
     line += f.text;
     if (!f.fix.empty()) {
-        line += text::kFixLead;
+        line += TranslatedPattern(text::kFixLead);
         line += f.fix;
         if (f.command.empty()) {
             line += ".";
         } else {
-            line += text::kRunLead;
+            line += TranslatedPattern(text::kRunLead);
             line += f.command;
             line += ")";
         }

@@ -35,7 +35,9 @@ constexpr std::array<std::string_view, 4> kRulesFolders = {
 
 } // namespace
 
-std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+std::string Fill(std::string_view written, std::initializer_list<std::string_view> values) {
+    // Translated before it is filled, so that a path or a name in it stays as it is.
+    const std::string pattern = TranslatedPattern(written);
     std::string out;
     auto value = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -322,7 +324,8 @@ std::string Adapter::Description() const {
     }
     if (!driver.empty())
         out += std::string(text::kListSeparator) + Fill(text::kDriver, {driver});
-    out += std::string(text::kListSeparator) + (tty.empty() ? std::string(text::kNoPort) : tty);
+    out +=
+        std::string(text::kListSeparator) + (tty.empty() ? TranslatedPattern(text::kNoPort) : tty);
     return out;
 }
 
@@ -433,7 +436,7 @@ std::string AdapterList(const std::vector<Adapter>& adapters) {
     std::vector<std::string> items;
     for (const Adapter& a : adapters)
         items.push_back(a.Description());
-    return items.empty() ? std::string(text::kNone) : Join(items, text::kAdapterSeparator);
+    return items.empty() ? TranslatedPattern(text::kNone) : Join(items, text::kAdapterSeparator);
 }
 
 // ---- udev rules ---------------------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace oktu::doctor {
 
 namespace fs = std::filesystem;
 
-// The pattern with each {} replaced by the next value.
+// The pattern, in the user's language, with each {} replaced by the next value.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 std::string Join(const std::vector<std::string>& items, std::string_view separator);
 std::string Lower(std::string s);

@@ -132,9 +132,9 @@ std::string LoadRefusal(LoadStatus status, const std::string& name) {
         return text::kCannotOpenFile;
     case LoadStatus::TooShort:
     case LoadStatus::ReadFailed:
-        return text::kBadFlashSize + name;
+        return TranslatedPattern(text::kBadFlashSize) + name;
     case LoadStatus::BadSignature:
-        return name + text::kNotAnImage;
+        return name + TranslatedPattern(text::kNotAnImage);
     }
     return {};
 }

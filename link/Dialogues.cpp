@@ -201,7 +201,7 @@ ProgramOutcome ProgramModule(ModuleLink& link, ConstImage image) {
             view.SetBarPosition(static_cast<int>(offset));
             if (++captionCounter >= kCaptionEvery) {
                 captionCounter = 0;
-                view.SetCaption(std::string(text::kProgrammingPage) +
+                view.SetCaption(TranslatedPattern(text::kProgrammingPage) +
                                 std::to_string(page + kCaptionEvery));
                 view.ProcessEvents();
                 if (view.AbortRequested()) {
@@ -353,7 +353,7 @@ std::optional<VerifyOutcome> VerifyModule(ModuleLink& link, ConstImage image, Im
         view.SetBarPosition(static_cast<int>(x));
     }
     if (difference) {
-        const std::string failed = std::string(text::kCheckingFailedAt) + Hex5(*difference);
+        const std::string failed = TranslatedPattern(text::kCheckingFailedAt) + Hex5(*difference);
         view.SetBarPosition(0);
         ShowFailure(view, failed);
         view.AddLogLine(failed);

@@ -120,16 +120,17 @@ void ModuleLink::PortOpening(const std::string& name) {
     // The baud list's selection of this moment names the rate; with none, the rate that
     // ChoosePort set in its place.
     const int baud = BaudIndexOrDefault(selection_().baudIndex);
-    view_.AddLogLine(std::string(text::kConnectedTo) + name + std::string(text::kConnectedAt) +
+    view_.AddLogLine(TranslatedPattern(text::kConnectedTo) + name +
+                     TranslatedPattern(text::kConnectedAt) +
                      std::string(kBaudTexts[static_cast<std::size_t>(baud)]));
 }
 
 void ModuleLink::PortClosed(const std::string& name) {
-    view_.AddLogLine(std::string(text::kDisconnectedTo) + name);
+    view_.AddLogLine(TranslatedPattern(text::kDisconnectedTo) + name);
 }
 
 void ModuleLink::RtsUnavailable(const std::string& name) {
-    view_.AddLogLine(std::string(text::kRtsUnavailable) + name);
+    view_.AddLogLine(TranslatedPattern(text::kRtsUnavailable) + name);
 }
 
 } // namespace oktu

@@ -90,16 +90,16 @@ std::string PortListingLine(const SystemPort& port) {
 
 std::string PortEntryText(const PortEntry& entry) {
     const std::string shown = PortDisplayText(entry.port);
-    return entry.gone ? std::string(text::kPortGone) + shown : shown;
+    return entry.gone ? TranslatedPattern(text::kPortGone) + shown : shown;
 }
 
 std::vector<std::string> PortChangeLines(const PortChanges& changes) {
     std::vector<std::string> lines;
     for (const SystemPort& port : changes.removed) {
-        lines.push_back(std::string(text::kPortRemoved) + PortDisplayText(port));
+        lines.push_back(TranslatedPattern(text::kPortRemoved) + PortDisplayText(port));
     }
     for (const SystemPort& port : changes.added) {
-        lines.push_back(std::string(text::kPortAdded) + PortDisplayText(port));
+        lines.push_back(TranslatedPattern(text::kPortAdded) + PortDisplayText(port));
     }
     return lines;
 }

@@ -34,7 +34,7 @@ constexpr qint64 kTimeoutPerByteMs = 1000;
 constexpr qint64 kReadIntervalMs = 1000;
 
 std::string Describe(std::string_view what, const std::string& name, const QString& reason) {
-    std::string message(what);
+    std::string message = TranslatedPattern(what);
     message += " '";
     message += name;
     message += "': ";
@@ -86,10 +86,9 @@ struct QtSerialPort::Impl {
 
     [[noreturn]] void Fail(std::string_view what) {
         // Qt's text for a vanished device is the last system error, often unrelated.
-        const QString reason = LineGone(port)
-                                   ? QString::fromUtf8(text::kPortDeviceGone.data(),
-                                                       qsizetype(text::kPortDeviceGone.size()))
-                                   : port.errorString();
+        const QString reason =
+            LineGone(port) ? QString::fromStdString(TranslatedPattern(text::kPortDeviceGone))
+                           : port.errorString();
         const std::string message = Describe(what, name, reason);
         port.clearError();
         throw SerialError(message);
@@ -97,7 +96,7 @@ struct QtSerialPort::Impl {
 
     void RequireOpen() const {
         if (!port.isOpen())
-            throw SerialError(std::string(text::kPortNotOpen) + " '" + name + "'");
+            throw SerialError(TranslatedPattern(text::kPortNotOpen) + " '" + name + "'");
     }
 
     // A wait that ended without a byte: false on a time-out, a SerialError on a real failure
@@ -138,7 +137,7 @@ void QtSerialPort::SetRate(int baud) {
     if (!impl_->port.setBaudRate(baud)) {
         const std::string message =
             Describe(text::kCannotSetPortRate, impl_->name, impl_->port.errorString()) +
-            std::string(text::kPortRateWas) + std::to_string(baud) + ")";
+            TranslatedPattern(text::kPortRateWas) + std::to_string(baud) + ")";
         impl_->port.clearError();
         throw SerialError(message);
     }
@@ -255,8 +254,8 @@ void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     while (d.port.bytesToWrite() > 0) {
         const qint64 left = limit - clock.elapsed();
         if (left <= 0)
-            throw SerialError(std::string(text::kCannotWritePort) + " '" + d.name +
-                              "': " + std::string(text::kPortWriteTimedOut));
+            throw SerialError(TranslatedPattern(text::kCannotWritePort) + " '" + d.name +
+                              "': " + TranslatedPattern(text::kPortWriteTimedOut));
         if (!d.port.waitForBytesWritten(static_cast<int>(std::min<qint64>(left, INT_MAX))))
             d.CheckWaitFailure(text::kCannotWritePort);
     }

@@ -396,21 +396,23 @@ std::vector<std::string> DurationSummary(const TrackTexts& texts) {
         d[static_cast<std::size_t>(k)] = NarrowToFloat(later - earlier);
     }
 
-    const auto shown = [&d](std::size_t i) { return FormatTrackTime(d[i]) + "\tsec"; };
+    const auto shown = [&d](std::string_view pattern, std::size_t i) {
+        return FillText(pattern, {FormatTrackTime(d[i])});
+    };
     std::vector<std::string> entries;
     entries.reserve(6);
-    entries.emplace_back("Tracks \t\t\t Duration");
-    entries.push_back("Cranking \t# 1  \t= \t" + shown(0));
+    entries.push_back(TranslatedPattern(text::kDurationHeading));
+    entries.push_back(shown(text::kCrankingDuration, 0));
     std::string tracks;
     for (std::size_t k = 1; k <= 16; ++k) {
         if (k > 1)
             tracks += "\r\n";
-        tracks += "Track \t# " + std::to_string(k + 1) + " \t= \t" + shown(k);
+        tracks += FillText(text::kTrackDuration, {std::to_string(k + 1), FormatTrackTime(d[k])});
     }
     entries.push_back(std::move(tracks));
-    entries.push_back("Engine Stop  \t= \t" + shown(17));
-    entries.push_back("Gun shoot \t=\t" + shown(19));
-    entries.push_back("Breech back \t= \t" + shown(20));
+    entries.push_back(shown(text::kStopDuration, 17));
+    entries.push_back(shown(text::kGunDuration, 19));
+    entries.push_back(shown(text::kBreechDuration, 20));
     return entries;
 }
 

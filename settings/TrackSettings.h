@@ -50,6 +50,20 @@ inline constexpr std::string_view kTrackTooShort =
     QT_TRANSLATE_NOOP("oktu", "ERROR Track %1 is too short");
 inline constexpr std::string_view kTrackTooLong =
     QT_TRANSLATE_NOOP("oktu", "ERROR Track %1 is too long");
+// The duration summary's lines; %1 is a duration in seconds (the track line: its number, then
+// the duration).
+inline constexpr std::string_view kDurationHeading =
+    QT_TRANSLATE_NOOP("oktu", "Tracks \t\t\t Duration");
+inline constexpr std::string_view kCrankingDuration =
+    QT_TRANSLATE_NOOP("oktu", "Cranking \t# 1  \t= \t%1\tsec");
+inline constexpr std::string_view kTrackDuration =
+    QT_TRANSLATE_NOOP("oktu", "Track \t# %1 \t= \t%2\tsec");
+inline constexpr std::string_view kStopDuration =
+    QT_TRANSLATE_NOOP("oktu", "Engine Stop  \t= \t%1\tsec");
+inline constexpr std::string_view kGunDuration =
+    QT_TRANSLATE_NOOP("oktu", "Gun shoot \t=\t%1\tsec");
+inline constexpr std::string_view kBreechDuration =
+    QT_TRANSLATE_NOOP("oktu", "Breech back \t= \t%1\tsec");
 } // namespace text
 
 // ---- The fields -----------------------------------------------------------------------------

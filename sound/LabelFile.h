@@ -19,10 +19,19 @@ namespace oktu {
 
 namespace text {
 // The names of the 20 regions a label file written by the program holds.
+// A label file keeps them as written; the window shows them in the user's language.
 inline constexpr std::array<std::string_view, 20> kRegionNames = {
-    "Cranking", "Track 2",  "Track 3",  "Track 4",  "Track 5",   "Track 6",    "Track 7",
-    "Track 8",  "Track 9",  "Track 10", "Track 11", "Track 12",  "Track 13",   "Track 14",
-    "Track 15", "Track 16", "Track 17", "Stop",     "Gun shoot", "Breech back"};
+    QT_TRANSLATE_NOOP("oktu", "Cranking"),  QT_TRANSLATE_NOOP("oktu", "Track 2"),
+    QT_TRANSLATE_NOOP("oktu", "Track 3"),   QT_TRANSLATE_NOOP("oktu", "Track 4"),
+    QT_TRANSLATE_NOOP("oktu", "Track 5"),   QT_TRANSLATE_NOOP("oktu", "Track 6"),
+    QT_TRANSLATE_NOOP("oktu", "Track 7"),   QT_TRANSLATE_NOOP("oktu", "Track 8"),
+    QT_TRANSLATE_NOOP("oktu", "Track 9"),   QT_TRANSLATE_NOOP("oktu", "Track 10"),
+    QT_TRANSLATE_NOOP("oktu", "Track 11"),  QT_TRANSLATE_NOOP("oktu", "Track 12"),
+    QT_TRANSLATE_NOOP("oktu", "Track 13"),  QT_TRANSLATE_NOOP("oktu", "Track 14"),
+    QT_TRANSLATE_NOOP("oktu", "Track 15"),  QT_TRANSLATE_NOOP("oktu", "Track 16"),
+    QT_TRANSLATE_NOOP("oktu", "Track 17"),  QT_TRANSLATE_NOOP("oktu", "Stop"),
+    QT_TRANSLATE_NOOP("oktu", "Gun shoot"), QT_TRANSLATE_NOOP("oktu", "Breech back"),
+};
 // Why a label file is refused; "%1", "%2", ... are filled in.
 inline constexpr std::string_view kLabelRefusal = QT_TRANSLATE_NOOP("oktu", "%1: line %2: %3");
 inline constexpr std::string_view kLabelFileRefusal = QT_TRANSLATE_NOOP("oktu", "%1: %2");

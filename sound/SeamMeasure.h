@@ -2,6 +2,8 @@
 // after a jump from the samples before it, against the track's own prediction error; its grades.
 #pragma once
 
+#include "Translatable.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +16,9 @@ namespace oktu::sound {
 
 namespace text {
 // The three grades as the tools print them.
-inline constexpr std::string_view kGradeGood = "good";
-inline constexpr std::string_view kGradeAudible = "audible";
-inline constexpr std::string_view kGradeBad = "bad";
+inline constexpr std::string_view kGradeGood = QT_TRANSLATE_NOOP("oktu", "good");
+inline constexpr std::string_view kGradeAudible = QT_TRANSLATE_NOOP("oktu", "audible");
+inline constexpr std::string_view kGradeBad = QT_TRANSLATE_NOOP("oktu", "bad");
 } // namespace text
 
 // Samples a prediction looks back (1.024 ms), and samples after a jump whose prediction still

@@ -210,13 +210,13 @@ std::string SlotKey(std::size_t slot) {
 std::string SlotWords(std::size_t slot) {
     switch (slot) {
     case kGunSlot:
-        return "the gun track";
+        return TranslatedPattern(text::kSlotGunTrack);
     case kShootSlot:
-        return "the gun shoot";
+        return TranslatedPattern(text::kSlotGunShoot);
     case kBreechSlot:
-        return "the breech back";
+        return TranslatedPattern(text::kSlotBreechBack);
     default:
-        return "track " + std::to_string(slot + 1);
+        return FillText(text::kSlotTrack, {std::to_string(slot + 1)});
     }
 }
 

@@ -79,6 +79,11 @@ inline constexpr std::string_view kUnwritableRangePath = QT_TRANSLATE_NOOP(
     "a length)");
 inline constexpr std::string_view kBrokenRange =
     QT_TRANSLATE_NOOP("oktu", "%1: the range %2 does not hold the same file on each of its tracks");
+// A slot as a sentence names it.
+inline constexpr std::string_view kSlotGunTrack = QT_TRANSLATE_NOOP("oktu", "the gun track");
+inline constexpr std::string_view kSlotGunShoot = QT_TRANSLATE_NOOP("oktu", "the gun shoot");
+inline constexpr std::string_view kSlotBreechBack = QT_TRANSLATE_NOOP("oktu", "the breech back");
+inline constexpr std::string_view kSlotTrack = QT_TRANSLATE_NOOP("oktu", "track %1");
 } // namespace text
 
 // A set file is a few lines of paths; anything this large is some other file.

@@ -1,6 +1,7 @@
 // The conversion to the module's sound: mix, resample, 8-bit step with dither; and its texts.
 #include "SoundConvert.h"
 
+#include "FillText.h"
 #include "Resample.h"
 
 #include <algorithm>
@@ -11,27 +12,33 @@
 namespace oktu::sound {
 
 namespace text {
-inline constexpr char kModuleFormat[] = "15625 Hz 8-bit mono";
-inline constexpr char kQuestionTail[] = ". The module plays 15625 Hz 8-bit mono. Convert it?";
-inline constexpr char kNotWaveTail[] =
-    " is no WAV file: its bytes taken as they are would play as noise. Convert it, or cancel?";
-inline constexpr char kConvertedToFrom[] = "Converted to 15625 Hz 8-bit mono from";
-inline constexpr char kConvertedTo[] = " to ";
-inline constexpr char kConverted[] = "Converted ";
-inline constexpr char kPeakLevel[] = "Peak level ";
-inline constexpr char kPeak[] = "peak ";
-inline constexpr char kSamplesClipped[] = " samples clipped";
-inline constexpr char kOneSampleClipped[] = " sample clipped";
-inline constexpr char kLowerLevel[] = ": lower the sound's level to avoid distortion";
-inline constexpr char kLowerLevelLine[] = "Lower the sound's level to avoid distortion";
-inline constexpr char kCannotDecode[] = "Cannot decode ";
-inline constexpr char kSoundLasts[] = "The sound lasts ";
-inline constexpr char kModuleHolds[] = "; the module holds at most ";
-inline constexpr char kLastsLonger[] = "The sound lasts longer than ";
-inline constexpr char kMostItHolds[] = " s, the most the module holds";
-inline constexpr char kSamplesWord[] = " samples)";
-inline constexpr char kNotASoundFile[] =
-    " is no sound file OKTU recognises: its bytes were taken as they are";
+inline constexpr char kConvertQuestion[] =
+    QT_TRANSLATE_NOOP("oktu", "%1: %2. The module plays 15625 Hz 8-bit mono. Convert it?");
+inline constexpr char kNotWave[] = QT_TRANSLATE_NOOP(
+    "oktu",
+    "%1 is no WAV file: its bytes taken as they are would play as noise. Convert it, or cancel?");
+inline constexpr char kConvertedToFrom[] =
+    QT_TRANSLATE_NOOP("oktu", "Converted to 15625 Hz 8-bit mono from");
+inline constexpr char kPeakLevel[] = QT_TRANSLATE_NOOP("oktu", "Peak level %1, %2");
+inline constexpr char kConvertedSummary[] =
+    QT_TRANSLATE_NOOP("oktu", "Converted %1: %2 to 15625 Hz 8-bit mono, peak %3, %4");
+inline constexpr char kSamplesClipped[] = QT_TRANSLATE_NOOP("oktu", "%1 samples clipped");
+inline constexpr char kOneSampleClipped[] = QT_TRANSLATE_NOOP("oktu", "%1 sample clipped");
+inline constexpr char kLowerLevel[] =
+    QT_TRANSLATE_NOOP("oktu", ": lower the sound's level to avoid distortion");
+inline constexpr char kLowerLevelLine[] =
+    QT_TRANSLATE_NOOP("oktu", "Lower the sound's level to avoid distortion");
+inline constexpr char kCannotDecode[] = QT_TRANSLATE_NOOP("oktu", "Cannot decode %1: %2");
+inline constexpr char kSoundLastsSamples[] = QT_TRANSLATE_NOOP(
+    "oktu", "The sound lasts %1 s (%2 samples); the module holds at most %3 s (%4 samples)");
+inline constexpr char kSoundLasts[] =
+    QT_TRANSLATE_NOOP("oktu", "The sound lasts %1 s; the module holds at most %2 s");
+inline constexpr char kLastsLonger[] =
+    QT_TRANSLATE_NOOP("oktu", "The sound lasts longer than %1 s, the most the module holds");
+inline constexpr char kNotASoundFile[] = QT_TRANSLATE_NOOP(
+    "oktu", "%1 is no sound file OKTU recognises: its bytes were taken as they are");
+inline constexpr char kChannel[] = QT_TRANSLATE_NOOP("oktu", "%1 channel");
+inline constexpr char kChannels[] = QT_TRANSLATE_NOOP("oktu", "%1 channels");
 } // namespace text
 
 namespace {
@@ -88,8 +95,8 @@ std::string DecibelText(double peak) {
 }
 
 std::string ClippedText(std::size_t clipped) {
-    return std::to_string(clipped) +
-           (clipped == 1 ? text::kOneSampleClipped : text::kSamplesClipped);
+    return FillText(clipped == 1 ? text::kOneSampleClipped : text::kSamplesClipped,
+                    {std::to_string(clipped)});
 }
 
 double ConversionReport::Seconds() const {
@@ -193,8 +200,8 @@ ConvertResult ConvertSound(SoundSource& source, std::size_t maxSamples,
 
 std::string DescribeSource(const SourceFormat& format) {
     std::string words = std::to_string(format.rate) + " Hz, " + format.encoding + ", " +
-                        std::to_string(format.channels) +
-                        (format.channels == 1 ? " channel" : " channels");
+                        FillText(format.channels == 1 ? text::kChannel : text::kChannels,
+                                 {std::to_string(format.channels)});
     if (format.frames > 0) {
         words += ", " + FixedText(format.Seconds(), 2) + " s";
     }
@@ -202,40 +209,40 @@ std::string DescribeSource(const SourceFormat& format) {
 }
 
 std::string ConvertQuestion(const std::string& name, const SourceFormat& format) {
-    return name + ": " + DescribeSource(format) + text::kQuestionTail;
+    return FillText(text::kConvertQuestion, {name, DescribeSource(format)});
 }
 
 std::string NotASoundNotice(const std::string& name) {
-    return name + text::kNotASoundFile;
+    return FillText(text::kNotASoundFile, {name});
 }
 
 std::string ConvertOrCancelQuestion(const std::string& name) {
-    return name + text::kNotWaveTail;
+    return FillText(text::kNotWave, {name});
 }
 
 std::vector<std::string> ConversionLines(const ConversionReport& report) {
     // Short lines: the status log is narrow.
-    std::vector<std::string> lines = {text::kConvertedToFrom, DescribeSource(report.source),
-                                      text::kPeakLevel + DecibelText(report.peak) + ", " +
-                                          ClippedText(report.clipped)};
+    std::vector<std::string> lines = {
+        TranslatedPattern(text::kConvertedToFrom), DescribeSource(report.source),
+        FillText(text::kPeakLevel, {DecibelText(report.peak), ClippedText(report.clipped)})};
     if (report.clipped > 0) {
-        lines.emplace_back(text::kLowerLevelLine);
+        lines.push_back(TranslatedPattern(text::kLowerLevelLine));
     }
     return lines;
 }
 
 std::string ConversionSummary(const std::string& name, const ConversionReport& report) {
-    std::string line = text::kConverted + name + ": " + DescribeSource(report.source) +
-                       text::kConvertedTo + text::kModuleFormat + ", " + text::kPeak +
-                       DecibelText(report.peak) + ", " + ClippedText(report.clipped);
+    std::string line =
+        FillText(text::kConvertedSummary, {name, DescribeSource(report.source),
+                                           DecibelText(report.peak), ClippedText(report.clipped)});
     if (report.clipped > 0) {
-        line += text::kLowerLevel;
+        line += TranslatedPattern(text::kLowerLevel);
     }
     return line;
 }
 
 std::string DecodeRefusal(const std::string& name, const std::string& reason) {
-    return text::kCannotDecode + name + ": " + reason;
+    return FillText(text::kCannotDecode, {name, reason});
 }
 
 std::string TooLongDetail(const ConversionReport& report, std::size_t maxSamples) {
@@ -243,21 +250,21 @@ std::string TooLongDetail(const ConversionReport& report, std::size_t maxSamples
     const double announced = report.source.Seconds();
     // Without a length in its header, the sound's end is not known: only that it goes on.
     if (announced * kModuleRate <= static_cast<double>(maxSamples)) {
-        return text::kLastsLonger + FixedText(most, 2) + text::kMostItHolds;
+        return FillText(text::kLastsLonger, {FixedText(most, 2)});
     }
     // Two lengths that read the same to the hundredth: their samples tell them apart.
     if (FixedText(announced, 2) == FixedText(most, 2)) {
         const auto samples = static_cast<std::size_t>(std::llround(announced * kModuleRate));
-        return text::kSoundLasts + FixedText(announced, 2) + " s (" + std::to_string(samples) +
-               text::kSamplesWord + text::kModuleHolds + FixedText(most, 2) + " s (" +
-               std::to_string(maxSamples) + text::kSamplesWord;
+        return FillText(text::kSoundLastsSamples, {FixedText(announced, 2), std::to_string(samples),
+                                                   FixedText(most, 2), std::to_string(maxSamples)});
     }
     return TooLongDetail(announced, maxSamples);
 }
 
 std::string TooLongDetail(double seconds, std::size_t maxSamples) {
-    return text::kSoundLasts + FixedText(seconds, 2) + " s" + text::kModuleHolds +
-           FixedText(static_cast<double>(maxSamples) / kModuleRate, 2) + " s";
+    return FillText(
+        text::kSoundLasts,
+        {FixedText(seconds, 2), FixedText(static_cast<double>(maxSamples) / kModuleRate, 2)});
 }
 
 } // namespace oktu::sound

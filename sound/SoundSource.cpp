@@ -2,6 +2,8 @@
 // channel.
 #include "SoundSource.h"
 
+#include "FillText.h"
+
 #include "OggPages.h"
 #include "SoundImage.h"
 
@@ -88,7 +90,9 @@ SF_VIRTUAL_IO MemoryIo() {
     return io;
 }
 
-constexpr char kHeaderDamaged[] = "its header is damaged or incomplete";
+constexpr char kHeaderDamaged[] = QT_TRANSLATE_NOOP("oktu", "its header is damaged or incomplete");
+constexpr char kHeaderDamagedSaid[] =
+    QT_TRANSLATE_NOOP("oktu", "its header is damaged or incomplete (libsndfile: %1)");
 
 // libsndfile's words for a failed open; those of its internal errors would mislead here (the
 // file exists and is a regular one, but its header fails a decoder's own checks).
@@ -96,10 +100,10 @@ std::string OpenFailure(int code) {
     const std::string words = sf_error_number(code);
     // Its words about pipes are wrong for a regular file; "internal error" tells nothing.
     if (words.find("regular file") != std::string::npos) {
-        return kHeaderDamaged;
+        return TranslatedPattern(kHeaderDamaged);
     }
     if (words.find("nternal error") != std::string::npos) {
-        return std::string(kHeaderDamaged) + " (libsndfile: " + words + ")";
+        return FillText(kHeaderDamagedSaid, {words});
     }
     return words;
 }
@@ -141,10 +145,19 @@ std::string EncodingWords(int format) {
 }
 
 // Why a sound that is not whole is refused; libsndfile's own log line follows in brackets.
-constexpr char kClaimsMore[] = "it is cut, or its header claims more sound than it holds";
-constexpr char kEndsUnexpectedly[] = "it is cut";
-constexpr char kFramesDecoded[] = " frames could be decoded: it is cut or corrupt";
-constexpr char kEndsInsidePage[] = "it is cut: the file ends inside an Ogg page";
+constexpr char kClaimsMore[] = QT_TRANSLATE_NOOP(
+    "oktu", "it is cut, or its header claims more sound than it holds (libsndfile: %1)");
+constexpr char kEndsUnexpectedly[] = QT_TRANSLATE_NOOP("oktu", "it is cut (libsndfile: %1)");
+constexpr char kFramesDecoded[] =
+    QT_TRANSLATE_NOOP("oktu", "only %1 of its %2 frames could be decoded: it is cut or corrupt");
+constexpr char kAboutFramesDecoded[] =
+    QT_TRANSLATE_NOOP("oktu", "only %1 of about %2 frames could be decoded: it is cut or corrupt");
+constexpr char kEndsInsidePage[] =
+    QT_TRANSLATE_NOOP("oktu", "it is cut: the file ends inside an Ogg page");
+constexpr char kNoChannel[] = QT_TRANSLATE_NOOP("oktu", "it has no channel");
+constexpr char kRateOutside[] =
+    QT_TRANSLATE_NOOP("oktu", "its sample rate of %1 Hz is outside %2 to %3 Hz");
+constexpr char kNoFrames[] = QT_TRANSLATE_NOOP("oktu", "it holds no sound (0 frames)");
 
 // A data size of at least this is a writer's "length unknown" mark (one that streamed the sound
 // and could not come back to the header), not a claim: the sound is what the file holds.
@@ -179,12 +192,12 @@ std::string CutReason(SNDFILE* file, bool ogg = false) {
             unsigned long long present = 0;
             if (std::sscanf(line.c_str() + 7, "%llu (should be %llu)", &claimed, &present) == 2 &&
                 present < claimed && claimed < kUnknownDataSize) {
-                return std::string(kClaimsMore) + " (libsndfile: " + line + ")";
+                return FillText(kClaimsMore, {line});
             }
         }
         // An Ogg stream should end with a page that says so; without it, the rest may be missing.
         if (!ogg && line.find("ended unexpectedly") != std::string::npos) {
-            return std::string(kEndsUnexpectedly) + " (libsndfile: " + line + ")";
+            return FillText(kEndsUnexpectedly, {line});
         }
     }
     return {};
@@ -347,17 +360,17 @@ Opened SoundSource::Finish(std::unique_ptr<Impl> impl) {
     if (!format.moduleWave) {
         result.status = OpenStatus::Unusable;
         if (info.channels < 1) {
-            result.reason = "it has no channel";
+            result.reason = TranslatedPattern(kNoChannel);
             return result;
         }
         if (info.samplerate < kMinSourceRate || info.samplerate > kMaxSourceRate) {
-            result.reason = "its sample rate of " + std::to_string(info.samplerate) +
-                            " Hz is outside " + std::to_string(kMinSourceRate) + " to " +
-                            std::to_string(kMaxSourceRate) + " Hz";
+            result.reason = FillText(kRateOutside, {std::to_string(info.samplerate),
+                                                    std::to_string(kMinSourceRate),
+                                                    std::to_string(kMaxSourceRate)});
             return result;
         }
         if (info.frames == 0) {
-            result.reason = "it holds no sound (0 frames)";
+            result.reason = TranslatedPattern(kNoFrames);
             return result;
         }
         if (std::string cut = CutReason(impl->file, impl->ogg); !cut.empty()) {
@@ -397,17 +410,18 @@ std::size_t SoundSource::ReadMono(std::span<float> out) {
                 throw DecodeError(sf_strerror(impl_->file));
             }
             if (impl_->exactLength && impl_->framesRead < format_.frames) {
-                throw DecodeError("only " + std::to_string(impl_->framesRead) + " of its " +
-                                  std::to_string(format_.frames) + kFramesDecoded);
+                throw DecodeError(FillText(kFramesDecoded, {std::to_string(impl_->framesRead),
+                                                            std::to_string(format_.frames)}));
             }
             // An Ogg stream is whole when its sound reaches its own last granule position: a
             // page cut short drops the sound its header announced.
             if (impl_->announcedFrames && impl_->framesRead < *impl_->announcedFrames) {
-                throw DecodeError("only " + std::to_string(impl_->framesRead) + " of its " +
-                                  std::to_string(*impl_->announcedFrames) + kFramesDecoded);
+                throw DecodeError(
+                    FillText(kFramesDecoded, {std::to_string(impl_->framesRead),
+                                              std::to_string(*impl_->announcedFrames)}));
             }
             if (impl_->lastPageCut) {
-                throw DecodeError(kEndsInsidePage);
+                throw DecodeError(TranslatedPattern(kEndsInsidePage));
             }
             // Some decoders find the cut only when they reach it, and say so in the log only.
             if (std::string cut = CutReason(impl_->file, impl_->ogg); !cut.empty()) {
@@ -416,8 +430,8 @@ std::size_t SoundSource::ReadMono(std::span<float> out) {
             if (impl_->estimatedLength &&
                 static_cast<double>(impl_->framesRead) <
                     kMpegShortfall * static_cast<double>(format_.frames)) {
-                throw DecodeError("only " + std::to_string(impl_->framesRead) + " of about " +
-                                  std::to_string(format_.frames) + kFramesDecoded);
+                throw DecodeError(FillText(kAboutFramesDecoded, {std::to_string(impl_->framesRead),
+                                                                 std::to_string(format_.frames)}));
             }
             break;
         }

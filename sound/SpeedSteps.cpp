@@ -501,7 +501,7 @@ std::string SpeedStepDetail(const SpeedStep& step) {
     return FillText(text::kStepDetail,
                     {FixedText(step.speed, 3), std::to_string(step.periods),
                      Milliseconds(step.period), FixedText(1.0 / step.period, 1),
-                     std::string(GradeName(GradeSeam(step.seam))), FixedText(step.seam, 3)});
+                     TranslatedPattern(GradeName(GradeSeam(step.seam))), FixedText(step.seam, 3)});
 }
 
 } // namespace oktu::sound

@@ -1605,5 +1605,445 @@ Try 'oktu --help'.</source>
         <source>an empty name names no file: </source>
         <translation>ein leerer Name nennt keine Datei: </translation>
     </message>
+    <message>
+        <source>gun track beginning</source>
+        <translation>Beginn der Kanonenspur</translation>
+    </message>
+    <message>
+        <source>breech back</source>
+        <translation>Verschlussrücklauf</translation>
+    </message>
+    <message>
+        <source>end of shoot</source>
+        <translation>Schussende</translation>
+    </message>
+    <message>
+        <source> Fix: </source>
+        <translation> Abhilfe: </translation>
+    </message>
+    <message>
+        <source> (run: </source>
+        <translation> (Befehl: </translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>{} exists.</source>
+        <translation>{} existiert.</translation>
+    </message>
+    <message>
+        <source>{} exists ({}).</source>
+        <translation>{} existiert ({}).</translation>
+    </message>
+    <message>
+        <source>pseudo-terminal</source>
+        <translation>Pseudo-Terminal</translation>
+    </message>
+    <message>
+        <source>driver {}</source>
+        <translation>Treiber {}</translation>
+    </message>
+    <message>
+        <source>no port</source>
+        <translation>kein Anschluss</translation>
+    </message>
+    <message>
+        <source>{} does not exist. Serial ports here: {}. USB serial adapters plugged in: {}.</source>
+        <translation>{} existiert nicht. Serielle Anschlüsse hier: {}. Eingesteckte USB-Seriell-Adapter: {}.</translation>
+    </message>
+    <message>
+        <source>the system lists no serial port. USB serial adapters plugged in: {}.</source>
+        <translation>das System listet keinen seriellen Anschluss. Eingesteckte USB-Seriell-Adapter: {}.</translation>
+    </message>
+    <message>
+        <source>plug the adapter in, or choose a port that exists; an adapter plugged in again may come back under another name</source>
+        <translation>stecken Sie den Adapter ein oder wählen Sie einen vorhandenen Anschluss; ein neu eingesteckter Adapter kann unter anderem Namen zurückkehren</translation>
+    </message>
+    <message>
+        <source>plug the adapter in</source>
+        <translation>stecken Sie den Adapter ein</translation>
+    </message>
+    <message>
+        <source>{} is a {}, not a serial device.</source>
+        <translation>{} ist kein serielles Gerät ({}).</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <translation>Socket</translation>
+    </message>
+    <message>
+        <source>block device</source>
+        <translation>Blockgerät</translation>
+    </message>
+    <message>
+        <source>choose a serial port</source>
+        <translation>wählen Sie einen seriellen Anschluss</translation>
+    </message>
+    <message>
+        <source>{} is a {}, not a terminal device: no serial port can be set up on it.</source>
+        <translation>{} ist kein Terminalgerät ({}): darauf lässt sich kein serieller Anschluss einrichten.</translation>
+    </message>
+    <message>
+        <source>regular file</source>
+        <translation>reguläre Datei</translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation>Zeichengerät</translation>
+    </message>
+    <message>
+        <source>{} may read and write {} ({} {}:{}).</source>
+        <translation>{} darf {} ({} {}:{}) lesen und schreiben.</translation>
+    </message>
+    <message>
+        <source>{} may not read and write {} ({} {}:{}) and is not in the group {}.</source>
+        <translation>{} darf {} ({} {}:{}) nicht lesen und schreiben und ist nicht in der Gruppe {}.</translation>
+    </message>
+    <message>
+        <source>add {} to the group {}, then log out and in again</source>
+        <translation>fügen Sie {} der Gruppe {} hinzu, dann ab- und wieder anmelden</translation>
+    </message>
+    <message>
+        <source>{} is in the group {} in /etc/group, but this session does not have it yet, so {} ({} {}:{}) stays closed.</source>
+        <translation>{} ist in /etc/group in der Gruppe {}, aber diese Sitzung hat sie noch nicht, daher bleibt {} ({} {}:{}) verschlossen.</translation>
+    </message>
+    <message>
+        <source>log out and in again, or start a shell that has the group</source>
+        <translation>ab- und wieder anmelden oder eine Shell starten, die die Gruppe hat</translation>
+    </message>
+    <message>
+        <source>{} may not read and write {} ({} {}:{}).</source>
+        <translation>{} darf {} ({} {}:{}) nicht lesen und schreiben.</translation>
+    </message>
+    <message>
+        <source>give the device to the group dialout with a udev rule and add {} to that group, then log out and in again</source>
+        <translation>geben Sie das Gerät per udev-Regel der Gruppe dialout und fügen Sie {} dieser Gruppe hinzu, dann ab- und wieder anmelden</translation>
+    </message>
+    <message>
+        <source>start the program that serves the pseudo-terminal as {}</source>
+        <translation>starten Sie das Programm, das das Pseudo-Terminal bedient, als {}</translation>
+    </message>
+    <message>
+        <source>no other process has {} open</source>
+        <translation>kein anderer Prozess hat {} geöffnet</translation>
+    </message>
+    <message>
+        <source>no other process that {} can see has {} open</source>
+        <translation>kein anderer für {} sichtbarer Prozess hat {} geöffnet</translation>
+    </message>
+    <message>
+        <source>; process {} ({}) serves the pseudo-terminal</source>
+        <translation>; Prozess {} ({}) bedient das Pseudo-Terminal</translation>
+    </message>
+    <message>
+        <source>{} is in use by {}.</source>
+        <translation>{} wird benutzt von {}.</translation>
+    </message>
+    <message>
+        <source>process {}</source>
+        <translation>Prozess {}</translation>
+    </message>
+    <message>
+        <source>process {} ({})</source>
+        <translation>Prozess {} ({})</translation>
+    </message>
+    <message>
+        <source>lock file {}</source>
+        <translation>Sperrdatei {}</translation>
+    </message>
+    <message>
+        <source>close that program, or end it</source>
+        <translation>schließen Sie dieses Programm oder beenden Sie es</translation>
+    </message>
+    <message>
+        <source>the lock file {} names process {}, which no longer runs.</source>
+        <translation>die Sperrdatei {} nennt Prozess {}, der nicht mehr läuft.</translation>
+    </message>
+    <message>
+        <source>remove the lock file</source>
+        <translation>löschen Sie die Sperrdatei</translation>
+    </message>
+    <message>
+        <source>brltty is not installed.</source>
+        <translation>brltty ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>brltty does not claim {}.</source>
+        <translation>brltty beansprucht {} nicht.</translation>
+    </message>
+    <message>
+        <source>brltty is installed and its udev rules claim {} ({}): it takes the adapter away seconds after it is plugged in.</source>
+        <translation>brltty ist installiert und seine udev-Regeln beanspruchen {} ({}): es nimmt den Adapter Sekunden nach dem Einstecken weg.</translation>
+    </message>
+    <message>
+        <source>remove brltty unless a braille display is used, then plug the adapter in again</source>
+        <translation>entfernen Sie brltty, außer eine Braillezeile wird benutzt, dann stecken Sie den Adapter neu ein</translation>
+    </message>
+    <message>
+        <source>brltty is running (process {}) and may claim serial adapters.</source>
+        <translation>brltty läuft (Prozess {}) und kann serielle Adapter beanspruchen.</translation>
+    </message>
+    <message>
+        <source>remove brltty unless a braille display is used</source>
+        <translation>entfernen Sie brltty, außer eine Braillezeile wird benutzt</translation>
+    </message>
+    <message>
+        <source>ModemManager is not running.</source>
+        <translation>ModemManager läuft nicht.</translation>
+    </message>
+    <message>
+        <source>ModemManager ignores {} ({}).</source>
+        <translation>ModemManager ignoriert {} ({}).</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process {}) and may probe {} when it appears, holding it for seconds.</source>
+        <translation>ModemManager läuft (Prozess {}) und kann {} beim Erscheinen abfragen und dabei sekundenlang belegen.</translation>
+    </message>
+    <message>
+        <source>tell it to ignore the adapter, then plug the adapter in again</source>
+        <translation>weisen Sie es an, den Adapter zu ignorieren, dann stecken Sie den Adapter neu ein</translation>
+    </message>
+    <message>
+        <source>latency timer {} ms.</source>
+        <translation>Latenz-Timer {} ms.</translation>
+    </message>
+    <message>
+        <source>latency timer {} ms; the program sets low-latency mode (1 ms) when it opens the port.</source>
+        <translation>Latenz-Timer {} ms; das Programm setzt beim Öffnen des Anschlusses den Low-Latency-Modus (1 ms).</translation>
+    </message>
+    <message>
+        <source>latency timer {} ms, about {} s over the 4,096 page answers of a programming, and low-latency mode cannot be set without read and write access.</source>
+        <translation>Latenz-Timer {} ms, etwa {} s über die 4.096 Seitenantworten eines Flashens, und der Low-Latency-Modus lässt sich ohne Lese- und Schreibzugriff nicht setzen.</translation>
+    </message>
+    <message>
+        <source>mend the access, or set 1 ms until the adapter is unplugged</source>
+        <translation>beheben Sie den Zugriff oder setzen Sie 1 ms bis zum Abziehen des Adapters</translation>
+    </message>
+    <message>
+        <source>Tracks 			 Duration</source>
+        <translation>Spuren 			 Dauer</translation>
+    </message>
+    <message>
+        <source>Cranking 	# 1  	= 	%1	sec</source>
+        <translation>Anlass 	# 1  	= 	%1	s</translation>
+    </message>
+    <message>
+        <source>Track 	# %1 	= 	%2	sec</source>
+        <translation>Spur 	# %1 	= 	%2	s</translation>
+    </message>
+    <message>
+        <source>Engine Stop  	= 	%1	sec</source>
+        <translation>Motorstopp  	= 	%1	s</translation>
+    </message>
+    <message>
+        <source>Gun shoot 	=	%1	sec</source>
+        <translation>Schuss 	=	%1	s</translation>
+    </message>
+    <message>
+        <source>Breech back 	= 	%1	sec</source>
+        <translation>Verschlussrücklauf 	= 	%1	s</translation>
+    </message>
+    <message>
+        <source>Track 2</source>
+        <translation>Spur 2</translation>
+    </message>
+    <message>
+        <source>Track 3</source>
+        <translation>Spur 3</translation>
+    </message>
+    <message>
+        <source>Track 4</source>
+        <translation>Spur 4</translation>
+    </message>
+    <message>
+        <source>Track 5</source>
+        <translation>Spur 5</translation>
+    </message>
+    <message>
+        <source>Track 6</source>
+        <translation>Spur 6</translation>
+    </message>
+    <message>
+        <source>Track 7</source>
+        <translation>Spur 7</translation>
+    </message>
+    <message>
+        <source>Track 8</source>
+        <translation>Spur 8</translation>
+    </message>
+    <message>
+        <source>Track 9</source>
+        <translation>Spur 9</translation>
+    </message>
+    <message>
+        <source>Track 10</source>
+        <translation>Spur 10</translation>
+    </message>
+    <message>
+        <source>Track 11</source>
+        <translation>Spur 11</translation>
+    </message>
+    <message>
+        <source>Track 12</source>
+        <translation>Spur 12</translation>
+    </message>
+    <message>
+        <source>Track 13</source>
+        <translation>Spur 13</translation>
+    </message>
+    <message>
+        <source>Track 14</source>
+        <translation>Spur 14</translation>
+    </message>
+    <message>
+        <source>Track 15</source>
+        <translation>Spur 15</translation>
+    </message>
+    <message>
+        <source>Track 16</source>
+        <translation>Spur 16</translation>
+    </message>
+    <message>
+        <source>Track 17</source>
+        <translation>Spur 17</translation>
+    </message>
+    <message>
+        <source>Gun shoot</source>
+        <translation>Schuss</translation>
+    </message>
+    <message>
+        <source>Breech back</source>
+        <translation>Verschlussrücklauf</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>audible</source>
+        <translation>hörbar</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>schlecht</translation>
+    </message>
+    <message>
+        <source>the gun track</source>
+        <translation>die Kanonenspur</translation>
+    </message>
+    <message>
+        <source>the gun shoot</source>
+        <translation>der Schuss</translation>
+    </message>
+    <message>
+        <source>%1: %2. The module plays 15625 Hz 8-bit mono. Convert it?</source>
+        <translation>%1: %2. Das Modul spielt 15625 Hz 8 Bit mono. Umwandeln?</translation>
+    </message>
+    <message>
+        <source>%1 is no WAV file: its bytes taken as they are would play as noise. Convert it, or cancel?</source>
+        <translation>%1 ist keine WAV-Datei: ihre Bytes, so wie sie sind, klängen wie Rauschen. Umwandeln oder abbrechen?</translation>
+    </message>
+    <message>
+        <source>Converted to 15625 Hz 8-bit mono from</source>
+        <translation>Umgewandelt in 15625 Hz 8 Bit mono aus</translation>
+    </message>
+    <message>
+        <source>Peak level %1, %2</source>
+        <translation>Spitzenpegel %1, %2</translation>
+    </message>
+    <message>
+        <source>Converted %1: %2 to 15625 Hz 8-bit mono, peak %3, %4</source>
+        <translation>%1 umgewandelt: %2 in 15625 Hz 8 Bit mono, Spitze %3, %4</translation>
+    </message>
+    <message>
+        <source>%1 samples clipped</source>
+        <translation>%1 Samples übersteuert</translation>
+    </message>
+    <message>
+        <source>%1 sample clipped</source>
+        <translation>%1 Sample übersteuert</translation>
+    </message>
+    <message>
+        <source>: lower the sound's level to avoid distortion</source>
+        <translation>: senken Sie den Pegel des Sounds, um Verzerrung zu vermeiden</translation>
+    </message>
+    <message>
+        <source>Lower the sound's level to avoid distortion</source>
+        <translation>Senken Sie den Pegel des Sounds, um Verzerrung zu vermeiden</translation>
+    </message>
+    <message>
+        <source>Cannot decode %1: %2</source>
+        <translation>%1 kann nicht dekodiert werden: %2</translation>
+    </message>
+    <message>
+        <source>The sound lasts %1 s (%2 samples); the module holds at most %3 s (%4 samples)</source>
+        <translation>Der Sound dauert %1 s (%2 Samples); das Modul fasst höchstens %3 s (%4 Samples)</translation>
+    </message>
+    <message>
+        <source>The sound lasts %1 s; the module holds at most %2 s</source>
+        <translation>Der Sound dauert %1 s; das Modul fasst höchstens %2 s</translation>
+    </message>
+    <message>
+        <source>The sound lasts longer than %1 s, the most the module holds</source>
+        <translation>Der Sound dauert länger als %1 s, das Höchste, was das Modul fasst</translation>
+    </message>
+    <message>
+        <source>%1 is no sound file OKTU recognises: its bytes were taken as they are</source>
+        <translation>%1 ist keine Sounddatei, die OKTU erkennt: ihre Bytes wurden so genommen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>%1 channel</source>
+        <translation>%1 Kanal</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 Kanäle</translation>
+    </message>
+    <message>
+        <source>its header is damaged or incomplete</source>
+        <translation>sein Kopf ist beschädigt oder unvollständig</translation>
+    </message>
+    <message>
+        <source>its header is damaged or incomplete (libsndfile: %1)</source>
+        <translation>sein Kopf ist beschädigt oder unvollständig (libsndfile: %1)</translation>
+    </message>
+    <message>
+        <source>it is cut, or its header claims more sound than it holds (libsndfile: %1)</source>
+        <translation>er ist abgeschnitten, oder sein Kopf verspricht mehr Ton, als er enthält (libsndfile: %1)</translation>
+    </message>
+    <message>
+        <source>it is cut (libsndfile: %1)</source>
+        <translation>er ist abgeschnitten (libsndfile: %1)</translation>
+    </message>
+    <message>
+        <source>only %1 of its %2 frames could be decoded: it is cut or corrupt</source>
+        <translation>nur %1 seiner %2 Frames ließen sich dekodieren: er ist abgeschnitten oder beschädigt</translation>
+    </message>
+    <message>
+        <source>only %1 of about %2 frames could be decoded: it is cut or corrupt</source>
+        <translation>nur %1 von etwa %2 Frames ließen sich dekodieren: er ist abgeschnitten oder beschädigt</translation>
+    </message>
+    <message>
+        <source>it is cut: the file ends inside an Ogg page</source>
+        <translation>er ist abgeschnitten: die Datei endet mitten in einer Ogg-Seite</translation>
+    </message>
+    <message>
+        <source>it has no channel</source>
+        <translation>er hat keinen Kanal</translation>
+    </message>
+    <message>
+        <source>its sample rate of %1 Hz is outside %2 to %3 Hz</source>
+        <translation>seine Abtastrate von %1 Hz liegt außerhalb von %2 bis %3 Hz</translation>
+    </message>
+    <message>
+        <source>it holds no sound (0 frames)</source>
+        <translation>er enthält keinen Ton (0 Frames)</translation>
+    </message>
 </context>
 </TS>

@@ -1605,5 +1605,445 @@ Essayez « oktu --help ».</translation>
         <source>an empty name names no file: </source>
         <translation>un nom vide ne nomme aucun fichier : </translation>
     </message>
+    <message>
+        <source>gun track beginning</source>
+        <translation>début de la piste du canon</translation>
+    </message>
+    <message>
+        <source>breech back</source>
+        <translation>recul de culasse</translation>
+    </message>
+    <message>
+        <source>end of shoot</source>
+        <translation>fin du tir</translation>
+    </message>
+    <message>
+        <source> Fix: </source>
+        <translation> Solution : </translation>
+    </message>
+    <message>
+        <source> (run: </source>
+        <translation> (commande : </translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>{} exists.</source>
+        <translation>{} existe.</translation>
+    </message>
+    <message>
+        <source>{} exists ({}).</source>
+        <translation>{} existe ({}).</translation>
+    </message>
+    <message>
+        <source>pseudo-terminal</source>
+        <translation>pseudo-terminal</translation>
+    </message>
+    <message>
+        <source>driver {}</source>
+        <translation>pilote {}</translation>
+    </message>
+    <message>
+        <source>no port</source>
+        <translation>aucun port</translation>
+    </message>
+    <message>
+        <source>{} does not exist. Serial ports here: {}. USB serial adapters plugged in: {}.</source>
+        <translation>{} n’existe pas. Ports série ici : {}. Adaptateurs série USB branchés : {}.</translation>
+    </message>
+    <message>
+        <source>the system lists no serial port. USB serial adapters plugged in: {}.</source>
+        <translation>le système ne liste aucun port série. Adaptateurs série USB branchés : {}.</translation>
+    </message>
+    <message>
+        <source>plug the adapter in, or choose a port that exists; an adapter plugged in again may come back under another name</source>
+        <translation>branchez l’adaptateur, ou choisissez un port qui existe ; un adaptateur rebranché peut revenir sous un autre nom</translation>
+    </message>
+    <message>
+        <source>plug the adapter in</source>
+        <translation>branchez l’adaptateur</translation>
+    </message>
+    <message>
+        <source>{} is a {}, not a serial device.</source>
+        <translation>{} est un {}, pas un périphérique série.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>dossier</translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <source>block device</source>
+        <translation>périphérique bloc</translation>
+    </message>
+    <message>
+        <source>choose a serial port</source>
+        <translation>choisissez un port série</translation>
+    </message>
+    <message>
+        <source>{} is a {}, not a terminal device: no serial port can be set up on it.</source>
+        <translation>{} est un {}, pas un terminal : aucun port série ne peut y être réglé.</translation>
+    </message>
+    <message>
+        <source>regular file</source>
+        <translation>fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation>périphérique caractère</translation>
+    </message>
+    <message>
+        <source>{} may read and write {} ({} {}:{}).</source>
+        <translation>{} peut lire et écrire {} ({} {}:{}).</translation>
+    </message>
+    <message>
+        <source>{} may not read and write {} ({} {}:{}) and is not in the group {}.</source>
+        <translation>{} ne peut pas lire et écrire {} ({} {}:{}) et n’est pas dans le groupe {}.</translation>
+    </message>
+    <message>
+        <source>add {} to the group {}, then log out and in again</source>
+        <translation>ajoutez {} au groupe {}, puis fermez la session et rouvrez-la</translation>
+    </message>
+    <message>
+        <source>{} is in the group {} in /etc/group, but this session does not have it yet, so {} ({} {}:{}) stays closed.</source>
+        <translation>{} est dans le groupe {} dans /etc/group, mais cette session ne l’a pas encore, donc {} ({} {}:{}) reste fermé.</translation>
+    </message>
+    <message>
+        <source>log out and in again, or start a shell that has the group</source>
+        <translation>fermez la session et rouvrez-la, ou lancez un shell qui a le groupe</translation>
+    </message>
+    <message>
+        <source>{} may not read and write {} ({} {}:{}).</source>
+        <translation>{} ne peut pas lire et écrire {} ({} {}:{}).</translation>
+    </message>
+    <message>
+        <source>give the device to the group dialout with a udev rule and add {} to that group, then log out and in again</source>
+        <translation>donnez le périphérique au groupe dialout par une règle udev et ajoutez {} à ce groupe, puis fermez la session et rouvrez-la</translation>
+    </message>
+    <message>
+        <source>start the program that serves the pseudo-terminal as {}</source>
+        <translation>lancez le programme qui sert le pseudo-terminal en tant que {}</translation>
+    </message>
+    <message>
+        <source>no other process has {} open</source>
+        <translation>aucun autre processus n’a ouvert {}</translation>
+    </message>
+    <message>
+        <source>no other process that {} can see has {} open</source>
+        <translation>aucun autre processus visible par {} n’a ouvert {}</translation>
+    </message>
+    <message>
+        <source>; process {} ({}) serves the pseudo-terminal</source>
+        <translation> ; le processus {} ({}) sert le pseudo-terminal</translation>
+    </message>
+    <message>
+        <source>{} is in use by {}.</source>
+        <translation>{} est utilisé par {}.</translation>
+    </message>
+    <message>
+        <source>process {}</source>
+        <translation>processus {}</translation>
+    </message>
+    <message>
+        <source>process {} ({})</source>
+        <translation>processus {} ({})</translation>
+    </message>
+    <message>
+        <source>lock file {}</source>
+        <translation>fichier de verrou {}</translation>
+    </message>
+    <message>
+        <source>close that program, or end it</source>
+        <translation>fermez ce programme, ou arrêtez-le</translation>
+    </message>
+    <message>
+        <source>the lock file {} names process {}, which no longer runs.</source>
+        <translation>le fichier de verrou {} nomme le processus {}, qui ne tourne plus.</translation>
+    </message>
+    <message>
+        <source>remove the lock file</source>
+        <translation>supprimez le fichier de verrou</translation>
+    </message>
+    <message>
+        <source>brltty is not installed.</source>
+        <translation>brltty n’est pas installé.</translation>
+    </message>
+    <message>
+        <source>brltty does not claim {}.</source>
+        <translation>brltty ne réclame pas {}.</translation>
+    </message>
+    <message>
+        <source>brltty is installed and its udev rules claim {} ({}): it takes the adapter away seconds after it is plugged in.</source>
+        <translation>brltty est installé et ses règles udev réclament {} ({}) : il prend l’adaptateur quelques secondes après son branchement.</translation>
+    </message>
+    <message>
+        <source>remove brltty unless a braille display is used, then plug the adapter in again</source>
+        <translation>retirez brltty sauf si un afficheur braille est utilisé, puis rebranchez l’adaptateur</translation>
+    </message>
+    <message>
+        <source>brltty is running (process {}) and may claim serial adapters.</source>
+        <translation>brltty tourne (processus {}) et peut réclamer des adaptateurs série.</translation>
+    </message>
+    <message>
+        <source>remove brltty unless a braille display is used</source>
+        <translation>retirez brltty sauf si un afficheur braille est utilisé</translation>
+    </message>
+    <message>
+        <source>ModemManager is not running.</source>
+        <translation>ModemManager ne tourne pas.</translation>
+    </message>
+    <message>
+        <source>ModemManager ignores {} ({}).</source>
+        <translation>ModemManager ignore {} ({}).</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process {}) and may probe {} when it appears, holding it for seconds.</source>
+        <translation>ModemManager tourne (processus {}) et peut sonder {} quand il apparaît, en le gardant plusieurs secondes.</translation>
+    </message>
+    <message>
+        <source>tell it to ignore the adapter, then plug the adapter in again</source>
+        <translation>dites-lui d’ignorer l’adaptateur, puis rebranchez l’adaptateur</translation>
+    </message>
+    <message>
+        <source>latency timer {} ms.</source>
+        <translation>minuterie de latence {} ms.</translation>
+    </message>
+    <message>
+        <source>latency timer {} ms; the program sets low-latency mode (1 ms) when it opens the port.</source>
+        <translation>minuterie de latence {} ms ; le programme règle le mode basse latence (1 ms) à l’ouverture du port.</translation>
+    </message>
+    <message>
+        <source>latency timer {} ms, about {} s over the 4,096 page answers of a programming, and low-latency mode cannot be set without read and write access.</source>
+        <translation>minuterie de latence {} ms, environ {} s sur les 4 096 réponses de page d’une écriture, et le mode basse latence ne peut être réglé sans accès en lecture et écriture.</translation>
+    </message>
+    <message>
+        <source>mend the access, or set 1 ms until the adapter is unplugged</source>
+        <translation>réparez l’accès, ou réglez 1 ms jusqu’au débranchement de l’adaptateur</translation>
+    </message>
+    <message>
+        <source>Tracks 			 Duration</source>
+        <translation>Pistes 			 Durée</translation>
+    </message>
+    <message>
+        <source>Cranking 	# 1  	= 	%1	sec</source>
+        <translation>Départ 	# 1  	= 	%1	s</translation>
+    </message>
+    <message>
+        <source>Track 	# %1 	= 	%2	sec</source>
+        <translation>Piste 	# %1 	= 	%2	s</translation>
+    </message>
+    <message>
+        <source>Engine Stop  	= 	%1	sec</source>
+        <translation>Arrêt moteur  	= 	%1	s</translation>
+    </message>
+    <message>
+        <source>Gun shoot 	=	%1	sec</source>
+        <translation>Tir 	=	%1	s</translation>
+    </message>
+    <message>
+        <source>Breech back 	= 	%1	sec</source>
+        <translation>Recul de culasse 	= 	%1	s</translation>
+    </message>
+    <message>
+        <source>Track 2</source>
+        <translation>Piste 2</translation>
+    </message>
+    <message>
+        <source>Track 3</source>
+        <translation>Piste 3</translation>
+    </message>
+    <message>
+        <source>Track 4</source>
+        <translation>Piste 4</translation>
+    </message>
+    <message>
+        <source>Track 5</source>
+        <translation>Piste 5</translation>
+    </message>
+    <message>
+        <source>Track 6</source>
+        <translation>Piste 6</translation>
+    </message>
+    <message>
+        <source>Track 7</source>
+        <translation>Piste 7</translation>
+    </message>
+    <message>
+        <source>Track 8</source>
+        <translation>Piste 8</translation>
+    </message>
+    <message>
+        <source>Track 9</source>
+        <translation>Piste 9</translation>
+    </message>
+    <message>
+        <source>Track 10</source>
+        <translation>Piste 10</translation>
+    </message>
+    <message>
+        <source>Track 11</source>
+        <translation>Piste 11</translation>
+    </message>
+    <message>
+        <source>Track 12</source>
+        <translation>Piste 12</translation>
+    </message>
+    <message>
+        <source>Track 13</source>
+        <translation>Piste 13</translation>
+    </message>
+    <message>
+        <source>Track 14</source>
+        <translation>Piste 14</translation>
+    </message>
+    <message>
+        <source>Track 15</source>
+        <translation>Piste 15</translation>
+    </message>
+    <message>
+        <source>Track 16</source>
+        <translation>Piste 16</translation>
+    </message>
+    <message>
+        <source>Track 17</source>
+        <translation>Piste 17</translation>
+    </message>
+    <message>
+        <source>Gun shoot</source>
+        <translation>Tir</translation>
+    </message>
+    <message>
+        <source>Breech back</source>
+        <translation>Recul de culasse</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>bon</translation>
+    </message>
+    <message>
+        <source>audible</source>
+        <translation>audible</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>mauvais</translation>
+    </message>
+    <message>
+        <source>the gun track</source>
+        <translation>la piste du canon</translation>
+    </message>
+    <message>
+        <source>the gun shoot</source>
+        <translation>le tir</translation>
+    </message>
+    <message>
+        <source>%1: %2. The module plays 15625 Hz 8-bit mono. Convert it?</source>
+        <translation>%1 : %2. Le module joue du 15625 Hz 8 bits mono. Le convertir ?</translation>
+    </message>
+    <message>
+        <source>%1 is no WAV file: its bytes taken as they are would play as noise. Convert it, or cancel?</source>
+        <translation>%1 n’est pas un fichier WAV : ses octets pris tels quels sonneraient comme du bruit. Le convertir, ou annuler ?</translation>
+    </message>
+    <message>
+        <source>Converted to 15625 Hz 8-bit mono from</source>
+        <translation>Converti en 15625 Hz 8 bits mono depuis</translation>
+    </message>
+    <message>
+        <source>Peak level %1, %2</source>
+        <translation>Niveau de crête %1, %2</translation>
+    </message>
+    <message>
+        <source>Converted %1: %2 to 15625 Hz 8-bit mono, peak %3, %4</source>
+        <translation>%1 converti : %2 vers 15625 Hz 8 bits mono, crête %3, %4</translation>
+    </message>
+    <message>
+        <source>%1 samples clipped</source>
+        <translation>%1 échantillons écrêtés</translation>
+    </message>
+    <message>
+        <source>%1 sample clipped</source>
+        <translation>%1 échantillon écrêté</translation>
+    </message>
+    <message>
+        <source>: lower the sound's level to avoid distortion</source>
+        <translation> : baissez le niveau du son pour éviter la distorsion</translation>
+    </message>
+    <message>
+        <source>Lower the sound's level to avoid distortion</source>
+        <translation>Baissez le niveau du son pour éviter la distorsion</translation>
+    </message>
+    <message>
+        <source>Cannot decode %1: %2</source>
+        <translation>Impossible de décoder %1 : %2</translation>
+    </message>
+    <message>
+        <source>The sound lasts %1 s (%2 samples); the module holds at most %3 s (%4 samples)</source>
+        <translation>Le son dure %1 s (%2 échantillons) ; le module en contient au plus %3 s (%4 échantillons)</translation>
+    </message>
+    <message>
+        <source>The sound lasts %1 s; the module holds at most %2 s</source>
+        <translation>Le son dure %1 s ; le module en contient au plus %2 s</translation>
+    </message>
+    <message>
+        <source>The sound lasts longer than %1 s, the most the module holds</source>
+        <translation>Le son dure plus de %1 s, le maximum que contient le module</translation>
+    </message>
+    <message>
+        <source>%1 is no sound file OKTU recognises: its bytes were taken as they are</source>
+        <translation>%1 n’est pas un fichier son que OKTU reconnaît : ses octets ont été pris tels quels</translation>
+    </message>
+    <message>
+        <source>%1 channel</source>
+        <translation>%1 canal</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 canaux</translation>
+    </message>
+    <message>
+        <source>its header is damaged or incomplete</source>
+        <translation>son en-tête est abîmé ou incomplet</translation>
+    </message>
+    <message>
+        <source>its header is damaged or incomplete (libsndfile: %1)</source>
+        <translation>son en-tête est abîmé ou incomplet (libsndfile : %1)</translation>
+    </message>
+    <message>
+        <source>it is cut, or its header claims more sound than it holds (libsndfile: %1)</source>
+        <translation>il est tronqué, ou son en-tête annonce plus de son qu’il n’en contient (libsndfile : %1)</translation>
+    </message>
+    <message>
+        <source>it is cut (libsndfile: %1)</source>
+        <translation>il est tronqué (libsndfile : %1)</translation>
+    </message>
+    <message>
+        <source>only %1 of its %2 frames could be decoded: it is cut or corrupt</source>
+        <translation>seules %1 de ses %2 trames ont pu être décodées : il est tronqué ou abîmé</translation>
+    </message>
+    <message>
+        <source>only %1 of about %2 frames could be decoded: it is cut or corrupt</source>
+        <translation>seules %1 trames sur environ %2 ont pu être décodées : il est tronqué ou abîmé</translation>
+    </message>
+    <message>
+        <source>it is cut: the file ends inside an Ogg page</source>
+        <translation>il est tronqué : le fichier finit au milieu d’une page Ogg</translation>
+    </message>
+    <message>
+        <source>it has no channel</source>
+        <translation>il n’a aucun canal</translation>
+    </message>
+    <message>
+        <source>its sample rate of %1 Hz is outside %2 to %3 Hz</source>
+        <translation>sa fréquence d’échantillonnage de %1 Hz est hors de %2 à %3 Hz</translation>
+    </message>
+    <message>
+        <source>it holds no sound (0 frames)</source>
+        <translation>il ne contient aucun son (0 trame)</translation>
+    </message>
 </context>
 </TS>
