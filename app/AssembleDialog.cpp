@@ -54,7 +54,7 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
                                QWidget* parent)
     : QDialog(parent), boxes_(boxes), player_(output, std::move(resample)) {
     setObjectName("AssembleDialog");
-    setWindowTitle(text::kAssembleTitle);
+    setWindowTitle(Shown(text::kAssembleTitle));
 
     auto* hint = new QLabel(Shown(text::kAssembleDropHint) + "\n" + text::kAssembleKeysHint, this);
     hint->setWordWrap(true);
@@ -121,7 +121,7 @@ AssembleDialog::AssembleDialog(Prompter& boxes, AudioOutput& output, ResampleFac
             const SetRow row = *playing_;
             playing_.reset();
             if (row.kind == SetRow::Kind::Track) {
-                playButtons_[row.index]->setText(text::kPlayPiece);
+                playButtons_[row.index]->setText(Shown(text::kPlayPiece));
             } else {
                 Ranges->ShowPlaying(std::nullopt);
             }
@@ -440,7 +440,7 @@ bool AssembleDialog::eventFilter(QObject* watched, QEvent* event) {
 void AssembleDialog::StopPlaying() {
     player_.Stop();
     if (playing_ && playing_->kind == SetRow::Kind::Track) {
-        playButtons_[playing_->index]->setText(text::kPlayPiece);
+        playButtons_[playing_->index]->setText(Shown(text::kPlayPiece));
     }
     Ranges->ShowPlaying(std::nullopt);
     playing_.reset();
@@ -453,12 +453,12 @@ void AssembleDialog::Play(SetRow row, const QString& name, RowSound heard) {
     }
     heard_ = std::move(heard.samples);
     if (!player_.Play(heard_, 0, heard_.size(), heard.loop)) {
-        Status->setText(text::kNoSoundOutput);
+        Status->setText(Shown(text::kNoSoundOutput));
         return;
     }
     playing_ = row;
     if (row.kind == SetRow::Kind::Track) {
-        playButtons_[row.index]->setText(text::kStopPiece);
+        playButtons_[row.index]->setText(Shown(text::kStopPiece));
     } else {
         Ranges->ShowPlaying(row.index);
     }
@@ -529,7 +529,7 @@ void AssembleDialog::AssembleRows() {
     sound::AssembleResult made;
     {
         const BusyCursor busy;
-        Status->setText(text::kAssembling);
+        Status->setText(Shown(text::kAssembling));
         Status->repaint();
         made = sound::Assemble(rows.set, "/", options);
     }

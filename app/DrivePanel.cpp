@@ -89,8 +89,9 @@ class ThrottleSlider : public QSlider {
 };
 
 QString TrackName(int track) {
-    return track == drive::kSilence ? Shown(text::kSilenceHeard)
-                                    : Q(text::kRegionNames[static_cast<std::size_t>(track - 1)]);
+    return track == drive::kSilence
+               ? Shown(text::kSilenceHeard)
+               : Shown(text::kRegionNames[static_cast<std::size_t>(track - 1)]);
 }
 
 QString SwitchText(const drive::Switch& s) {
@@ -103,7 +104,7 @@ QString SwitchText(const drive::Switch& s) {
         return Shown(text::kStepRunsOn).arg(from, to);
     }
     return Shown(text::kStepJump)
-        .arg(from, to, Q(sound::GradeName(sound::GradeSeam(*s.measure))),
+        .arg(from, to, Shown(sound::GradeName(sound::GradeSeam(*s.measure))),
              QString::number(*s.measure, 'f', 3));
 }
 
@@ -121,7 +122,7 @@ QIcon GradeIcon(const drive::Switch& s) {
 
 DrivePanel::DrivePanel(Parts parts, QWidget* area) : QGroupBox(area), parts_(parts), area_(area) {
     setObjectName("DrivePanel");
-    setTitle(text::kDrive);
+    setTitle(Shown(text::kDrive));
     setGeometry(kControlsWidth + 4, 2, kDrivePanelWidth - 8, kControlsHeight - 4);
     Build();
     Wire();
@@ -135,7 +136,7 @@ DrivePanel::~DrivePanel() {
 void DrivePanel::Build() {
     DriveButton = new QToolButton; // the strip puts it in its row
     DriveButton->setObjectName("DriveButton");
-    DriveButton->setText(text::kDrive);
+    DriveButton->setText(Shown(text::kDrive));
     DriveButton->setCheckable(true);
     // Buttons never take the focus, as the window's others: their Alt keys press them.
     const auto button = [this](const char* name, const char* caption, const QString& hint,
@@ -167,7 +168,7 @@ void DrivePanel::Build() {
     Throttle->setRange(0, 100);
     Throttle->setTickPosition(QSlider::TicksBelow);
     Throttle->setTickInterval(25);
-    Throttle->setToolTip(text::kThrottleHint);
+    Throttle->setToolTip(Shown(text::kThrottleHint));
     Throttle->setGeometry(kLeft, 72, kInner, 26);
     ThrottleLabel->setBuddy(Throttle);
 
@@ -176,14 +177,14 @@ void DrivePanel::Build() {
     SwitchRule = new QComboBox(this);
     SwitchRule->setObjectName("DriveSwitchRule");
     SwitchRule->addItems({text::kAtLoopEnd, text::kAtOnce, text::kCrossfadeOf});
-    SwitchRule->setToolTip(text::kSwitchHint);
+    SwitchRule->setToolTip(Shown(text::kSwitchHint));
     SwitchRule->setGeometry(kLeft + 50, 104, kInner - 50 - 72, 24);
     SwitchLabel->setBuddy(SwitchRule);
     CrossfadeMs = new QSpinBox(this);
     CrossfadeMs->setObjectName("DriveCrossfadeMs");
     CrossfadeMs->setRange(1, kCrossfadeMaxMs);
     CrossfadeMs->setValue(kCrossfadeDefaultMs);
-    CrossfadeMs->setSuffix(text::kMilliseconds);
+    CrossfadeMs->setSuffix(Shown(text::kMilliseconds));
     CrossfadeMs->setEnabled(false);
     CrossfadeMs->setGeometry(kLeft + kInner - 68, 104, 68, 24);
 
@@ -201,17 +202,17 @@ void DrivePanel::Build() {
         return l;
     };
     State = lines("DriveState", 170, 30);
-    State->setText(text::kEngineOff);
+    State->setText(Shown(text::kEngineOff));
     LastSwitch = lines("DriveLastSwitch", 200, 30);
     Message = lines("DriveMessage", 230, 30);
     QPalette red = Message->palette();
     red.setColor(QPalette::WindowText, looks::kStop);
     Message->setPalette(red);
     StepsHeading = lines("DriveStepsHeading", 262, 16);
-    StepsHeading->setText(text::kStepsHeading);
+    StepsHeading->setText(Shown(text::kStepsHeading));
     Steps = new QListWidget(this);
     Steps->setObjectName("DriveSteps");
-    Steps->setToolTip(text::kStepsHint);
+    Steps->setToolTip(Shown(text::kStepsHint));
     Steps->setGeometry(kLeft, 280, kInner, height() - 280 - 6);
 
     // The keys go from the throttle to the rule, its crossfade and the steps.
@@ -452,8 +453,7 @@ void DrivePanel::Heard() {
     const drive::Playing playing = live_->PlayingAt(heard);
     parts_.strip.Controls().View->SetPlayingTrack(playing.track);
     const auto plan = live_->PlanThrottleAt(heard);
-    QString state =
-        QString(plan ? text::kHeardOnCourse : text::kHeard).arg(TrackName(playing.track));
+    QString state = Shown(plan ? text::kHeardOnCourse : text::kHeard).arg(TrackName(playing.track));
     const std::int64_t escInit = live_->Module().timing.escInit;
     if (heard < escInit) {
         const double left = static_cast<double>(escInit - heard) / kModuleRate;
@@ -478,7 +478,7 @@ void DrivePanel::Heard() {
 void DrivePanel::Stopped() {
     live_.reset();
     parts_.strip.Controls().View->SetPlayingTrack(0);
-    State->setText(text::kEngineOff);
+    State->setText(Shown(text::kEngineOff));
 }
 
 bool DrivePanel::eventFilter(QObject* watched, QEvent* event) {

@@ -83,7 +83,7 @@ template <const char* Pattern, int RunId> class FieldCommand final : public Fiel
   public:
     FieldCommand(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
         : FieldsCommand(m, f, std::move(b), std::move(o),
-                        QString(Pattern).arg(FieldName(f.value(0)))) {}
+                        Shown(Pattern).arg(FieldName(f.value(0)))) {}
     int id() const override { return RunId; }
     bool mergeWith(const QUndoCommand* other) override { return RunId >= 0 && MergeRun(other); }
 };
@@ -92,7 +92,7 @@ template <const char* Pattern, int RunId> class FieldCommand final : public Fiel
 template <const char* Name> class FieldsStep final : public FieldsCommand {
   public:
     FieldsStep(FieldsModel& m, QList<int> f, QStringList b, std::vector<FieldOrigin> o)
-        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), Name) {}
+        : FieldsCommand(m, std::move(f), std::move(b), std::move(o), Shown(Name)) {}
 };
 
 using TypingCommand = FieldCommand<text::kTypedStep, kTypingRun>;
@@ -160,7 +160,7 @@ QString FieldName(int n) {
     if (n <= kNamedTracks) {
         return Shown(text::kTrackName).arg(n);
     }
-    return text::kFieldNames.at(static_cast<std::size_t>(n - kNamedTracks - 1));
+    return Shown(text::kFieldNames.at(static_cast<std::size_t>(n - kNamedTracks - 1)));
 }
 
 FieldsModel::FieldsModel() {

@@ -53,8 +53,12 @@ inline constexpr char kSmoothedStep[] = QT_TRANSLATE_NOOP("oktu", "Smooth loops"
 // The fields as the undo steps name them: "track 5" for Edit1 to Edit18, then these.
 inline constexpr char kTrackName[] = QT_TRANSLATE_NOOP("oktu", "track %1");
 inline constexpr std::array<const char*, 6> kFieldNames = {
-    "gun track beginning",  "breech back",       "end of shoot",
-    "Waiting for ESC Init", "Engine Stop Delay", "Cranking Filter"};
+    QT_TRANSLATE_NOOP("oktu", "gun track beginning"),
+    QT_TRANSLATE_NOOP("oktu", "breech back"),
+    QT_TRANSLATE_NOOP("oktu", "end of shoot"),
+    QT_TRANSLATE_NOOP("oktu", "Waiting for ESC Init"),
+    QT_TRANSLATE_NOOP("oktu", "Engine Stop Delay"),
+    QT_TRANSLATE_NOOP("oktu", "Cranking Filter")};
 } // namespace text
 
 // "track 5", "breech back", "Cranking Filter": field n as the undo steps name it.

@@ -34,7 +34,7 @@ QString Measure(double m) {
 }
 
 QString Grade(double m) {
-    return Q(sound::GradeName(sound::GradeSeam(m)));
+    return Shown(sound::GradeName(sound::GradeSeam(m)));
 }
 
 } // namespace
@@ -168,7 +168,7 @@ QMenu* LoopSmoother::ContextMenu(QPoint pos, const QList<QAction*>& actions,
                                  const std::function<void(int)>& smoothTrack) const {
     auto* menu = new QMenu(&view_);
     if (const int track = view_.LoopTrackAt(pos.x()); track != 0) {
-        QAction* smooth = menu->addAction(text::kSmoothThisLoop);
+        QAction* smooth = menu->addAction(Shown(text::kSmoothThisLoop));
         smooth->setObjectName("SmoothThisLoop");
         QObject::connect(smooth, &QAction::triggered, menu,
                          [smoothTrack, track] { smoothTrack(track); });

@@ -177,7 +177,7 @@ void TForm1::BuildStrip() {
     Strip->setGeometry(0, kControlsHeight, kControlsWidth, WaveformStrip::kHeight);
     AssembleButton = new QToolButton;
     AssembleButton->setObjectName("AssembleButton");
-    AssembleButton->setText(text::kAssemble);
+    AssembleButton->setText(Shown(text::kAssemble));
     Strip->AddRowButton(AssembleButton, 90);
 }
 

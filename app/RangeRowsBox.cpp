@@ -1,6 +1,8 @@
 // The range rows of the Assemble dialog: their controls made, filled and read.
 #include "RangeRowsBox.h"
 
+#include "Language.h"
+
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
@@ -52,15 +54,15 @@ QStringList DroppedFiles(const QMimeData* data) {
     return files;
 }
 
-RangeRowsBox::RangeRowsBox(QWidget* parent) : QGroupBox(text::kRangesTitle, parent) {
+RangeRowsBox::RangeRowsBox(QWidget* parent) : QGroupBox(Shown(text::kRangesTitle), parent) {
     setObjectName("AssembleRanges");
     auto* layout = new QVBoxLayout(this);
     grid_ = new QWidget(this);
     layout->addWidget(grid_);
-    add_ = new QPushButton(text::kAddRange, this);
+    add_ = new QPushButton(Shown(text::kAddRange), this);
     add_->setObjectName("AddRange");
     connect(add_, &QPushButton::clicked, this, &RangeRowsBox::addClicked);
-    auto* hint = new QLabel(text::kRangesHint, this);
+    auto* hint = new QLabel(Shown(text::kRangesHint), this);
     hint->setWordWrap(true);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(add_);
@@ -74,16 +76,16 @@ void RangeRowsBox::Build(std::size_t count) {
     auto* cells = new QGridLayout(grid);
     cells->setContentsMargins(0, 0, 0, 0);
     cells->setHorizontalSpacing(4);
-    cells->addWidget(new QLabel(text::kRangeTracksColumn, grid), 0, kFirst, 1, 3);
-    cells->addWidget(new QLabel(text::kRangeFileColumn, grid), 0, kFile);
-    cells->addWidget(new QLabel(text::kRangeSpeedsColumn, grid), 0, kFrom, 1, 3);
-    cells->addWidget(new QLabel(text::kRangeLengthColumn, grid), 0, kSeconds);
+    cells->addWidget(new QLabel(Shown(text::kRangeTracksColumn), grid), 0, kFirst, 1, 3);
+    cells->addWidget(new QLabel(Shown(text::kRangeFileColumn), grid), 0, kFile);
+    cells->addWidget(new QLabel(Shown(text::kRangeSpeedsColumn), grid), 0, kFrom, 1, 3);
+    cells->addWidget(new QLabel(Shown(text::kRangeLengthColumn), grid), 0, kSeconds);
     cells->setColumnStretch(kFile, 1);
     rows_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const int row = static_cast<int>(i) + 1;
         RangeRowControls c;
-        const auto trackBox = [grid](const char* tip) {
+        const auto trackBox = [grid](const QString& tip) {
             auto* box = new QSpinBox(grid);
             box->setRange(static_cast<int>(sound::kFirstRunningSlot) + 1,
                           static_cast<int>(sound::kLastRunningSlot) + 1);
@@ -91,39 +93,39 @@ void RangeRowsBox::Build(std::size_t count) {
             box->setKeyboardTracking(false);
             return box;
         };
-        const auto button = [grid](const char* caption) {
+        const auto button = [grid](const QString& caption) {
             auto* b = new QToolButton(grid);
             b->setText(caption);
             b->setFocusPolicy(Qt::StrongFocus);
             return b;
         };
-        c.First = trackBox(text::kRangeFirstTip);
-        c.Last = trackBox(text::kRangeLastTip);
+        c.First = trackBox(Shown(text::kRangeFirstTip));
+        c.Last = trackBox(Shown(text::kRangeLastTip));
         c.File = new QLineEdit(grid);
         c.File->setReadOnly(true);
         c.File->setAcceptDrops(true);
         c.File->installEventFilter(this);
         c.File->setMinimumWidth(160);
-        c.Choose = button(text::kChoosePiece);
+        c.Choose = button(Shown(text::kChoosePiece));
         c.From = new NumberBox(1e-6, sound::kMaxSpeed, 0.05, grid);
-        c.From->setToolTip(text::kRangeFromTip);
+        c.From->setToolTip(Shown(text::kRangeFromTip));
         c.To = new NumberBox(1e-6, sound::kMaxSpeed, 0.05, grid);
-        c.To->setToolTip(text::kRangeToTip);
+        c.To->setToolTip(Shown(text::kRangeToTip));
         c.Seconds =
             new NumberBox(sound::kShortestRangeSeconds, sound::kLongestRangeSeconds, 0.1, grid);
-        c.Seconds->setSuffix(text::kRangeSeconds);
-        c.Seconds->setToolTip(text::kRangeLengthTip);
-        c.Play = button(text::kPlayPiece);
-        c.Play->setToolTip(text::kRangePlayTip);
-        c.Clear = button(text::kClearPiece);
+        c.Seconds->setSuffix(Shown(text::kRangeSeconds));
+        c.Seconds->setToolTip(Shown(text::kRangeLengthTip));
+        c.Play = button(Shown(text::kPlayPiece));
+        c.Play->setToolTip(Shown(text::kRangePlayTip));
+        c.Clear = button(Shown(text::kClearPiece));
         // The keyboard's order is the reading order.
         cells->addWidget(c.First, row, kFirst);
-        cells->addWidget(new QLabel(text::kRangeTo, grid), row, kTo);
+        cells->addWidget(new QLabel(Shown(text::kRangeTo), grid), row, kTo);
         cells->addWidget(c.Last, row, kLast);
         cells->addWidget(c.File, row, kFile);
         cells->addWidget(c.Choose, row, kChoose);
         cells->addWidget(c.From, row, kFrom);
-        cells->addWidget(new QLabel(text::kRangeTo, grid), row, kSpeedTo);
+        cells->addWidget(new QLabel(Shown(text::kRangeTo), grid), row, kSpeedTo);
         cells->addWidget(c.To, row, kUpTo);
         cells->addWidget(c.Seconds, row, kSeconds);
         cells->addWidget(c.Play, row, kPlay);
@@ -198,7 +200,7 @@ void RangeRowsBox::Edited(std::size_t row, const std::function<void(sound::Speed
 void RangeRowsBox::ShowPlaying(std::optional<std::size_t> row) {
     playing_ = row;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        rows_[i].Play->setText(playing_ == i ? text::kStopPiece : text::kPlayPiece);
+        rows_[i].Play->setText(Shown(playing_ == i ? text::kStopPiece : text::kPlayPiece));
     }
 }
 

@@ -65,7 +65,7 @@ RecentMenu::RecentMenu(RecentFiles& files, QWidget* topBar,
     button_->setIcon(QIcon::fromTheme("document-open-recent", QIcon(":/icons/recent.svg")));
     button_->setIconSize(QSize(20, 20));
     button_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button_->setToolTip(text::kRecentHint);
+    button_->setToolTip(Shown(text::kRecentHint));
     // As the file commands beside it: the keys reach it, Tab does not.
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setGeometry(kLeft, 0, kWidth, topBar->height());
@@ -89,11 +89,11 @@ void RecentMenu::Fill() {
         connect(entry, &QAction::triggered, this, [this, path] { open_(path); });
     }
     if (files_.Paths().isEmpty()) {
-        menu_->addAction(text::kNoRecentFiles)->setEnabled(false);
+        menu_->addAction(Shown(text::kNoRecentFiles))->setEnabled(false);
         return;
     }
     menu_->addSeparator();
-    connect(menu_->addAction(text::kClearRecentFiles), &QAction::triggered, this,
+    connect(menu_->addAction(Shown(text::kClearRecentFiles)), &QAction::triggered, this,
             [this] { files_.Clear(); });
 }
 

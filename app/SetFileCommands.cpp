@@ -36,7 +36,7 @@ std::optional<SetCommandOutcome> LoadSetFile(SetRows& rows, Prompter& boxes) {
         const std::string why = InputRefusal(*path);
         boxes.Message(oktu::text::kCannotOpenFile);
         return SetCommandOutcome{why.empty() ? Shown(oktu::text::kCannotOpenFile)
-                                             : Q(why) + "\n" + oktu::text::kCannotOpenFile,
+                                             : Q(why) + "\n" + Shown(oktu::text::kCannotOpenFile),
                                  std::nullopt, false};
     }
     if (read->refusal) {

@@ -1,6 +1,8 @@
 // The commands' keys: the table read, the actions bound, the hints written.
 #include "Shortcuts.h"
 
+#include "Language.h"
+
 #include <QAction>
 #include <QWidget>
 
@@ -60,8 +62,8 @@ QAction* Shortcuts::Bind(WindowCommand command, std::function<void()> run, QWidg
     if (hinted != nullptr) {
         const char* tableHint = KeysOf(command).hint;
         const QString hint = hinted->toolTip().isEmpty() && tableHint != nullptr
-                                 ? QString::fromUtf8(tableHint)
-                                 : hinted->toolTip();
+                                 ? Shown(tableHint)
+                                 : Shown(hinted->toolTip());
         hinted->setToolTip(HintWithKey(hint, command));
     }
     return action;

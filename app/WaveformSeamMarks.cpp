@@ -91,7 +91,7 @@ bool WaveformView::ShowSeamTip(const QPoint& at, const QPoint& global) {
             QToolTip::showText(global,
                                Shown(text::kSeamTip)
                                    .arg(k)
-                                   .arg(QString::fromUtf8(sound::GradeName(sound::GradeSeam(m))))
+                                   .arg(Shown(sound::GradeName(sound::GradeSeam(m))))
                                    .arg(m, 0, 'f', 3),
                                this);
             return true;

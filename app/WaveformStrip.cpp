@@ -69,8 +69,8 @@ WaveformStrip::WaveformStrip(AudioOutput* output, ResampleFactory resample, QWid
     LoopRange->setObjectName("LoopRange");
     LoopRange->setRange(0, kLoopRangeMaxMs);
     LoopRange->setValue(kLoopRangeDefaultMs);
-    LoopRange->setSuffix(text::kLoopRangeSuffix);
-    LoopRange->setToolTip(text::kLoopRangeHint);
+    LoopRange->setSuffix(Shown(text::kLoopRangeSuffix));
+    LoopRange->setToolTip(Shown(text::kLoopRangeHint));
     // Reached by Tab and by a click: the editor inside it takes the focus for it.
     LoopRange->setFocusPolicy(Qt::StrongFocus);
     LoopRange->setGeometry(kSmoothLeft + kSmoothWidth + 4, kButtonTop, kRangeWidth, kButtonHeight);
@@ -81,7 +81,7 @@ WaveformStrip::WaveformStrip(AudioOutput* output, ResampleFactory resample, QWid
 
     View = new WaveformView(this);
     View->setObjectName("Waveform");
-    View->setToolTip(text::kStripHint);
+    View->setToolTip(Shown(text::kStripHint));
     ScrollBar = new QScrollBar(Qt::Horizontal, this);
     ScrollBar->setObjectName("WaveScrollBar");
     ScrollBar->setFocusPolicy(Qt::NoFocus);
@@ -184,9 +184,8 @@ void WaveformStrip::SyncScrollBar() {
 
 void WaveformStrip::ShowInfo() {
     if (playing_ != 0) {
-        const QString name =
-            QString::fromUtf8(text::kRegionNames[static_cast<std::size_t>(playing_ - 1)].data());
-        Info->setText(QString(player_.Loops() ? text::kPlayingLoop : text::kPlayingOnce).arg(name));
+        const QString name = Shown(text::kRegionNames[static_cast<std::size_t>(playing_ - 1)]);
+        Info->setText(Shown(player_.Loops() ? text::kPlayingLoop : text::kPlayingOnce).arg(name));
         return;
     }
     if (View->Sound().empty()) {

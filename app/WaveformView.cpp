@@ -1,6 +1,8 @@
 // Drawing the waveform, its axis, markers and tracks, and the mouse and keys that move them.
 #include "WaveformView.h"
 
+#include "Language.h"
+
 #include "LabelFile.h"
 #include "PlaybackFeed.h"
 #include "TimeText.h"
@@ -459,8 +461,7 @@ void WaveformView::PaintTracks(QPainter& p) const {
         const int alpha = t == selected_ ? 110 : TrackLoops(t) && t % 2 == 1 ? 22 : 45;
         const QRectF band(x0, 0, x1 - x0, area.bottom() + 1);
         p.fillRect(band, WithAlpha(TrackColour(t), alpha));
-        const QString name =
-            QString::fromUtf8(text::kRegionNames[static_cast<std::size_t>(t - 1)].data());
+        const QString name = Shown(text::kRegionNames[static_cast<std::size_t>(t - 1)]);
         const int room = static_cast<int>(x1 - x0) - 4;
         if (room >= metrics.horizontalAdvance(QStringLiteral("Tr"))) {
             p.setPen(TrackColour(t).darker(130));

@@ -231,7 +231,7 @@ std::optional<QString> Single(const QCommandLineParser& parser, const QString& n
                               Arguments& error) {
     const QStringList values = parser.values(name);
     if (values.size() > 1) {
-        error = Usage(text::kGivenTwice + name);
+        error = Usage(Shown(text::kGivenTwice) + name);
         return std::nullopt;
     }
     return values.isEmpty() ? QString() : values.front();
@@ -250,7 +250,7 @@ std::optional<Arguments> CheckSetOptions(const QCommandLineParser& parser, Optio
         bool number = false;
         o.peak = peak->trimmed().toDouble(&number);
         if (!number || !(o.peak >= sound::kMinPeakDbfs && o.peak <= sound::kMaxPeakDbfs)) {
-            return Usage(text::kBadPeak + *peak);
+            return Usage(Shown(text::kBadPeak) + *peak);
         }
     }
     return std::nullopt;
@@ -291,7 +291,7 @@ std::optional<Arguments> CheckSoundAndTracks(const QCommandLineParser& parser, O
     if (!parser.isSet("labels") && !o.keepTracks) {
         o.tracks = tracks->split(',');
         if (o.tracks.size() != kTrackFieldCount) {
-            return Usage(text::kTrackCount + QString::number(o.tracks.size()));
+            return Usage(Shown(text::kTrackCount) + QString::number(o.tracks.size()));
         }
     }
     return std::nullopt;
@@ -307,7 +307,7 @@ std::optional<Arguments> CheckLoopRange(const QCommandLineParser& parser, Option
         bool ok = false;
         const double ms = range->toDouble(&ok);
         if (!ok || !(ms >= 0.0 && ms <= kMaxLoopRangeMs)) {
-            return Usage(text::kBadLoopRange + *range);
+            return Usage(Shown(text::kBadLoopRange) + *range);
         }
         o.loopRangeMs = ms;
     }
@@ -327,7 +327,7 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
         for (const char* other :
              {"sound", "image", "raw", "tracks", "labels", "smooth-loops", "loop-range"}) {
             if (parser.isSet(other)) {
-                return Usage(text::kSetExcludes + QString(other));
+                return Usage(Shown(text::kSetExcludes) + QString(other));
             }
         }
         if (const auto wrong = CheckSetOptions(parser, o)) {
@@ -355,7 +355,7 @@ std::optional<Arguments> CheckBuild(const QCommandLineParser& parser, Options& o
     // An image's table kept: so are its parameters unless given.
     o.keepParams = o.keepTracks && !parser.isSet("params");
     if (o.params.size() != static_cast<qsizetype>(kParameterCount)) {
-        return Usage(text::kParameterCount + QString::number(o.params.size()));
+        return Usage(Shown(text::kParameterCount) + QString::number(o.params.size()));
     }
     return std::nullopt;
 }
@@ -397,7 +397,8 @@ std::optional<Arguments> CheckFileNames(const QCommandLineParser& parser) {
     static const QStringList kFileOptions = {"sound", "image", "set", "labels", "o", "output"};
     for (const QString& name : parser.optionNames()) {
         if (kFileOptions.contains(name) && parser.values(name).contains(QString())) {
-            return Usage(text::kEmptyFileName + QString(name.size() == 1 ? "-" : "--") + name);
+            return Usage(Shown(text::kEmptyFileName) + QString(name.size() == 1 ? "-" : "--") +
+                         name);
         }
     }
     return std::nullopt;
@@ -418,7 +419,7 @@ std::optional<Arguments> CheckLink(const QCommandLineParser& parser, Options& o)
     if (parser.isSet("baud")) {
         const auto entry = std::ranges::find(kBaudEntries, baud->toStdString());
         if (entry == kBaudEntries.end()) {
-            return Usage(text::kBadBaud + *baud);
+            return Usage(Shown(text::kBadBaud) + *baud);
         }
         o.baudIndex = static_cast<int>(entry - kBaudEntries.begin());
     }
@@ -497,7 +498,7 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         o.file = positional.takeFirst();
         if (o.file.isEmpty()) {
-            return Usage(text::kEmptyFileName + FileArgumentName(o.job));
+            return Usage(Shown(text::kEmptyFileName) + FileArgumentName(o.job));
         }
     }
     if (o.job == Job::Doctor && !positional.isEmpty()) {
@@ -518,7 +519,7 @@ Arguments ParseArguments(const QStringList& arguments) {
         o.force = parser.isSet("force");
     }
     if (!positional.isEmpty()) {
-        return Usage(text::kTooManyArguments + positional.front());
+        return Usage(Shown(text::kTooManyArguments) + positional.front());
     }
 
     std::optional<Arguments> error = CheckFileNames(parser);

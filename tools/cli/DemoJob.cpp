@@ -25,11 +25,11 @@ bool Writable(const QString& path, bool force) {
         return true;
     }
     if (!force) {
-        Err(Name(path) + text::kOutputExists);
+        Err(Name(path) + TranslatedPattern(text::kOutputExists));
         return false;
     }
     if (!IsReplaceable(path)) {
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        Err(TranslatedPattern(oktu::text::kCannotWrite) + ": " + Name(path));
         return false;
     }
     return true;
@@ -51,7 +51,7 @@ int RunDemo(const Options& o) {
     std::vector<NamedFile> named;
     if (!o.setFolder.isEmpty()) {
         if (!IsFolderOrNothing(o.setFolder)) {
-            Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.setFolder));
+            Err(TranslatedPattern(oktu::text::kCannotWrite) + ": " + Name(o.setFolder));
             return kExitFailed;
         }
         const auto pieces = sound::DemoPieces(demo);
@@ -87,12 +87,13 @@ int RunDemo(const Options& o) {
         TellSave(saved.status, saved.path);
         return kExitFailed;
     }
-    Out(text::kWaveSaved + Name(o.output));
+    Out(TranslatedPattern(text::kWaveSaved) + Name(o.output));
     if (!o.labelsOutput.isEmpty()) {
-        Out(text::kWaveSaved + Name(o.labelsOutput));
+        Out(TranslatedPattern(text::kWaveSaved) + Name(o.labelsOutput));
     }
     if (!o.setFolder.isEmpty()) {
-        Out(text::kWaveSaved + Name(files[sound::DemoPieces(demo).size()].path) + text::kSetSaved);
+        Out(TranslatedPattern(text::kWaveSaved) + Name(files[sound::DemoPieces(demo).size()].path) +
+            TranslatedPattern(text::kSetSaved));
     }
     return kExitDone;
 }

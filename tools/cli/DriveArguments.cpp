@@ -4,6 +4,7 @@
 
 #include "CliTexts.h"
 #include "DriveTexts.h"
+#include "Language.h"
 
 #include <QCommandLineParser>
 
@@ -72,7 +73,7 @@ std::optional<QString> CheckDrive(const QCommandLineParser& parser, DriveOptions
                                   QString& output) {
     for (const char* name : {"throttle", "stop-at", "gun-at", "switch", "length", "output"}) {
         if (parser.values(name).size() > 1) {
-            return text::kGivenTwice + QString(name);
+            return Shown(text::kGivenTwice) + QString(name);
         }
     }
     if (!parser.isSet("throttle")) {
@@ -80,20 +81,20 @@ std::optional<QString> CheckDrive(const QCommandLineParser& parser, DriveOptions
     }
     const drive::CourseRead course = drive::ReadCourse(parser.value("throttle").toStdString());
     if (!course.refusal.empty()) {
-        return text::kBadThrottle + QString::fromStdString(course.refusal);
+        return Shown(text::kBadThrottle) + QString::fromStdString(course.refusal);
     }
     o.plan.course = course.points;
     if (parser.isSet("stop-at")) {
         o.plan.stopAt = TimeOf(parser.value("stop-at"));
         if (!o.plan.stopAt) {
-            return text::kBadStopAt + parser.value("stop-at");
+            return Shown(text::kBadStopAt) + parser.value("stop-at");
         }
     }
     if (parser.isSet("gun-at")) {
         for (const QString& item : parser.value("gun-at").split(',')) {
             const auto shot = TimeOf(item);
             if (!shot) {
-                return text::kBadGunAt + parser.value("gun-at");
+                return Shown(text::kBadGunAt) + parser.value("gun-at");
             }
             o.plan.shots.push_back(*shot);
         }
@@ -101,14 +102,14 @@ std::optional<QString> CheckDrive(const QCommandLineParser& parser, DriveOptions
     if (parser.isSet("switch")) {
         const auto rule = RuleOf(parser.value("switch"), o.crossfadeMs);
         if (!rule) {
-            return text::kBadSwitch + parser.value("switch");
+            return Shown(text::kBadSwitch) + parser.value("switch");
         }
         o.rule = *rule;
     }
     if (parser.isSet("length")) {
         const auto length = TimeOf(parser.value("length"));
         if (!length || *length < 1) {
-            return text::kBadLength + parser.value("length");
+            return Shown(text::kBadLength) + parser.value("length");
         }
         o.plan.length = length;
     } else if (drive::NamedEnd(o.plan) == 0) {

@@ -203,7 +203,7 @@ int RunDrive(const Options& o) {
     }
     Out(FillText(text::kRunPlayed, {SecondsText(count), std::to_string(count),
                                     std::to_string(engine.Switches().size())}));
-    Out(text::kWaveSaved + Name(o.output));
+    Out(TranslatedPattern(text::kWaveSaved) + Name(o.output));
     return kExitDone;
 }
 

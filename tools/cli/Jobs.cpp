@@ -160,8 +160,9 @@ std::optional<int> RefuseSameFiles(const std::vector<NamedFile>& outputs,
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const auto clash = [&](const NamedFile& other) {
             return SameFile(outputs[i].path, other.path)
-                       ? std::optional<int>(UsageError(outputs[i].words + text::kSameFileJoin +
-                                                       other.words + text::kSameFile))
+                       ? std::optional<int>(
+                             UsageError(outputs[i].words + TranslatedPattern(text::kSameFileJoin) +
+                                        other.words + TranslatedPattern(text::kSameFile)))
                        : std::nullopt;
         };
         for (const NamedFile& input : inputs) {
@@ -194,10 +195,10 @@ bool TellSave(SaveStatus status, const QString& path) {
     case SaveStatus::Saved:
         return true;
     case SaveStatus::CannotOpen:
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(path));
+        Err(TranslatedPattern(oktu::text::kCannotWrite) + ": " + Name(path));
         return false;
     case SaveStatus::WriteFailed:
-        Err(oktu::text::kWriteFailed + Name(path));
+        Err(TranslatedPattern(oktu::text::kWriteFailed) + Name(path));
         return false;
     }
     return false;
@@ -298,7 +299,8 @@ int RunBuild(const Options& o) {
     if (!SaveImage(o.output, image)) {
         return kExitFailed;
     }
-    Out(oktu::text::kSavedPrefix + Name(o.output) + oktu::text::kSavedSuffix);
+    Out(TranslatedPattern(oktu::text::kSavedPrefix) + Name(o.output) +
+        TranslatedPattern(oktu::text::kSavedSuffix));
     return kExitDone;
 }
 
@@ -310,7 +312,7 @@ int RunInfo(const Options& o) {
         // The window refuses it; its bytes still tell what is wrong.
         const auto bytes = ReadFileStart(o.file, kImageSize);
         if (!bytes || bytes->size() != kImageSize) {
-            Err(oktu::text::kBadFlashSize + Name(o.file));
+            Err(TranslatedPattern(oktu::text::kBadFlashSize) + Name(o.file));
             return kExitFailed;
         }
         std::ranges::copy(*bytes, image.begin());
@@ -377,7 +379,7 @@ int RunInfo(const Options& o) {
             (stored == computed ? " (equal)" : " (different)"));
     }
     if (!signature) {
-        Err(Name(o.file) + oktu::text::kNotAnImage);
+        Err(Name(o.file) + TranslatedPattern(oktu::text::kNotAnImage));
         return kExitFailed;
     }
     return kExitDone;
@@ -402,7 +404,7 @@ int RunModuleJob(const Options& o) {
     }
     // A read takes 91 s on a real line: a target that cannot be written is told before it.
     if (o.job == Job::Read && !CanSaveImageFile(o.file)) {
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.file));
+        Err(TranslatedPattern(oktu::text::kCannotWrite) + ": " + Name(o.file));
         return kExitFailed;
     }
     std::vector<std::uint8_t> readBack(kImageSize, 0);
@@ -438,7 +440,8 @@ int RunModuleJob(const Options& o) {
                 view.Finish();
                 done = SaveImage(o.file, ConstImage(readBack.data(), kImageSize));
                 if (done) {
-                    Out(oktu::text::kSavedPrefix + Name(o.file) + oktu::text::kSavedSuffix);
+                    Out(TranslatedPattern(oktu::text::kSavedPrefix) + Name(o.file) +
+                        TranslatedPattern(oktu::text::kSavedSuffix));
                 }
             }
             break;

@@ -101,13 +101,13 @@ sound::SeamLimits Limits(const SeamInput& input, bool checked) {
     if (!checked) {
         return {};
     }
-    return sound::CheckedSeamLimits(input.typed,
-                                    [](std::int64_t sample) -> std::optional<std::string> {
-                                        if (sample < 0 || sample > static_cast<std::int64_t>(0xFFFFFF - kSoundOffset)) {
-                                            return std::nullopt;
-                                        }
-                                        return TimeOf(sample);
-                                    });
+    return sound::CheckedSeamLimits(
+        input.typed, [](std::int64_t sample) -> std::optional<std::string> {
+            if (sample < 0 || sample > static_cast<std::int64_t>(0xFFFFFF - kSoundOffset)) {
+                return std::nullopt;
+            }
+            return TimeOf(sample);
+        });
 }
 
 std::string UnmeasuredLine(const sound::SeamResult& r, const QStringList& tracks) {

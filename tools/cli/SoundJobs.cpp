@@ -129,11 +129,11 @@ int RunConvert(const Options& o) {
     // An existing name, a dangling link included, is kept unless asked; and only what a save may
     // replace is ever replaced, as the new file is renamed over the old entry.
     if (PathTaken(o.output) && !o.force) {
-        Err(Name(o.output) + text::kOutputExists);
+        Err(Name(o.output) + TranslatedPattern(text::kOutputExists));
         return kExitFailed;
     }
     if (!IsReplaceable(o.output)) {
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.output));
+        Err(TranslatedPattern(oktu::text::kCannotWrite) + ": " + Name(o.output));
         return kExitFailed;
     }
 
@@ -154,7 +154,7 @@ int RunConvert(const Options& o) {
     // sizes are known only at the end, is written last.
     AtomicFile file(o.output);
     if (!file.Open()) {
-        Err(std::string(oktu::text::kCannotWrite) + ": " + Name(o.output));
+        Err(TranslatedPattern(oktu::text::kCannotWrite) + ": " + Name(o.output));
         return kExitFailed;
     }
     const auto write = [&file](std::span<const std::uint8_t> bytes) {
@@ -189,14 +189,14 @@ int RunConvert(const Options& o) {
         break;
     }
     if (!written || !file.Commit()) {
-        Err(oktu::text::kWriteFailed + Name(o.output));
+        Err(TranslatedPattern(oktu::text::kWriteFailed) + Name(o.output));
         return kExitFailed;
     }
     Out(sound::ConversionSummary(Name(o.file), converted.report));
     if (converted.report.samples > kMaxSoundSamples) {
         Out(sound::TooLongDetail(converted.report, kMaxSoundSamples));
     }
-    Out(text::kWaveSaved + Name(o.output));
+    Out(TranslatedPattern(text::kWaveSaved) + Name(o.output));
     return kExitDone;
 }
 
@@ -231,9 +231,9 @@ int RunAssemble(const Options& o) {
     if (const BatchOutcome saved = SaveFilesTogether(files); saved.status != SaveStatus::Saved) {
         return TellSave(saved.status, saved.path) ? kExitDone : kExitFailed;
     }
-    Out(text::kWaveSaved + Name(o.output));
+    Out(TranslatedPattern(text::kWaveSaved) + Name(o.output));
     if (!o.labelsOutput.isEmpty()) {
-        Out(text::kLabelsSaved + Name(o.labelsOutput));
+        Out(TranslatedPattern(text::kLabelsSaved) + Name(o.labelsOutput));
     }
     return kExitDone;
 }
