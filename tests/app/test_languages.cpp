@@ -4,8 +4,14 @@
 #include "Assemble.h"
 #include "CliRuns.h"
 #include "FillText.h"
+#include "ImageFiles.h"
+#include "LabelFile.h"
 #include "Language.h"
+#include "PortDoctor.h"
+#include "SoundConvert.h"
+#include "SpeedSteps.h"
 #include "TestFiles.h"
+#include "TrackSettings.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -20,6 +26,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <filesystem>
 #include <map>
 
 using namespace oktu;
@@ -59,16 +66,19 @@ QList<Message> ReadTs(const QString& path) {
 }
 
 // The places a text is filled at, in a form that ignores their order: Qt's %1 to %99 counted,
-// printf's conversions (%d, %s, %.3f) in their order, since printf fills them by position.
+// printf's conversions (%d, %s, %.3f) and the port checks' {} in their order, since those fill
+// by position.
 QString Placeholders(const QString& text) {
     QStringList qt;
     QStringList printf;
-    static const QRegularExpression place(R"(%(\d{1,2})|%((?:\.\d+)?[dsf]))");
+    static const QRegularExpression place(R"(%(\d{1,2})|%((?:\.\d+)?[dsf])|(\{\}))");
     for (const auto& match : place.globalMatch(text)) {
         if (!match.captured(1).isEmpty()) {
             qt << "%" + match.captured(1);
-        } else {
+        } else if (!match.captured(2).isEmpty()) {
             printf << "%" + match.captured(2);
+        } else {
+            printf << "{}";
         }
     }
     qt.sort();
@@ -108,6 +118,8 @@ class TestLanguages : public QObject {
     void brokenFilesLeaveEnglish_data();
     void brokenFilesLeaveEnglish();
     void linesAreTranslatedApart();
+    void composedTextsSpeakTheLanguage_data();
+    void composedTextsSpeakTheLanguage();
     void windowSpeaksTheLanguage_data();
     void windowSpeaksTheLanguage();
     void cliSpeaksTheLanguage_data();
@@ -232,6 +244,106 @@ void TestLanguages::linesAreTranslatedApart() {
                                  {QStringLiteral(OKTU_BUILT_TRANSLATIONS)}),
              QString());
     QCOMPARE(Shown("Verify"), QString("Verify"));
+}
+
+void TestLanguages::composedTextsSpeakTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("as written")
+        << ""
+        << QStringList{
+               "Tracks \t\t\t Duration",
+               "Track \t# 2 \t= \t.5\tsec",
+               "Breech back \t= \t.25\tsec",
+               "track 2",
+               "the breech back",
+               "Track 2",
+               "Converted a.wav: 44100 Hz, 16-bit, 2 channels, 1.00 s to 15625 Hz 8-bit mono, peak "
+               "0.0 dBFS, 1 sample clipped: lower the sound's level to avoid distortion",
+               "The sound lasts 40.00 s; the module holds at most 33.55 s",
+               ", at speed 1.000: 4 periods of 10.0 ms (100.0 Hz firing), seam bad (12.000)",
+               "x.bin : Is corrupted or not an Orvalen file",
+               "FAIL device: /dev/serial is a folder, not a serial device. Fix: choose a serial "
+               "port."};
+    QTest::newRow("French")
+        << "fr"
+        << QStringList{
+               "Pistes \t\t\t Durée",
+               "Piste \t# 2 \t= \t.5\ts",
+               "Recul de culasse \t= \t.25\ts",
+               "piste 2",
+               "le recul de culasse",
+               "Piste 2",
+               "a.wav converti : 44100 Hz, 16-bit, 2 canaux, 1.00 s vers 15625 Hz 8 bits mono, "
+               "crête 0.0 dBFS, 1 échantillon écrêté : baissez le niveau du son pour éviter la "
+               "distorsion",
+               "Le son dure 40.00 s ; le module en contient au plus 33.55 s",
+               ", à la vitesse 1.000 : 4 périodes de 10.0 ms (allumage à 100.0 Hz), raccord "
+               "mauvais (12.000)",
+               "x.bin : est corrompu ou n’est pas un fichier Orvalen",
+               "FAIL device: /dev/serial est un dossier, pas un périphérique série. Solution : "
+               "choisissez un port série."};
+    QTest::newRow("German")
+        << "de"
+        << QStringList{
+               "Spuren \t\t\t Dauer",
+               "Spur \t# 2 \t= \t.5\ts",
+               "Verschlussrücklauf \t= \t.25\ts",
+               "Spur 2",
+               "der Verschlussrücklauf",
+               "Spur 2",
+               "a.wav umgewandelt: 44100 Hz, 16-bit, 2 Kanäle, 1.00 s in 15625 Hz 8 Bit mono, "
+               "Spitze 0.0 dBFS, 1 Sample übersteuert: senken Sie den Pegel des Sounds, um "
+               "Verzerrung zu vermeiden",
+               "Der Sound dauert 40.00 s; das Modul fasst höchstens 33.55 s",
+               ", bei Geschwindigkeit 1.000: 4 Perioden zu 10.0 ms (100.0 Hz Zündfolge), "
+               "Übergang schlecht (12.000)",
+               "x.bin : ist beschädigt oder keine Orvalen-Datei",
+               "FAIL device: /dev/serial ist kein serielles Gerät (Ordner). Abhilfe: wählen Sie "
+               "einen seriellen Anschluss."};
+}
+
+// The sentences the rooms below the window put together read in the language as a whole: the
+// words around a number, a name or a path are translated, the number, name or path kept as it
+// is; with no translation, every one is as written.
+void TestLanguages::composedTextsSpeakTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, expected);
+    if (!language.isEmpty()) {
+        QCOMPARE(InstallTranslations(*QCoreApplication::instance(), {language},
+                                     {QStringLiteral(OKTU_BUILT_TRANSLATIONS)}),
+                 language);
+    }
+    TrackTexts ends{};
+    ends[0] = "1";
+    ends[1] = "1.5";
+    ends[19] = "3";
+    ends[20] = "3.25";
+    const std::vector<std::string> durations = DurationSummary(ends);
+    QStringList composed{QString::fromStdString(durations.at(0)),
+                         QString::fromStdString(durations.at(2)).section("\r\n", 0, 0),
+                         QString::fromStdString(durations.at(5))};
+    composed << QString::fromStdString(sound::SlotWords(1))
+             << QString::fromStdString(sound::SlotWords(sound::kBreechSlot))
+             << Shown(text::kRegionNames[1]);
+    sound::ConversionReport report;
+    report.source = {44100, 2, 44100, true, "16-bit"};
+    report.peak = 1.0;
+    report.clipped = 1;
+    composed << QString::fromStdString(sound::ConversionSummary("a.wav", report))
+             << QString::fromStdString(sound::TooLongDetail(40.0, 524288));
+    composed << QString::fromStdString(
+        sound::SpeedStepDetail(sound::SpeedStep{1.0, 0.01, 4, 0, 12.0}));
+    composed << QString::fromStdString(LoadRefusal(LoadStatus::BadSignature, "x.bin"));
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir().mkpath(root.filePath("dev/serial")));
+    doctor::SystemView system;
+    system.root = root.path().toStdString();
+    const std::vector<doctor::Finding> findings = doctor::DiagnosePort(system, "serial");
+    QVERIFY(!findings.empty());
+    composed << QString::fromStdString(doctor::FindingLine(findings.front()));
+    QCOMPARE(composed, expected);
 }
 
 void TestLanguages::windowSpeaksTheLanguage_data() {
