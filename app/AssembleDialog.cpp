@@ -535,7 +535,7 @@ void AssembleDialog::AssembleRows() {
     }
     if (!made.sound) {
         Refuse(rows_.Refusal(made.refusal.value_or(
-            sound::AssembleRefusal{{}, 0, std::string(sound::text::kStopped)})));
+            sound::AssembleRefusal{{}, 0, TranslatedPattern(sound::text::kStopped)})));
         return;
     }
     result_ = std::move(made.sound);

@@ -382,7 +382,7 @@ bool DrivePanel::PowerOn(const std::function<void(drive::LiveEngine&)>& first) {
             return p.track == drive::kSilence ? -1.0 : static_cast<double>(p.position);
         });
     if (!playing) {
-        ShowMessage(text::kNoSoundOutput);
+        ShowMessage(Shown(text::kNoSoundOutput));
         parts_.log.Add(text::kNoSoundOutput);
         return false;
     }

@@ -27,7 +27,7 @@ void LabelFiles::Import(std::int64_t offset) {
     }
     const LabelImport labels =
         file.status == TextReadStatus::TooLarge
-            ? LabelImport{{}, LabelRefusal{0, std::string(text::kLabelFileTooLarge)}}
+            ? LabelImport{{}, LabelRefusal{0, TranslatedPattern(text::kLabelFileTooLarge)}}
             : ReadLabelFile(file.content, offset);
     if (labels.refusal) {
         boxes_.Message(QString::fromStdString(LabelRefusalMessage(name, *labels.refusal)));

@@ -20,12 +20,12 @@ namespace {
 std::string WhyNotOpened(const QString& path) {
     const QFileInfo file(path);
     if (!file.exists()) {
-        return std::string(sound::text::kNoSuchFile);
+        return TranslatedPattern(sound::text::kNoSuchFile);
     }
     if (!file.isFile()) {
-        return std::string(sound::text::kNotRegular);
+        return TranslatedPattern(sound::text::kNotRegular);
     }
-    return std::string(sound::text::kCannotRead);
+    return TranslatedPattern(sound::text::kCannotRead);
 }
 
 // The file opened as a sound, or why it cannot be.

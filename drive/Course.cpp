@@ -70,7 +70,7 @@ CourseRead ReadCourse(std::string_view text) {
     // A refused course holds no point.
     const auto refuse = [](std::string why) { return CourseRead{{}, std::move(why)}; };
     if (Trimmed(text).empty()) {
-        return refuse(std::string(text::kCourseEmpty));
+        return refuse(TranslatedPattern(text::kCourseEmpty));
     }
     std::size_t from = 0;
     for (;;) {

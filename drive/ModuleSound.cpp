@@ -22,7 +22,7 @@ std::string Seconds(std::int64_t address) {
 
 std::string EntryName(std::size_t entry) {
     if (entry == 0) {
-        return std::string(text::kSoundStart);
+        return TranslatedPattern(text::kSoundStart);
     }
     if (entry <= static_cast<std::size_t>(kStopTrack)) {
         return FillText(text::kTrackEnd, {std::to_string(entry)});

@@ -41,12 +41,12 @@ std::string CannotOpenReason(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) {
-        return std::string(text::kNoSuchFile);
+        return TranslatedPattern(text::kNoSuchFile);
     }
     if (!error && !fs::is_regular_file(status)) {
-        return std::string(text::kNotRegular);
+        return TranslatedPattern(text::kNotRegular);
     }
-    return std::string(text::kCannotRead);
+    return TranslatedPattern(text::kCannotRead);
 }
 
 // Why an opened file gives no piece; empty when it opened as a sound.
@@ -132,7 +132,7 @@ std::string MissingReason(const SoundSet& set, std::optional<std::size_t>& first
     std::string gun;
     if (!set.pieces[kGunSlot] && !shoot && !breech) {
         first = first ? first : kGunSlot;
-        gun = text::kNoFileForGun;
+        gun = TranslatedPattern(text::kNoFileForGun);
     } else if (!set.pieces[kGunSlot] && shoot != breech) {
         const std::size_t slot = shoot ? kBreechSlot : kShootSlot;
         first = first ? first : slot;
@@ -275,7 +275,7 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
             total += d.length;
             if (options.progress && !options.progress(decoded.size(), order.size())) {
                 result.stopped = true;
-                return refuse(std::nullopt, 0, std::string(text::kStopped));
+                return refuse(std::nullopt, 0, TranslatedPattern(text::kStopped));
             }
             continue;
         }
@@ -308,17 +308,18 @@ AssembleResult Assemble(const SoundSet& set, const fs::path& folder,
             break;
         case ConvertStatus::Failed:
             // A file that decodes without a fault but to no sample is empty, not broken.
-            return refusePiece(d, d.length == 0 && converted.reason == text::kNoSound
-                                      ? std::string(text::kEmptyPiece)
+            return refusePiece(d, d.length == 0 &&
+                                          converted.reason == TranslatedPattern(text::kNoSound)
+                                      ? TranslatedPattern(text::kEmptyPiece)
                                       : FillText(text::kCannotDecodePiece, {converted.reason}));
         }
         if (d.length == 0) {
-            return refusePiece(d, std::string(text::kEmptyPiece));
+            return refusePiece(d, TranslatedPattern(text::kEmptyPiece));
         }
         total += d.length;
         if (options.progress && !options.progress(decoded.size(), order.size())) {
             result.stopped = true;
-            return refuse(std::nullopt, 0, std::string(text::kStopped));
+            return refuse(std::nullopt, 0, TranslatedPattern(text::kStopped));
         }
     }
 
@@ -450,7 +451,7 @@ std::vector<std::string> AssembleReportLines(const AssembledSound& sound) {
         FillText(text::kLevelLine, {gain, DecibelText(sound.peakBefore),
                                     DecibelText(sound.peakAfter), ClippedText(sound.clipped)});
     if (sound.clipped > 0) {
-        level += text::kClippedHint;
+        level += TranslatedPattern(text::kClippedHint);
     }
     lines.push_back(std::move(level));
     return lines;

@@ -139,7 +139,7 @@ LabelImport ReadLabelFile(std::string_view content, std::int64_t offset) {
         }
         const std::size_t tab1 = line.find('\t');
         if (tab1 == std::string_view::npos) {
-            return refuse(lineNumber, std::string(text::kNotALabel));
+            return refuse(lineNumber, TranslatedPattern(text::kNotALabel));
         }
         const std::size_t tab2 = line.find('\t', tab1 + 1);
         Label label;
@@ -156,7 +156,7 @@ LabelImport ReadLabelFile(std::string_view content, std::int64_t offset) {
             }
         }
         if (labels.size() == static_cast<std::size_t>(kPointCount)) {
-            return refuse(lineNumber, std::string(text::kTooManyLabels));
+            return refuse(lineNumber, TranslatedPattern(text::kTooManyLabels));
         }
         label.startValue = TextToWide(label.start);
         label.endValue = TextToWide(label.end);
@@ -164,7 +164,7 @@ LabelImport ReadLabelFile(std::string_view content, std::int64_t offset) {
     }
 
     if (labels.empty()) {
-        return refuse(0, std::string(text::kNoLabels));
+        return refuse(0, TranslatedPattern(text::kNoLabels));
     }
     // The line each track end comes from, for a refusal of its time.
     std::array<int, kTrackEndCount> lines{};
@@ -172,7 +172,7 @@ LabelImport ReadLabelFile(std::string_view content, std::int64_t offset) {
     if (count == kPointCount) {
         for (std::size_t k = 0; k < labels.size(); ++k) {
             if (labels[k].startValue != labels[k].endValue) {
-                return refuse(labels[k].line, std::string(text::kNotAPoint));
+                return refuse(labels[k].line, TranslatedPattern(text::kNotAPoint));
             }
             result.tracks[k] = labels[k].start;
             lines[k] = labels[k].line;

@@ -149,10 +149,10 @@ std::optional<SetRefusal> ReadRangeLine(std::string_view key, std::string_view r
         path = before;
     }
     if (path.empty()) {
-        return refusal(std::string(text::kNoPath));
+        return refusal(TranslatedPattern(text::kNoPath));
     }
     if (path.find('\0') != std::string_view::npos) {
-        return refusal(std::string(text::kZeroByte));
+        return refusal(TranslatedPattern(text::kZeroByte));
     }
     if (speeds) {
         const auto pair = SpeedsOf(*speeds);
@@ -306,11 +306,11 @@ SetFileRead ReadSetFile(std::string_view content) {
             return refuse(number, FillText(text::kUnknownTrack, {std::string(key)}));
         }
         if (path.empty()) {
-            return refuse(number, std::string(text::kNoPath));
+            return refuse(number, TranslatedPattern(text::kNoPath));
         }
         // The system would end the path at the zero byte: another file than the one written.
         if (path.find('\0') != std::string_view::npos) {
-            return refuse(number, std::string(text::kZeroByte));
+            return refuse(number, TranslatedPattern(text::kZeroByte));
         }
         auto& piece = read.set.pieces[*slot];
         if (const auto& range = read.set.ranges[*slot]) {
@@ -333,7 +333,7 @@ SetFileRead ReadSetFile(std::string_view content) {
         running = running || read.set.pieces[slot].has_value();
     }
     if (!running) {
-        return refuse(0, std::string(text::kNoRunningTrack));
+        return refuse(0, TranslatedPattern(text::kNoRunningTrack));
     }
     return read;
 }

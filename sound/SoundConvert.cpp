@@ -169,7 +169,7 @@ ConvertResult ResampleSound(SoundSource& source, std::size_t maxSamples, const L
     }
     if (report.samples == 0) {
         result.status = ConvertStatus::Failed;
-        result.reason = text::kNoSound;
+        result.reason = TranslatedPattern(text::kNoSound);
         return result;
     }
     result.status = ConvertStatus::Converted;

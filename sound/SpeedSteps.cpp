@@ -388,7 +388,7 @@ SpeedSteps MakeSpeedSteps(std::span<const float> recording, double rate, const S
     case PeriodStatus::Found:
         break;
     case PeriodStatus::Silent:
-        return refuse(std::nullopt, std::string(text::kRecordingSilent));
+        return refuse(std::nullopt, TranslatedPattern(text::kRecordingSilent));
     case PeriodStatus::TooShort:
         return refuse(std::nullopt,
                       FillText(text::kRecordingTooShort,

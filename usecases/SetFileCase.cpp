@@ -13,8 +13,8 @@ std::optional<sound::SetFileRead> ReadSetFileAt(const QString& path) {
     case TextReadStatus::CannotOpen:
         return std::nullopt;
     case TextReadStatus::TooLarge:
-        return sound::SetFileRead{{},
-                                  sound::SetRefusal{0, std::string(sound::text::kSetFileTooLarge)}};
+        return sound::SetFileRead{
+            {}, sound::SetRefusal{0, TranslatedPattern(sound::text::kSetFileTooLarge)}};
     default:
         return sound::ReadSetFile(file.content);
     }

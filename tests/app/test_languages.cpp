@@ -264,7 +264,9 @@ void TestLanguages::composedTextsSpeakTheLanguage_data() {
                ", at speed 1.000: 4 periods of 10.0 ms (100.0 Hz firing), seam bad (12.000)",
                "x.bin : Is corrupted or not an Orvalen file",
                "FAIL device: /dev/serial is a folder, not a serial device. Fix: choose a serial "
-               "port."};
+               "port.",
+               "l.txt: line 1: not a label; a label is a start time, a tab, an end time, a tab and "
+               "a name"};
     QTest::newRow("French")
         << "fr"
         << QStringList{
@@ -282,7 +284,9 @@ void TestLanguages::composedTextsSpeakTheLanguage_data() {
                "mauvais (12.000)",
                "x.bin : est corrompu ou n’est pas un fichier Orvalen",
                "FAIL device: /dev/serial est un dossier, pas un périphérique série. Solution : "
-               "choisissez un port série."};
+               "choisissez un port série.",
+               "l.txt : ligne 1 : pas une étiquette ; une étiquette est un début, une tabulation, "
+               "une fin, une tabulation et un nom"};
     QTest::newRow("German")
         << "de"
         << QStringList{
@@ -300,7 +304,9 @@ void TestLanguages::composedTextsSpeakTheLanguage_data() {
                "Übergang schlecht (12.000)",
                "x.bin : ist beschädigt oder keine Orvalen-Datei",
                "FAIL device: /dev/serial ist kein serielles Gerät (Ordner). Abhilfe: wählen Sie "
-               "einen seriellen Anschluss."};
+               "einen seriellen Anschluss.",
+               "l.txt: Zeile 1: keine Marke; eine Marke ist eine Startzeit, ein Tab, eine Endzeit, "
+               "ein Tab und ein Name"};
 }
 
 // The sentences the rooms below the window put together read in the language as a whole: the
@@ -343,6 +349,10 @@ void TestLanguages::composedTextsSpeakTheLanguage() {
     const std::vector<doctor::Finding> findings = doctor::DiagnosePort(system, "serial");
     QVERIFY(!findings.empty());
     composed << QString::fromStdString(doctor::FindingLine(findings.front()));
+    // A reason made below the window and put into a sentence there.
+    const LabelImport labels = ReadLabelFile("no label here\n");
+    QVERIFY(labels.refusal);
+    composed << QString::fromStdString(LabelRefusalMessage("l.txt", *labels.refusal));
     QCOMPARE(composed, expected);
 }
 
