@@ -164,6 +164,7 @@ void TForm1::MakeParts() {
         this);
     drive_ = std::make_unique<DrivePanel>(DrivePanel::Parts{*document_, *model_, *Strip, *log_},
                                           ControlArea);
+    drive_->installEventFilter(this);
     Strip->AddRowButton(drive_->Controls().DriveButton, 60);
 }
 
@@ -185,10 +186,17 @@ void TForm1::FitStrip() {
     Strip->setGeometry(
         0, kControlsHeight, ControlArea->width(),
         std::max(WaveformStrip::kMinimumHeight, ControlArea->height() - kControlsHeight));
-    // The room right of the control block goes to the status log and its heading.
-    const int room = std::max(0, ControlArea->width() - kControlsWidth);
+    // The room right of the control block goes to the status log and its heading; the Drive
+    // panel, while it is shown, keeps its place at the right end, so that no line of the log
+    // hides behind it.
+    const bool panel = drive_ && !drive_->isHidden();
+    const int room =
+        std::max(0, ControlArea->width() - kControlsWidth - (panel ? kDrivePanelWidth : 0));
     Memo1->resize(kLogWidth + room, Memo1->height());
     Panel3->resize(kLogHeadingWidth + room, Panel3->height());
+    if (panel) {
+        drive_->move(kControlsWidth + 4 + room, drive_->y());
+    }
 }
 
 void TForm1::PlaceOnScreen() {
@@ -396,7 +404,9 @@ void TForm1::ShowModified() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ControlArea && event->type() == QEvent::Resize) {
+    if ((watched == ControlArea && event->type() == QEvent::Resize) ||
+        (drive_ && watched == drive_.get() &&
+         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))) {
         FitStrip();
     }
     if (watched == Label29 && event->type() == QEvent::MouseButtonRelease) {

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -130,6 +131,7 @@ class TestDrivePanel : public QObject {
     void escAndHidingSilence();
     void closingTheWindowWhilePlayingLetsGo();
     void courseMovesTheThrottleUntilAHandTakesIt();
+    void theLogMakesRoomForThePanel();
     void noOutputSaysSo_data();
     void noOutputSaysSo();
     void nothingToPlaySaysWhy();
@@ -359,6 +361,26 @@ void TestDrivePanel::courseMovesTheThrottleUntilAHandTakesIt() {
     QCOMPARE(d.C().Throttle->value(), 0);
     QVERIFY(!d.C().State->text().contains("on the course"));
     QVERIFY(d.Panel().Live() != nullptr); // the engine runs on, at idle
+}
+
+// On a wide window the log takes the room right of the control block, but not the panel's
+// place at the right end: none of its lines hides behind the panel, and it widens again when
+// the panel goes.
+void TestDrivePanel::theLogMakesRoomForThePanel() {
+    Drive d;
+    TForm1& f = d.Open();
+    f.resize(kControlsWidth + kDrivePanelWidth + 300, f.height());
+    const QWidget* log = f.Controls().Memo1;
+    QTRY_VERIFY(log->geometry().right() > kControlsWidth + kDrivePanelWidth);
+    const int wide = log->width();
+    d.C().DriveButton->click();
+    QVERIFY(d.Panel().isVisible());
+    QTRY_VERIFY(log->geometry().right() < d.Panel().geometry().left());
+    QCOMPARE(log->width(), wide - kDrivePanelWidth); // the rest is still the log's
+    QVERIFY(d.Panel().geometry().right() < f.Controls().ControlArea->width());
+    d.C().DriveButton->click();
+    QVERIFY(d.Panel().isHidden());
+    QTRY_COMPARE(log->width(), wide);
 }
 
 void TestDrivePanel::noOutputSaysSo_data() {
