@@ -632,18 +632,6 @@ Exit-Codes: 0 Erfolg; 1 der Auftrag ist gescheitert (eine abgelehnte Datei, ein 
         <translation>Spurenden gespeichert in </translation>
     </message>
     <message>
-        <source>#%d  end %s s  %s %.3f  proposed %s s  %s %.3f</source>
-        <translation>#%d  Ende %s s  %s %.3f  vorgeschlagen %s s  %s %.3f</translation>
-    </message>
-    <message>
-        <source>#%d  end %s  not measured</source>
-        <translation>#%d  Ende %s  nicht gemessen</translation>
-    </message>
-    <message>
-        <source>#1  end %s s  proposed %s s</source>
-        <translation>#1  Ende %s s  vorgeschlagen %s s</translation>
-    </message>
-    <message>
         <source>No loop seam could be measured</source>
         <translation>Kein Schleifenübergang konnte gemessen werden</translation>
     </message>
@@ -2044,6 +2032,50 @@ Try 'oktu --help'.</source>
     <message>
         <source>it holds no sound (0 frames)</source>
         <translation>er enthält keinen Ton (0 Frames)</translation>
+    </message>
+    <message>
+        <source>#%1  end %2 s  %3 %4  proposed %5 s  %6 %7</source>
+        <translation>#%1  Ende %2 s  %3 %4  Vorschlag %5 s  %6 %7</translation>
+    </message>
+    <message>
+        <source>#%1  end %2  not measured</source>
+        <translation>#%1  Ende %2  nicht gemessen</translation>
+    </message>
+    <message>
+        <source>#1  end %1 s  proposed %2 s</source>
+        <translation>#1  Ende %1 s  Vorschlag %2 s</translation>
+    </message>
+    <message>
+        <source>Image: %1</source>
+        <translation>Abbild: %1</translation>
+    </message>
+    <message>
+        <source>Track ends (s):</source>
+        <translation>Spurenden (s):</translation>
+    </message>
+    <message>
+        <source>Parameters (s):</source>
+        <translation>Parameter (s):</translation>
+    </message>
+    <message>
+        <source>Durations:</source>
+        <translation>Dauern:</translation>
+    </message>
+    <message>
+        <source>Signature: valid</source>
+        <translation>Signatur: gültig</translation>
+    </message>
+    <message>
+        <source>Signature: missing</source>
+        <translation>Signatur: fehlt</translation>
+    </message>
+    <message>
+        <source>Checksum: stored %1, computed %2 (equal)</source>
+        <translation>Prüfsumme: gespeichert %1, berechnet %2 (gleich)</translation>
+    </message>
+    <message>
+        <source>Checksum: stored %1, computed %2 (different)</source>
+        <translation>Prüfsumme: gespeichert %1, berechnet %2 (verschieden)</translation>
     </message>
 </context>
 </TS>

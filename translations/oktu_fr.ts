@@ -632,18 +632,6 @@ Codes de sortie : 0 réussite ; 1 la tâche a échoué (un fichier refusé, un s
         <translation>Fins de piste enregistrées dans </translation>
     </message>
     <message>
-        <source>#%d  end %s s  %s %.3f  proposed %s s  %s %.3f</source>
-        <translation>#%d  fin %s s  %s %.3f  proposée %s s  %s %.3f</translation>
-    </message>
-    <message>
-        <source>#%d  end %s  not measured</source>
-        <translation>#%d  fin %s  non mesuré</translation>
-    </message>
-    <message>
-        <source>#1  end %s s  proposed %s s</source>
-        <translation>#1  fin %s s  proposée %s s</translation>
-    </message>
-    <message>
         <source>No loop seam could be measured</source>
         <translation>Aucun raccord de boucle n’a pu être mesuré</translation>
     </message>
@@ -2044,6 +2032,50 @@ Essayez « oktu --help ».</translation>
     <message>
         <source>it holds no sound (0 frames)</source>
         <translation>il ne contient aucun son (0 trame)</translation>
+    </message>
+    <message>
+        <source>#%1  end %2 s  %3 %4  proposed %5 s  %6 %7</source>
+        <translation>#%1  fin %2 s  %3 %4  proposé %5 s  %6 %7</translation>
+    </message>
+    <message>
+        <source>#%1  end %2  not measured</source>
+        <translation>#%1  fin %2  non mesuré</translation>
+    </message>
+    <message>
+        <source>#1  end %1 s  proposed %2 s</source>
+        <translation>#1  fin %1 s  proposé %2 s</translation>
+    </message>
+    <message>
+        <source>Image: %1</source>
+        <translation>Image : %1</translation>
+    </message>
+    <message>
+        <source>Track ends (s):</source>
+        <translation>Fins de piste (s) :</translation>
+    </message>
+    <message>
+        <source>Parameters (s):</source>
+        <translation>Paramètres (s) :</translation>
+    </message>
+    <message>
+        <source>Durations:</source>
+        <translation>Durées :</translation>
+    </message>
+    <message>
+        <source>Signature: valid</source>
+        <translation>Signature : valide</translation>
+    </message>
+    <message>
+        <source>Signature: missing</source>
+        <translation>Signature : absente</translation>
+    </message>
+    <message>
+        <source>Checksum: stored %1, computed %2 (equal)</source>
+        <translation>Somme de contrôle : enregistrée %1, calculée %2 (égales)</translation>
+    </message>
+    <message>
+        <source>Checksum: stored %1, computed %2 (different)</source>
+        <translation>Somme de contrôle : enregistrée %1, calculée %2 (différentes)</translation>
     </message>
 </context>
 </TS>

@@ -420,18 +420,31 @@ void TestLanguages::cliSpeaksTheLanguage_data() {
     QTest::addColumn<QString>("usage");
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("info"); // an image without its signature, as info lists it
     QTest::newRow("as written") << "C"
                                 << "Usage:"
                                 << "oktu-cli: missing command"
-                                << "FILE";
-    QTest::newRow("French") << "fr_FR.UTF-8"
-                            << "Utilisation :"
-                            << "oktu-cli: commande manquante"
-                            << "FICHIER";
+                                << "FILE"
+                                << QStringList{
+                                       "Image: z.bin", "Track ends (s):", "Signature: missing",
+                                       "Checksum: stored 0x0000, computed 0x1800 (different)",
+                                       "z.bin : Is corrupted or not an Orvalen file"};
+    QTest::newRow("French")
+        << "fr_FR.UTF-8"
+        << "Utilisation :"
+        << "oktu-cli: commande manquante"
+        << "FICHIER"
+        << QStringList{"Image : z.bin", "Fins de piste (s) :", "Signature : absente",
+                       "Somme de contrôle : enregistrée 0x0000, calculée 0x1800 (différentes)",
+                       "z.bin : est corrompu ou n’est pas un fichier Orvalen"};
     QTest::newRow("German") << "de_DE.UTF-8"
                             << "Aufruf:"
                             << "oktu-cli: Befehl fehlt"
-                            << "DATEI";
+                            << "DATEI"
+                            << QStringList{
+                                   "Abbild: z.bin", "Spurenden (s):", "Signatur: fehlt",
+                                   "Prüfsumme: gespeichert 0x0000, berechnet 0x1800 (verschieden)",
+                                   "z.bin : ist beschädigt oder keine Orvalen-Datei"};
 }
 
 void TestLanguages::cliSpeaksTheLanguage() {
@@ -439,6 +452,7 @@ void TestLanguages::cliSpeaksTheLanguage() {
     QFETCH(QString, usage);
     QFETCH(QString, missing);
     QFETCH(QString, file);
+    QFETCH(QStringList, info);
     CliRuns cli(OKTU_CLI);
     QProcessEnvironment env;
     env.insert("LANGUAGE", "");
@@ -451,6 +465,19 @@ void TestLanguages::cliSpeaksTheLanguage() {
     const Result none = cli.Run({}, env);
     QCOMPARE(none.code, 2);
     QVERIFY2(none.err.startsWith(missing + "\n\n" + usage + "\n"), qPrintable(none.err));
+    // A listing and a refusal, the image's own name kept.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString image = dir.filePath("z.bin");
+    QVERIFY(WriteFile(image, QByteArray(1 << 20, '\0')));
+    info.replaceInStrings("z.bin", image);
+    const Result listed = cli.Run({"info", image}, env);
+    QCOMPARE(listed.code, 1);
+    const QStringList lines = listed.out.split('\n');
+    QCOMPARE(lines.value(0), info[0]);
+    QCOMPARE(lines.value(1), info[1]);
+    QVERIFY2(lines.contains(info[2]) && lines.contains(info[3]), qPrintable(listed.out));
+    QCOMPARE(listed.err, info[4] + "\n");
     // The window's own usage, asked before it has a display.
     CliRuns window(OKTU_WINDOW);
     const Result windowHelp = window.Run({"--help"}, env);

@@ -96,10 +96,21 @@ inline constexpr char kLabelsSaved[] = QT_TRANSLATE_NOOP("oktu", "Saved the trac
 // A running track's loop seam: its number, its end, the seam's grade and measure, then the
 // proposed end with the grade and measure it gives.
 inline constexpr char kSeamLine[] =
-    QT_TRANSLATE_NOOP("oktu", "#%d  end %s s  %s %.3f  proposed %s s  %s %.3f");
-inline constexpr char kSeamNotMeasured[] = QT_TRANSLATE_NOOP("oktu", "#%d  end %s  not measured");
+    QT_TRANSLATE_NOOP("oktu", "#%1  end %2 s  %3 %4  proposed %5 s  %6 %7");
+inline constexpr char kSeamNotMeasured[] = QT_TRANSLATE_NOOP("oktu", "#%1  end %2  not measured");
 // The cranking's end, which is the first running track's start: no loop of its own to grade.
-inline constexpr char kCrankingEndLine[] = QT_TRANSLATE_NOOP("oktu", "#1  end %s s  proposed %s s");
+inline constexpr char kCrankingEndLine[] = QT_TRANSLATE_NOOP("oktu", "#1  end %1 s  proposed %2 s");
+// oktu-cli info's listing of an image.
+inline constexpr char kInfoImage[] = QT_TRANSLATE_NOOP("oktu", "Image: %1");
+inline constexpr char kInfoTrackEnds[] = QT_TRANSLATE_NOOP("oktu", "Track ends (s):");
+inline constexpr char kInfoParameters[] = QT_TRANSLATE_NOOP("oktu", "Parameters (s):");
+inline constexpr char kInfoDurations[] = QT_TRANSLATE_NOOP("oktu", "Durations:");
+inline constexpr char kInfoSignatureValid[] = QT_TRANSLATE_NOOP("oktu", "Signature: valid");
+inline constexpr char kInfoSignatureMissing[] = QT_TRANSLATE_NOOP("oktu", "Signature: missing");
+inline constexpr char kInfoChecksumEqual[] =
+    QT_TRANSLATE_NOOP("oktu", "Checksum: stored %1, computed %2 (equal)");
+inline constexpr char kInfoChecksumDifferent[] =
+    QT_TRANSLATE_NOOP("oktu", "Checksum: stored %1, computed %2 (different)");
 inline constexpr char kNoSeamMeasured[] =
     QT_TRANSLATE_NOOP("oktu", "No loop seam could be measured");
 inline constexpr char kSetSaved[] = QT_TRANSLATE_NOOP("oktu", " and the 20 sound files it names");

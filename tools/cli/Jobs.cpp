@@ -2,6 +2,8 @@
 // the serial port. They call the same library routines as the window, with the window's texts.
 #include "Jobs.h"
 
+#include "FillText.h"
+
 #include "BuildCase.h"
 #include "CliTexts.h"
 #include "ImageBuild.h"
@@ -355,28 +357,28 @@ int RunInfo(const Options& o) {
         std::fputs(QJsonDocument(report).toJson(QJsonDocument::Indented).constData(), stdout);
         std::fflush(stdout);
     } else {
-        Out("Image: " + Name(o.file));
-        Out("Track ends (s):");
+        Out(FillText(text::kInfoImage, {Name(o.file)}));
+        Out(TranslatedPattern(text::kInfoTrackEnds));
         for (int k = 1; k <= kTrackFieldCount; ++k) {
             char line[64];
             std::snprintf(line, sizeof line, "  Edit%-3d %s", k,
                           tracks[static_cast<std::size_t>(k - 1)].c_str());
             Out(line);
         }
-        Out("Parameters (s):");
+        Out(TranslatedPattern(text::kInfoParameters));
         for (std::size_t j = 0; j < kParameterCount; ++j) {
             char line[64];
             std::snprintf(line, sizeof line, "  Edit%-3d %s",
                           kTrackFieldCount + 1 + static_cast<int>(j), parameters[j].c_str());
             Out(line);
         }
-        Out("Durations:");
+        Out(TranslatedPattern(text::kInfoDurations));
         for (const std::string& line : summary) {
             Out("  " + ExpandTabs(line));
         }
-        Out(std::string("Signature: ") + (signature ? "valid" : "missing"));
-        Out("Checksum: stored " + Hex4(stored) + ", computed " + Hex4(computed) +
-            (stored == computed ? " (equal)" : " (different)"));
+        Out(TranslatedPattern(signature ? text::kInfoSignatureValid : text::kInfoSignatureMissing));
+        Out(FillText(stored == computed ? text::kInfoChecksumEqual : text::kInfoChecksumDifferent,
+                     {Hex4(stored), Hex4(computed)}));
     }
     if (!signature) {
         Err(Name(o.file) + TranslatedPattern(oktu::text::kNotAnImage));

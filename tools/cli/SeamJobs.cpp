@@ -3,10 +3,12 @@
 #include "SeamJobs.h"
 
 #include "CliTexts.h"
+#include "FillText.h"
 #include "Jobs.h"
 #include "LabelFile.h"
 #include "LoopSeams.h"
 #include "Output.h"
+#include "SoundConvert.h"
 #include "TimeText.h"
 #include "TrackSettings.h"
 
@@ -75,13 +77,13 @@ std::string Problem(const sound::SeamResult& r, const SeamInput& input) {
 }
 
 std::string SeamLine(const sound::SeamResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, text::kSeamLine, r.track, TimeOf(r.end).c_str(),
-                  std::string(sound::GradeName(sound::GradeSeam(*r.measure))).c_str(), *r.measure,
-                  TimeOf(r.proposedEnd).c_str(),
-                  std::string(sound::GradeName(sound::GradeSeam(*r.proposedMeasure))).c_str(),
-                  *r.proposedMeasure);
-    return line;
+    const auto grade = [](double measure) {
+        return TranslatedPattern(sound::GradeName(sound::GradeSeam(measure)));
+    };
+    return FillText(text::kSeamLine,
+                    {std::to_string(r.track), TimeOf(r.end), grade(*r.measure),
+                     sound::FixedText(*r.measure, 3), TimeOf(r.proposedEnd),
+                     grade(*r.proposedMeasure), sound::FixedText(*r.proposedMeasure, 3)});
 }
 
 // The cranking's end when it moves: the first running track's start, which a user applies too.
@@ -90,10 +92,7 @@ std::optional<std::string> CrankingLine(const sound::SeamProposal& proposal,
     if (proposal.ends[0] == input.ends[0]) {
         return std::nullopt;
     }
-    char line[256];
-    std::snprintf(line, sizeof line, text::kCrankingEndLine, TimeOf(input.ends[0]).c_str(),
-                  TimeOf(proposal.ends[0]).c_str());
-    return line;
+    return FillText(text::kCrankingEndLine, {TimeOf(input.ends[0]), TimeOf(proposal.ends[0])});
 }
 
 // The limits of a build with its checks, judged on the texts this tool writes for moved ends.
@@ -111,10 +110,8 @@ sound::SeamLimits Limits(const SeamInput& input, bool checked) {
 }
 
 std::string UnmeasuredLine(const sound::SeamResult& r, const QStringList& tracks) {
-    char line[256];
-    std::snprintf(line, sizeof line, text::kSeamNotMeasured, r.track,
-                  tracks[r.track - 1].toStdString().c_str());
-    return line;
+    return FillText(text::kSeamNotMeasured,
+                    {std::to_string(r.track), tracks[r.track - 1].toStdString()});
 }
 
 QJsonObject SeamJson(const sound::SeamResult& r, const SeamInput& input,
