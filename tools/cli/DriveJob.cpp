@@ -130,7 +130,8 @@ std::string SwitchLine(const drive::Switch& s) {
     }
     char measure[32];
     std::snprintf(measure, sizeof measure, "%.3f", *s.measure);
-    return FillText(text::kSwitchJump, {at, from, to, std::string(GradeOf(*s.measure)), measure});
+    return FillText(text::kSwitchJump,
+                    {at, from, to, TranslatedPattern(GradeOf(*s.measure)), measure});
 }
 
 QString RuleName(const DriveOptions& o) {
