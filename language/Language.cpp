@@ -95,12 +95,15 @@ QString InstallTranslations(QCoreApplication& app, const QStringList& wanted,
             patternTranslator = [](std::string_view pattern) {
                 return Shown(pattern).toStdString();
             };
-            auto* qt = new QTranslator(&app);
-            if (qt->load("qtbase_" + language,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-                QCoreApplication::installTranslator(qt);
-            } else {
-                delete qt;
+            // Qt's own words: its standard buttons and dialogs, and a serial port's errors.
+            for (const char* module : {"qtbase_", "qtserialport_"}) {
+                auto* qt = new QTranslator(&app);
+                if (qt->load(module + language,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                    QCoreApplication::installTranslator(qt);
+                } else {
+                    delete qt;
+                }
             }
             return language;
         }
