@@ -141,6 +141,7 @@ class TestCli : public QObject {
     void programReadVerify();
     void moduleFaults_data();
     void moduleFaults();
+    void moduleLinesInTheUsersLanguage();
     void ctrlCStopsProgramming_data();
     void ctrlCStopsProgramming();
     void ctrlCEndsATrickledRead();
@@ -817,6 +818,25 @@ void TestCli::moduleFaults() {
     QCOMPARE(r.err, err.isEmpty() ? QString() : err + "\n");
     QVERIFY(!QFile::exists(output));
     QCOMPARE(sim.Flash(), flashBefore); // a programming cut short stores nothing
+}
+
+// What the link says while it talks to the module reaches the terminal in the user's language.
+void TestCli::moduleLinesInTheUsersLanguage() {
+    const Bytes image = FileBytes(BuiltImage());
+    QVERIFY(!image.isEmpty());
+    SimProcess sim;
+    QVERIFY(sim.Start({"--silent"}, image));
+    QProcessEnvironment german;
+    german.insert("LANGUAGE", "");
+    german.insert("LC_ALL", "");
+    german.insert("LC_MESSAGES", "");
+    german.insert("LANG", "de_DE.UTF-8");
+    const Result r = Run({"verify", BuiltImage(), "--port", sim.PortPath(), "--quiet"}, german);
+    QCOMPARE(r.code, kFailed);
+    QVERIFY2(r.out.contains("Keine Antwort vom Modul, Vorgang abgebrochen\nDas Modul hat nicht "
+                            "geantwortet: "),
+             qPrintable(r.out));
+    QCOMPARE(r.err, QString("Fehler: Keine Antwort vom Modul, Vorgang abgebrochen\n"));
 }
 
 // The first Ctrl-C stops the programming at its next abort point; the port is closed cleanly.

@@ -1,5 +1,6 @@
 // The terminal's module view: log and message lines, the progress line or progress lines, Ctrl-C.
 #include "TerminalView.h"
+#include "Output.h"
 
 #include "StopSignals.h"
 
@@ -33,21 +34,21 @@ extern "C" void OnInterrupt(int) {
 
 TerminalView::TerminalView(bool quiet, bool terminal) : quiet_(quiet), terminal_(terminal) {}
 
+// The module's lines and messages are the link's texts, in the user's language where they are
+// one of them whole.
 void TerminalView::AddLogLine(const std::string& line) {
     ClearLine();
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
+    Print(stdout, ShownMessage(line) + '\n');
 }
 
 void TerminalView::ShowMessage(const std::string& message) {
     messageShown_ = true;
     ClearLine();
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::fflush(stderr);
+    Print(stderr, ShownMessage(message) + '\n');
 }
 
 void TerminalView::SetCaption(const std::string& caption) {
-    caption_ = caption;
+    caption_ = ShownMessage(caption);
     if (terminal_) {
         ShowProgress(false);
     }
